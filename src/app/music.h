@@ -1,0 +1,58 @@
+// The music language of the farewell (L n, P n, F) and the speaker that
+// plays it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace tarven {
+
+// Every length is a whole number of frames at this rate: a sixteenth note at
+// tempo 120 is 6000 frames, its sounding 7/8 is 5250.
+inline constexpr int kSampleRate = 48000;
+// The note F of octave 4, the only pitch the program plays.
+inline constexpr double kPitchF4 = 1397.0;
+
+struct ToneEvent {
+    bool sounding = false;     // a square wave of kPitchF4, or silence
+    std::int64_t frames = 0;
+    bool operator==(const ToneEvent&) const = default;
+};
+
+// What carries over from one music string to the next.
+struct MusicState {
+    int tempo = 120;          // quarter notes per minute
+    int octave = 4;
+    int default_length = 4;   // 4 = a quarter note
+};
+
+// Turns one music string into tones and rests, updating the state.
+// Letters may be in either case; spaces are ignored.
+std::vector<ToneEvent> parse_music(std::string_view text, MusicState& state);
+
+// Plays tones; blocks until they have sounded.
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    // Plays the events in order. `interrupted` is polled while playing; when
+    // it returns true the sound stops and play returns false.
+    virtual bool play(const std::vector<ToneEvent>& events,
+                      const std::function<bool()>& interrupted) = 0;
+};
+
+// Plays nothing and returns at once.
+class SilentSpeaker final : public Speaker {
+public:
+    bool play(const std::vector<ToneEvent>&, const std::function<bool()>&) override {
+        return true;
+    }
+};
+
+// The sound device through ALSA's "default" PCM; silent, and never waiting,
+// when no device can be opened. ALSA never prints to the terminal.
+std::unique_ptr<Speaker> make_alsa_speaker();
+
+}  // namespace tarven
