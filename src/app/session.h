@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "console/console.h"
 #include "regions/regions.h"
@@ -31,6 +32,8 @@ struct LocalTime {
 using Clock = std::function<LocalTime()>;
 
 struct Session {
+    Session(Console& c, Speaker& s, Clock k) : console(c), speaker(s), clock(std::move(k)) {}
+
     Console& console;
     Speaker& speaker;
     Clock clock;

@@ -1,0 +1,49 @@
+// TARVEN Tool: which Euro-Region a station worked belongs to.
+#include <clocale>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <sys/time.h>
+
+#include "app/music.h"
+#include "app/session.h"
+#include "console/curses_terminal.h"
+
+namespace {
+
+tarven::LocalTime system_time() {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec,
+            static_cast<int>(now.tv_usec / 10000)};
+}
+
+}  // namespace
+
+int main() {
+    std::setlocale(LC_ALL, "");
+
+    std::string error;
+    auto terminal = tarven::CursesTerminal::open(error);
+    if (!terminal) {
+        std::fprintf(stderr, "tarven: %s\n", error.c_str());
+        return 2;
+    }
+
+    auto speaker = tarven::make_alsa_speaker();
+    tarven::Console console(*terminal);
+    tarven::Session session{console, *speaker, system_time};
+
+    int status = 1;
+    try {
+        status = tarven::run_program(session);
+    } catch (...) {
+        terminal->restore();
+        throw;
+    }
+    terminal->restore();
+    return status;
+}

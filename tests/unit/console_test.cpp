@@ -1,0 +1,243 @@
+// The console's printing, wrapping, scrolling, line editing and re-asking.
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/scripted_terminal.h"
+#include "support/scenario.h"
+
+namespace tarven {
+namespace {
+
+using testing::colours_of;
+using testing::row_of;
+
+struct ConsoleFixture : ::testing::Test {
+    ScriptedTerminal terminal;
+    Console console{terminal};
+    const ScreenModel& screen() { return console.screen(); }
+    std::string row(int r) { return row_of(screen(), r); }
+};
+
+TEST_F(ConsoleFixture, PrintNumberHasSignPositionAndTrailingBlank) {
+    console.print_text("The Euro Region is: ");
+    console.print_number(45);
+    console.print_text(", ");
+    console.print_number(-3);
+    console.print_number(0);
+    EXPECT_EQ(row(1), "The Euro Region is:  45 , -3  0");
+}
+
+TEST_F(ConsoleFixture, PrintLineBreaksToColumnOneOfNextRow) {
+    console.move_to(3, 10);
+    console.print_line("abc");
+    EXPECT_EQ(screen().row, 4);
+    EXPECT_EQ(screen().column, 1);
+    EXPECT_EQ(row(3), "         abc");
+}
+
+TEST_F(ConsoleFixture, ItemThatDoesNotFitStartsOnNextRow) {
+    console.move_to(1, 75);
+    console.print_text("123456");  // 6 characters, 6 columns left: fits
+    EXPECT_EQ(row(1).substr(74), "123456");
+    console.move_to(2, 76);
+    console.print_text("123456");  // 5 columns left: next row
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(row(3), "123456");
+    console.move_to(5, 78);
+    console.print_number(242);  // ' 242 ' does not fit in 3 columns
+    EXPECT_EQ(row(6), " 242");
+}
+
+TEST_F(ConsoleFixture, LongItemWrapsFromColumnOne) {
+    const std::string text(100, 'x');
+    console.move_to(1, 1);
+    console.print_line(text);
+    EXPECT_EQ(row(1), std::string(80, 'x'));
+    EXPECT_EQ(row(2), std::string(20, 'x'));
+    EXPECT_EQ(screen().row, 3);
+}
+
+TEST_F(ConsoleFixture, ExactlyFullRowGivesOneLineBreak) {
+    console.print_line(std::string(80, 'y'));
+    console.print_line("next");
+    EXPECT_EQ(row(2), "next");
+}
+
+TEST_F(ConsoleFixture, ScrollingMovesRowsOneTo24AndLeavesRow25) {
+    console.move_to(25, 1);
+    console.print_text("bottom");
+    console.move_to(1, 1);
+    for (int i = 1; i <= 26; ++i) console.print_line("line " + std::to_string(i));
+    // 26 lines on 24 rows: the first three scrolled away (the cursor sits on row 24).
+    EXPECT_EQ(row(1), "line 4");
+    EXPECT_EQ(row(23), "line 26");
+    EXPECT_EQ(row(24), "");
+    EXPECT_EQ(row(25), "bottom");
+    EXPECT_EQ(screen().row, 24);
+}
+
+TEST_F(ConsoleFixture, ColourAppliesToLaterOutputOnly) {
+    console.set_colour(kYellow);
+    console.print_text("ab");
+    console.set_colour(kGreen);
+    console.print_text("c");
+    EXPECT_EQ(colours_of(screen(), 1), "EE2");
+    console.clear_screen();
+    EXPECT_EQ(screen().colour, kGreen);
+    EXPECT_EQ(screen().row, 1);
+}
+
+// --- asking -----------------------------------------------------------------
+
+TEST_F(ConsoleFixture, PromptIsShownAsGivenAndAnswerTypedAfterIt) {
+    terminal.type("7\n");
+    console.set_colour(kLightMagenta);
+    EXPECT_EQ(console.ask_number("Choose an option: "), 7);
+    EXPECT_EQ(row(1), "Choose an option: 7");
+    EXPECT_EQ(colours_of(screen(), 1), "DDDDDD.DD.DDDDDDD.D");
+    EXPECT_EQ(screen().row, 2);
+    EXPECT_EQ(screen().column, 1);
+}
+
+TEST_F(ConsoleFixture, RejectedLineGivesEmptyRowRedoAndPromptAgain) {
+    terminal.type("abc\n12\n");
+    EXPECT_EQ(console.ask_number("N: "), 12);
+    EXPECT_EQ(testing::rows_of(screen(), 1, 5), "N: abc\n\nRedo from start\nN: 12\n");
+}
+
+TEST_F(ConsoleFixture, OverflowPrecedesRedo) {
+    terminal.type("40000\n-1\n");
+    EXPECT_EQ(console.ask_number("N: "), -1);
+    EXPECT_EQ(testing::rows_of(screen(), 1, 5), "N: 40000\n\nOverflow\nRedo from start\nN: -1");
+}
+
+TEST_F(ConsoleFixture, TextAnswerRejectsCommaAndKeepsCase) {
+    terminal.type("a,b\n\"a,b\"\n Ib2 \n");
+    EXPECT_EQ(console.ask_text("T: "), "a,b");
+    EXPECT_EQ(console.ask_text("T: "), "Ib2");
+    EXPECT_EQ(row(3), "Redo from start");
+}
+
+TEST_F(ConsoleFixture, YesNoIsUpperCased) {
+    terminal.type("y\n yes\n");
+    EXPECT_EQ(console.ask_yes_no("?"), "Y");
+    EXPECT_EQ(console.ask_yes_no("?"), "YES");
+    EXPECT_EQ(row(1), "?y");
+}
+
+struct EditCase {
+    const char* name;
+    std::vector<Key> keys;
+    std::string answer;
+};
+
+Key ch(char c) { return Key::character(static_cast<unsigned char>(c)); }
+Key k(Key::Kind kind) { return Key::of(kind); }
+
+class LineEditing : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(LineEditing, GivesTheEditedLine) {
+    ScriptedTerminal terminal;
+    Console console(terminal);
+    for (const Key& key : GetParam().keys) terminal.press(key);
+    terminal.press(Key::Kind::enter);
+    EXPECT_EQ(console.ask_text("> "), GetParam().answer);
+    // The echo shows exactly the answer's characters after the prompt.
+    EXPECT_EQ(row_of(console.screen(), 1), "> " + GetParam().answer);
+}
+
+using K = Key::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEditing,
+    ::testing::Values(
+        EditCase{"Backspace", {ch('a'), ch('b'), k(K::backspace), ch('c')}, "ac"},
+        EditCase{"BackspaceAtStart", {k(K::backspace), ch('a')}, "a"},
+        EditCase{"LeftThenInsert", {ch('a'), ch('c'), k(K::left), ch('b')}, "abc"},
+        EditCase{"HomeAndDelete", {ch('x'), ch('a'), k(K::home), k(K::delete_char)}, "a"},
+        EditCase{"EndAfterHome", {ch('b'), k(K::home), ch('a'), k(K::end), ch('c')}, "abc"},
+        EditCase{"RightStopsAtEnd", {ch('a'), k(K::right), k(K::right), ch('b')}, "ab"},
+        EditCase{"DeleteAtEndDoesNothing", {ch('a'), k(K::delete_char)}, "a"},
+        EditCase{"InsertTogglesOverwrite",
+                 {ch('a'), ch('b'), k(K::home), k(K::insert), ch('x'), k(K::insert), ch('y')},
+                 "xyb"},
+        EditCase{"KeysWithoutCharacterAreIgnored", {k(K::other), ch('a'), k(K::other)}, "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleFixture, LineHoldsAt255CharactersAndRingsForMore) {
+    terminal.type(std::string(257, '1'));
+    terminal.type("\n");
+    console.ask_text("");
+    EXPECT_EQ(terminal.bells(), 2);
+    // 255 characters fill rows 1..3 and 15 columns of row 4.
+    EXPECT_EQ(row(4), std::string(15, '1'));
+    EXPECT_EQ(screen().row, 5);
+}
+
+TEST_F(ConsoleFixture, LongLineWrapsAndScrollsWhileTyping) {
+    console.move_to(24, 1);
+    terminal.type(std::string(100, 'z'));
+    terminal.mark("typing");
+    terminal.type("\n");
+    console.ask_text("P: ");
+    const ScreenModel& typing = terminal.at_mark("typing");
+    EXPECT_EQ(row_of(typing, 23), "P: " + std::string(77, 'z'));
+    EXPECT_EQ(row_of(typing, 24), std::string(23, 'z'));
+    EXPECT_EQ(typing.row, 24);
+    EXPECT_EQ(typing.column, 24);
+    EXPECT_TRUE(typing.cursor_visible);
+    // Enter: column 1 of the row after the line, which scrolls once more.
+    EXPECT_EQ(row(22), "P: " + std::string(77, 'z'));
+    EXPECT_EQ(screen().row, 24);
+    EXPECT_FALSE(screen().cursor_visible);
+}
+
+TEST_F(ConsoleFixture, BackspaceOnWrappedLineClearsTheRemovedCell) {
+    terminal.type(std::string(81, 'q'));
+    terminal.press(Key::Kind::backspace);
+    terminal.press(Key::Kind::backspace);
+    terminal.type("\n");
+    console.ask_text("");
+    EXPECT_EQ(row(1), std::string(79, 'q'));
+    EXPECT_EQ(row(2), "");
+}
+
+TEST_F(ConsoleFixture, InterruptPrintsBreakAndEndsWith130) {
+    terminal.type("ab");
+    terminal.press(Key::Kind::interrupt);
+    try {
+        console.ask_text("Insert: ");
+        FAIL() << "no end";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 130);
+    }
+    EXPECT_EQ(row(1), "Insert: ab");
+    EXPECT_EQ(row(2), "*Break*");
+}
+
+TEST_F(ConsoleFixture, EndOfInputEndsWithNonZeroStatus) {
+    try {
+        console.ask_number("N: ");
+        FAIL() << "no end";
+    } catch (const ProgramEnd& end) {
+        EXPECT_NE(end.status, 0);
+    }
+}
+
+TEST_F(ConsoleFixture, WaitKeyTakesExactlyOneKeyOfAnyKind) {
+    terminal.press(Key::Kind::other);  // an arrow key
+    terminal.type("5\n");
+    console.wait_key();
+    EXPECT_EQ(console.ask_number(""), 5);
+    EXPECT_EQ(row(1), "5");
+}
+
+TEST_F(ConsoleFixture, BeepRingsTheBellAndLeavesTheCursor) {
+    console.move_to(3, 7);
+    console.beep();
+    EXPECT_EQ(terminal.bells(), 1);
+    EXPECT_EQ(screen().row, 3);
+    EXPECT_EQ(screen().column, 7);
+}
+
+}  // namespace
+}  // namespace tarven
