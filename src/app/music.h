@@ -2,6 +2,7 @@
 // plays it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,7 +32,28 @@ struct MusicState {
 
 // Turns one music string into tones and rests, updating the state.
 // Letters may be in either case; spaces are ignored.
+// A note gives a tone of 7/8 of its length and a silence of the rest; a rest
+// gives one silence. Unknown characters are skipped; an L or P whose number
+// is missing or outside 1..64 is skipped as a whole.
 std::vector<ToneEvent> parse_music(std::string_view text, MusicState& state);
+
+// The farewell greeting "73 DE QL8MT" in Morse code, played in this order
+// with one MusicState.
+inline constexpr std::array<std::string_view, 6> kFarewellTune = {
+    "L8ffL16fffP16L16fffL8ff",
+    "P16",
+    "L8fL16ffP16L16f",
+    "P16",
+    "L8ffL16fL8fP16L16fL8fL16ffP16L8fffL16ffP16L8ffP16L8f",
+    "P4",
+};
+
+// Peak of the square wave, well below full scale.
+inline constexpr std::int16_t kToneAmplitude = 8000;
+
+// Mono samples at kSampleRate: each tone a square wave of kPitchF4 starting
+// at +kToneAmplitude, each silence zeros, every event exactly its frames.
+std::vector<std::int16_t> render_tones(const std::vector<ToneEvent>& events);
 
 // Plays tones; blocks until they have sounded.
 class Speaker {

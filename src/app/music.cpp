@@ -1,0 +1,92 @@
+#include "app/music.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace tarven {
+
+namespace {
+
+constexpr int kMinLength = 1;
+constexpr int kMaxLength = 64;
+
+// Frames of a note of length n (n = 4 a quarter), rounded to the nearest.
+std::int64_t length_frames(int n, int tempo) {
+    const std::int64_t whole = std::int64_t{kSampleRate} * 60 * 4;  // tempo 1
+    const std::int64_t divisor = std::int64_t{std::max(tempo, 1)} * n;
+    return (whole + divisor / 2) / divisor;
+}
+
+int valid_length(int n) { return n >= kMinLength && n <= kMaxLength ? n : 4; }
+
+// Reads the digits at `pos` and returns the number they form, if it is a
+// length; moves `pos` past the digits in any case.
+std::optional<int> read_length(const std::string& text, std::size_t& pos) {
+    int value = 0;
+    bool any = false;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        // Saturate: long runs of digits only ever mean "out of range".
+        value = std::min(value * 10 + (text[pos] - '0'), kMaxLength + 1);
+        any = true;
+        ++pos;
+    }
+    if (!any || value < kMinLength || value > kMaxLength) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::vector<ToneEvent> parse_music(std::string_view text, MusicState& state) {
+    std::string clean;
+    for (char c : text) {
+        if (c == ' ') continue;
+        clean += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+
+    std::vector<ToneEvent> events;
+    auto add = [&events](bool sounding, std::int64_t frames) {
+        if (frames > 0) events.push_back({sounding, frames});
+    };
+
+    std::size_t pos = 0;
+    while (pos < clean.size()) {
+        const char c = clean[pos++];
+        if (c == 'L') {
+            if (auto n = read_length(clean, pos)) state.default_length = *n;
+        } else if (c == 'P') {
+            if (auto n = read_length(clean, pos)) add(false, length_frames(*n, state.tempo));
+        } else if (c == 'F') {
+            const std::int64_t frames =
+                length_frames(valid_length(state.default_length), state.tempo);
+            const std::int64_t sounding = (frames * 7 + 4) / 8;  // normal articulation
+            add(true, sounding);
+            add(false, frames - sounding);
+        }
+        // Anything else is not part of the language and is skipped.
+    }
+    return events;
+}
+
+std::vector<std::int16_t> render_tones(const std::vector<ToneEvent>& events) {
+    std::int64_t total = 0;
+    for (const auto& e : events) total += std::max<std::int64_t>(e.frames, 0);
+
+    std::vector<std::int16_t> samples;
+    samples.reserve(static_cast<std::size_t>(total));
+    const double half_periods_per_frame = 2.0 * kPitchF4 / kSampleRate;
+    for (const auto& e : events) {
+        if (!e.sounding) {
+            samples.insert(samples.end(), static_cast<std::size_t>(std::max<std::int64_t>(e.frames, 0)), 0);
+            continue;
+        }
+        for (std::int64_t k = 0; k < e.frames; ++k) {
+            const auto half = static_cast<std::int64_t>(std::floor(k * half_periods_per_frame));
+            samples.push_back(half % 2 == 0 ? kToneAmplitude : -kToneAmplitude);
+        }
+    }
+    return samples;
+}
+
+}  // namespace tarven
