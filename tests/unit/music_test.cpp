@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct ParseCase {
     std::string_view text;
     std::vector<ToneEvent> events;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class MusicParse : public ::testing::TestWithParam<ParseCase> {};
 
