@@ -2,6 +2,7 @@
 #include <clocale>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <string>
 #include <sys/time.h>
 
@@ -40,9 +41,16 @@ int main() {
     int status = 1;
     try {
         status = tarven::run_program(session);
+    } catch (const tarven::ProgramEnd& end) {
+        status = end.status;
+    } catch (const std::exception& e) {
+        terminal->restore();
+        std::fprintf(stderr, "tarven: %s\n", e.what());
+        return 1;
     } catch (...) {
         terminal->restore();
-        throw;
+        std::fprintf(stderr, "tarven: unexpected error\n");
+        return 1;
     }
     terminal->restore();
     return status;

@@ -1,0 +1,58 @@
+#include "console/cp850.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace tarven {
+namespace {
+
+struct Cp850Table {
+    std::array<wchar_t, 256> wide{};
+    // (wide character, byte) for the printable bytes, sorted by character.
+    std::array<std::pair<wchar_t, unsigned char>, 256 - 33> reverse{};
+
+    Cp850Table() {
+        iconv_t cd = iconv_open("WCHAR_T", "CP850");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv cannot convert from CP850");
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            wchar_t out = L'?';
+            char* in_ptr = &in;
+            std::size_t in_left = 1;
+            char* out_ptr = reinterpret_cast<char*>(&out);
+            std::size_t out_left = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
+                out = L'?';
+            wide[b] = out;
+        }
+        iconv_close(cd);
+
+        std::size_t n = 0;
+        for (int b = 0x20; b < 256; ++b)
+            if (b != 0x7F) reverse[n++] = {wide[b], static_cast<unsigned char>(b)};
+        std::sort(reverse.begin(), reverse.end());
+    }
+};
+
+const Cp850Table& table() {
+    static const Cp850Table instance;
+    return instance;
+}
+
+}  // namespace
+
+wchar_t cp850_to_wide(unsigned char byte) { return table().wide[byte]; }
+
+std::optional<unsigned char> wide_to_cp850(wchar_t ch) {
+    const auto& rev = table().reverse;
+    auto it = std::lower_bound(rev.begin(), rev.end(), std::pair{ch, static_cast<unsigned char>(0)});
+    if (it == rev.end() || it->first != ch) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace tarven
