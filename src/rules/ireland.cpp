@@ -1,8 +1,31 @@
-#include "rules/common.h"
+// The Republic of Ireland, placed by its county list.
+#include "rules/county_question.h"
 #include "rules/rules.h"
 
 namespace tarven {
+namespace {
 
-Next rule_ireland(Session& s) { return not_placed_yet(s, "Ireland"); }
+constexpr std::string_view kIrelandList[] = {
+    "1-Carlow, 2-Cavan, 3-Clare, 4-Cork, 5-Donegal, 6-Dublin,",
+    "7-Galway, 8-Kerry, 9-Kildare, 10-Kilkenny, 11-Laois,",
+    "12-Leitrim, 13-Limerick, 14-Longford, 15-Louth, 16-Mayo,",
+    "17-Meath, 18-Monaghan, 19-Offaly, 20-Roscommon, 21-Sligo,",
+    "22-Tipperary, 23-Waterford, 24-Westmeath, 25-Wexford, 26-Wicklow",
+};
+
+constexpr CountyGroup kIrelandTable[] = {
+    {156, {2, 5, 18}},                                       // Ulster
+    {157, {7, 12, 16, 20, 21}},                              // Connaught
+    {158, {1, 6, 9, 10, 11, 14, 15, 17, 19, 24, 25, 26}},    // Leinster
+    {159, {3, 4, 8, 13, 22, 23}},                            // Munster
+};
+
+}  // namespace
+
+constexpr CountyQuestion kIrelandCounties{
+    "Ireland (EIRE): contacts are valid from 1st January 1973", kIrelandList, 26,
+    "The number must be from 1 to 26", kIrelandTable};
+
+Next rule_ireland(Session& s) { return ask_county(s, kIrelandCounties); }
 
 }  // namespace tarven
