@@ -1,0 +1,420 @@
+// The Italian rule: the decision list, the province questions with their
+// pre-checks and rejections, and the screen the dialogue leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rules/rules.h"
+#include "support/scenario.h"
+
+namespace tarven {
+namespace {
+
+using testing::Scenario;
+
+constexpr std::string_view kValidity = "Italy: contacts are valid from 1st January 1958";
+constexpr std::string_view kPrompt = "Please insert the 2-letter code of the province: ";
+constexpr std::string_view kWarning = "This callsign seems to be incorrect. Please Check";
+
+// The rejection message names the question a call was sent to.
+const std::map<std::string, std::string> kQuestionOf = {
+    {"This code does not belong to call-area #0, try again", "Q0"},
+    {"This province does not belong to call-area #1, try again", "Q1"},
+    {"Wrong code, please try again", "Q1W"},
+    {"This province does not belong to call-area #3, try again", "Q3"},
+    {"This province does not belong to call-area #6, try again", "Q6"},
+    {"This province does not belong to call-area #7, try again", "Q7"},
+    {"This province does not belong to call-area #8, try again", "Q8"},
+};
+
+// Runs the rule for `call`, answering "XX" to a province question, and says
+// how it ended: a region number, "warn", "sorry", or the question's name.
+std::string outcome_of(const std::string& call) {
+    Scenario s;
+    s.session.parts = decompose(call);
+    s.mark("first wait").type("XX\n");
+    s.run_from(rule_italy);
+    const ScreenModel& first = s.at("first wait");
+    if (testing::row_of(first, 1) == kWarning) return "warn";
+    EXPECT_EQ(testing::row_of(first, 1), kValidity);
+    EXPECT_EQ(testing::row_of(first, 2), "");
+    const std::string row3 = testing::row_of(first, 3);
+    if (row3 == "Sorry cannot manage this call") return "sorry";
+    if (row3.starts_with("The Euro Region is:")) return std::to_string(s.session.region);
+    if (s.row(3) == std::string(kPrompt) + "XX") {
+        const auto q = kQuestionOf.find(s.row(4));
+        if (q != kQuestionOf.end()) return q->second;
+    }
+    return "unexpected: " + s.rows(1, 6);
+}
+
+struct DecisionCase {
+    int row;  // the row of the decision list the call should stop at
+    const char* call;
+    const char* outcome;
+};
+
+constexpr DecisionCase kDecisionCases[] = {
+    {1, "I0ABC", "Q0"},
+    {2, "I1ABC", "Q1"},
+    {3, "I2ABC", "4"},
+    {3, "IB2ABC", "4"},  // area 2 decides whatever the letters
+    {3, "I2ABC/8", "4"},
+    {3, "IK8ABC/2", "4"},  // portable in area 2
+    {4, "I3ABC", "5"},
+    {5, "I4ABC", "8"},
+    {5, "IA4ABC", "8"},
+    {6, "I5ABC", "9"},
+    {6, "IK5ABC", "9"},
+    {7, "I6ABC", "Q6"},
+    {8, "I7ABC", "Q7"},
+    {9, "I8ABC", "Q8"},
+    {10, "IA0ABC", "180"},
+    {11, "IA1ABC", "9"},
+    {11, "IA", "9"},  // a missing area is not "0"
+    {12, "IB0ABC", "19"},
+    {13, "IB1ABC", "warn"},
+    {13, "IB", "warn"},
+    {14, "IC8ABC", "15"},
+    {15, "IC1ABC", "warn"},
+    {16, "ID9ABC", "17"},
+    {17, "ID8ABC", "16"},
+    {18, "ID1ABC", "warn"},
+    {18, "ID7ABC", "warn"},  // code 55, the highest below 56
+    {18, "ID/ABC", "warn"},  // characters before the digits too
+    {19, "IE9ABC", "17"},
+    {20, "IE1ABC", "warn"},
+    {21, "IF9ABC", "17"},
+    {22, "IF0ABC", "warn"},
+    {23, "IG9ABC", "21"},
+    {24, "IG0ABC", "warn"},
+    {25, "IH9ABC", "21"},
+    {26, "IH1ABC", "warn"},
+    {27, "IJ7ABC", "12"},
+    {28, "IJ8ABC", "16"},
+    {29, "IJ9ABC", "17"},
+    {30, "IJ6ABC", "warn"},  // code 54, the highest below 55
+    {30, "IJ0ABC", "warn"},
+    {31, "IK1ABC", "Q1"},
+    {32, "IK3ABC", "5"},
+    {33, "IK9ABC", "warn"},
+    {34, "IL3ABC", "7"},
+    {35, "IL7ABC", "12"},
+    {36, "IM0ABC", "18"},
+    {37, "IM1ABC", "warn"},
+    {38, "IN3ABC", "6"},
+    {39, "IN1ABC", "warn"},
+    {40, "IP1ABC", "3"},
+    {41, "IS0ABC", "18"},
+    {42, "IS1ABC", "warn"},
+    {42, "IS0ABC/P", "warn"},  // portable: the area is P
+    {43, "IT9ABC", "17"},
+    {44, "IT1ABC", "warn"},
+    {45, "IV3ABC", "7"},
+    {46, "IV1ABC", "warn"},
+    {47, "IW0AB", "19"},
+    {47, "IW0PB", "19"},
+    {48, "IW0QB", "20"},
+    {48, "IW0TB", "20"},
+    {49, "IW0UB", "18"},
+    {49, "IW0ZB", "18"},
+    {50, "IW1AB", "Q1W"},
+    {50, "IW1OB", "Q1W"},
+    {51, "IW1PB", "3"},
+    {51, "IW1ZB", "3"},
+    {52, "IW3AB", "6"},
+    {52, "IW3DB", "6"},
+    {53, "IW3EB", "5"},
+    {53, "IW3PB", "5"},
+    {54, "IW3QB", "7"},
+    {54, "IW3ZB", "7"},
+    {55, "IW6AB", "10"},
+    {55, "IW6LB", "10"},
+    {56, "IW6MB", "11"},
+    {56, "IW6ZB", "11"},
+    {57, "IW7AB", "12"},
+    {57, "IW7XB", "12"},
+    {58, "IW7YB", "13"},
+    {58, "IW7ZB", "13"},
+    {59, "IW8AB", "15"},
+    {59, "IW8OB", "15"},
+    {60, "IW8PB", "16"},
+    {60, "IW8WB", "16"},
+    {61, "IW8XB", "14"},
+    {61, "IW8YB", "14"},
+    {62, "IW8ZB", "13"},
+    {63, "IW9AB", "17"},
+    {63, "IW91B", "17"},
+    {64, "IX1ABC", "2"},
+    {65, "IX3ABC", "warn"},
+    {65, "IX", "warn"},
+    {66, "IZ1ABC", "Q1"},
+    {67, "IZ3ABC", "5"},
+    {68, "IQ0ABC", "Q0"},
+    {68, "IK0ABC", "Q0"},
+    {68, "IW0", "Q0"},      // no fourth character
+    {68, "IW01B", "Q0"},    // a digit is no letter
+    {68, "IW0@B", "Q0"},    // just below A
+    {68, "IW0[B", "Q0"},    // just above Z
+    {68, "IW0\x80" "B", "Q0"},  // nor is a byte above 127
+    {69, "IL1ABC", "Q1"},
+    {69, "IW1@B", "Q1"},
+    {69, "IW1", "Q1"},
+    {70, "IQ3ABC", "Q3"},
+    {70, "IP3ABC", "Q3"},
+    {70, "IW3", "Q3"},
+    {71, "IK6ABC", "Q6"},
+    {71, "IW6[B", "Q6"},
+    {72, "IZ7ABC", "Q7"},
+    {72, "IW71B", "Q7"},
+    {73, "IK8ABC", "Q8"},
+    {73, "IW8", "Q8"},
+    {74, "IZ9ABC", "17"},
+    {74, "IW9", "17"},
+    {69, "IY1A", "Q1"},  // an unlisted second letter still goes by area
+    {75, "I9ABC", "sorry"},
+    {75, "I9", "sorry"},  // no area at all
+    {75, "IYAB", "sorry"},
+    {75, "IWAB", "sorry"},
+    {75, "IDA", "sorry"},  // a letter area passes rows 17 and 18
+    {75, "IJA", "sorry"},
+    {75, "ID", "sorry"},  // no area character: no code to compare
+    {75, "IJ", "sorry"},
+    {75, "I", "sorry"},
+    {75, "I/", "sorry"},
+};
+
+TEST(ItalyDecisions, EachCallStopsAtItsRow) {
+    for (const DecisionCase& c : kDecisionCases) {
+        SCOPED_TRACE(std::string(c.call) + " (row " + std::to_string(c.row) + ")");
+        EXPECT_EQ(outcome_of(c.call), c.outcome);
+    }
+}
+
+TEST(ItalyDecisions, PortableInAnotherAreaIsDecidedByThatArea) {
+    EXPECT_EQ(outcome_of("IK1ABC/8"), "Q8");
+    EXPECT_EQ(outcome_of("IK2ABC/8"), "Q8");  // the typed 2 no longer counts
+    EXPECT_EQ(outcome_of("IK2ABC/9"), "warn");
+    EXPECT_EQ(outcome_of("IW3ABC/8"), "15");  // "W" in area 8, fourth letter A
+    EXPECT_EQ(outcome_of("I1ABC/8"), "Q1");   // second "1" decides before the area
+}
+
+struct ProvinceCase {
+    const char* call;
+    const char* codes;  // blank-separated
+    RegionNumber region;
+};
+
+// Every code of every table, reached by a call that asks that table.
+constexpr ProvinceCase kProvinceCases[] = {
+    {"I0ABC", "PG TR", 20},
+    {"I0ABC", "FR LT RI RM VT", 19},
+    {"I0ABC", "CA NU OR SS", 18},
+    {"I1ABC", "AO", 2},
+    {"I1ABC", "GE IM SP SV", 3},
+    {"I1ABC", "AL AT BI CN NO TO VB VC", 1},
+    {"IW1AB", "AO", 2},
+    {"IW1AB", "AL AT BI CN NO TO VB VC", 1},
+    {"IQ3ABC", "BZ TN", 6},
+    {"IQ3ABC", "GO PN TS UD", 7},
+    {"IQ3ABC", "BL PD RO TV VE VI VR", 5},
+    {"I6ABC", "AN AP MC PS PU", 10},
+    {"I6ABC", "AQ CH PE TE", 11},
+    {"I7ABC", "MT", 13},
+    {"I7ABC", "BA BR FG LE TA", 12},
+    {"I8ABC", "PZ", 13},
+    {"I8ABC", "AV BN CE NA SA", 15},
+    {"I8ABC", "CB IS", 14},
+    {"I8ABC", "CS CZ KR RC VV", 16},
+};
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// Runs the rule for `call` with the answers typed one per line.
+struct ItalyRun {
+    ItalyRun(const std::string& call, const std::string& answers) {
+        s.session.parts = decompose(call);
+        s.type(answers);
+        status = s.run_from(rule_italy);
+    }
+    Scenario s;
+    int status = 0;
+};
+
+TEST(ItalyProvinces, EveryCodeOfEveryTableGivesItsRegion) {
+    for (const ProvinceCase& c : kProvinceCases) {
+        for (const std::string& code : words(c.codes)) {
+            SCOPED_TRACE(std::string(c.call) + " " + code);
+            ItalyRun run(c.call, code + "\n");
+            EXPECT_EQ(run.s.session.region, c.region);
+            EXPECT_EQ(run.s.row(3), std::string(kPrompt) + code);
+            EXPECT_TRUE(run.s.row(4).starts_with("The Euro Region is: ")) << run.s.row(4);
+        }
+    }
+}
+
+TEST(ItalyProvinces, LowerCaseAnswersAreAccepted) {
+    ItalyRun run("I0ABC", "rm\n");
+    EXPECT_EQ(run.s.session.region, 19);
+    EXPECT_EQ(run.s.row(4), "The Euro Region is:  19 , Lazio");
+}
+
+struct RejectCase {
+    const char* call;
+    const char* answer;
+    const char* message;
+};
+
+constexpr RejectCase kRejectCases[] = {
+    // Pre-checks: Sardinian codes for "K" and "Z" calls of area 0 ...
+    {"IK0ABC", "CA", "Wrong! Try again"},
+    {"IK0ABC", "NU", "Wrong! Try again"},
+    {"IK0ABC", "OR", "Wrong! Try again"},
+    {"IK0ABC", "ss", "Wrong! Try again"},
+    {"IZ0ABC", "CA", "Wrong! Try again"},
+    {"IZ0ABC", "SS", "Wrong! Try again"},
+    // ... and Aosta for "K" and "Z" calls of area 1.
+    {"IK1ABC", "AO", "Wrong ! Try again"},
+    {"IZ1ABC", "ao", "Wrong ! Try again"},
+    // Codes the call area's table does not hold.
+    {"I0ABC", "MI", "This code does not belong to call-area #0, try again"},
+    {"I0ABC", "", "This code does not belong to call-area #0, try again"},
+    {"I0ABC", "ROMA", "This code does not belong to call-area #0, try again"},
+    {"I1ABC", "RM", "This province does not belong to call-area #1, try again"},
+    {"IW1AB", "GE", "Wrong code, please try again"},
+    {"IW1AB", "SV", "Wrong code, please try again"},
+    {"IQ3ABC", "TO", "This province does not belong to call-area #3, try again"},
+    {"I6ABC", "BA", "This province does not belong to call-area #6, try again"},
+    {"I7ABC", "PZ", "This province does not belong to call-area #7, try again"},
+    {"I8ABC", "MT", "This province does not belong to call-area #8, try again"},
+    {"I8ABC", "NAPOLI", "This province does not belong to call-area #8, try again"},
+};
+
+TEST(ItalyProvinces, RefusedAnswersPrintTheirMessageAndAskAgain) {
+    for (const RejectCase& c : kRejectCases) {
+        SCOPED_TRACE(std::string(c.call) + " '" + c.answer + "'");
+        ItalyRun run(c.call, std::string(c.answer) + "\n");
+        EXPECT_EQ(run.status, kExitInputLost);  // still asking when the script ends
+        EXPECT_EQ(run.s.row(4), c.message);
+        EXPECT_EQ(run.s.row(5), kPrompt.substr(0, kPrompt.size() - 1));  // trailing blank trimmed
+        EXPECT_EQ(run.s.session.region, 0);
+    }
+}
+
+TEST(ItalyProvinces, PreChecksHoldOnlyForTheirSecondCharacter) {
+    struct Case {
+        const char* call;
+        const char* answer;
+        RegionNumber region;
+    };
+    constexpr Case kCases[] = {
+        {"I0ABC", "CA", 18},   // row 1: second "0"
+        {"IQ0ABC", "SS", 18},  // row 68 with another letter
+        {"I1ABC", "AO", 2},
+        {"IL1ABC", "AO", 2},
+        {"IW1AB", "AO", 2},    // Q1W has no pre-check
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.call) + " " + c.answer);
+        ItalyRun run(c.call, std::string(c.answer) + "\n");
+        EXPECT_EQ(run.s.session.region, c.region);
+    }
+}
+
+TEST(ItalyScreen, RetriesPrintOnlyTheMessageThenThePrompt) {
+    ItalyRun run("IK0ABC", "xx\nss\nri\n");
+    EXPECT_EQ(run.s.rows(1, 8),
+              "Italy: contacts are valid from 1st January 1958\n"
+              "\n"
+              "Please insert the 2-letter code of the province: xx\n"
+              "This code does not belong to call-area #0, try again\n"
+              "Please insert the 2-letter code of the province: ss\n"
+              "Wrong! Try again\n"
+              "Please insert the 2-letter code of the province: ri\n"
+              "The Euro Region is:  19 , Lazio");
+    EXPECT_EQ(run.s.session.region, 19);
+}
+
+TEST(ItalyScreen, WholeSearchIsYellowUntilTheResult) {
+    Scenario s;
+    s.type("1\nik1abc\nao\nge\n").mark("result").type("n\n");
+    EXPECT_EQ(s.run(), 0);
+    const ScreenModel& at = s.at("result");
+    EXPECT_EQ(testing::rows_of(at, 1, 10),
+              "Callsign: IK1ABC\n"
+              "\n"
+              "Italy: contacts are valid from 1st January 1958\n"
+              "\n"
+              "Please insert the 2-letter code of the province: ao\n"
+              "Wrong ! Try again\n"
+              "Please insert the 2-letter code of the province: ge\n"
+              "The Euro Region is:  3 , Liguria\n"
+              "\n"
+              "Another Search? (y/n):");
+    for (int r : {3, 5, 6, 7}) {
+        const std::string colours = testing::colours_of(at, r);
+        EXPECT_EQ(colours.find_first_not_of("E."), std::string::npos) << "row " << r << ": " << colours;
+    }
+    EXPECT_EQ(testing::colours_of(at, 8).find_first_not_of("B."), std::string::npos);
+}
+
+TEST(ItalyScreen, WarningFromTheIntakeStandsAboveTheValidityLine) {
+    Scenario s;
+    s.type("1\ni1a^\n").mark("question");
+    s.run();
+    EXPECT_EQ(testing::rows_of(s.at("question"), 1, 6),
+              "Callsign: I1A^\n"
+              "\n"
+              "This call seems to be wrong\n"
+              "Italy: contacts are valid from 1st January 1958\n"
+              "\n"
+              "Please insert the 2-letter code of the province:");
+}
+
+TEST(ItalyScreen, CallThatCannotBeRightWarnsOnAClearScreenAndReturnsToTheMenu) {
+    Scenario s;
+    s.type("1\nis1abc\n").mark("warning").type("x").mark("menu");
+    s.run();
+    EXPECT_EQ(testing::rows_of(s.at("warning"), 1, 3),
+              "This callsign seems to be incorrect. Please Check\n"
+              "Press any key\n");
+    EXPECT_NE(testing::rows_of(s.at("menu"), 1, 25).find("ER Search"), std::string::npos);
+}
+
+TEST(ItalyScreen, UnplacedCallSaysSoAndOffersAnotherSearch) {
+    Scenario s;
+    s.session.region = 42;
+    s.type("1\ni9abc\n").mark("question").type("n\n");
+    EXPECT_EQ(s.run(), 0);
+    EXPECT_EQ(testing::rows_of(s.at("question"), 3, 7),
+              "Italy: contacts are valid from 1st January 1958\n"
+              "\n"
+              "Sorry cannot manage this call\n"
+              "\n"
+              "Another Search? (y/n):");
+    EXPECT_EQ(s.session.region, 42);  // no region is set
+}
+
+TEST(ItalyScreen, DecidedCallAsksNothing) {
+    ItalyRun run("IA0ABC", "");
+    EXPECT_EQ(run.s.rows(1, 6),
+              "Italy: contacts are valid from 1st January 1958\n"
+              "\n"
+              "The Euro Region is:  180 , Antarctica\n"
+              "\n"
+              "Another Search? (y/n):\n");
+}
+
+}  // namespace
+}  // namespace tarven
