@@ -1,9 +1,134 @@
+// Spain, placed by call area or province number, and Portugal, placed by
+// prefix, call area or postal code.
+#include <initializer_list>
+#include <string_view>
+
 #include "rules/common.h"
 #include "rules/rules.h"
 
 namespace tarven {
+namespace {
 
-Next rule_spain(Session& s) { return not_placed_yet(s, "Spain"); }
-Next rule_portugal(Session& s) { return not_placed_yet(s, "Portugal"); }
+// --- Spain ---
+
+constexpr std::string_view kSpainValidity = "Spain: contacts are valid from 1st January 1986";
+constexpr std::string_view kSpecialCall = "This could be a special call. Sorry I can't manage it.";
+constexpr std::string_view kProvincePrompt = "Please insert first two figures of zip code: ";
+constexpr std::string_view kNoMatch = "Sorry the Zip code does not match with call-area, please check: ";
+
+// A call area gives a region at once, or names the province set to ask
+// from; with neither it is declined.
+struct AreaRow {
+    std::string_view area;
+    RegionNumber region;
+    int set;
+};
+
+constexpr AreaRow kCallAreas[] = {
+    {"3", 95, 0},   // Catalunya
+    {"6", 101, 0},  // Baleares
+    {"7", 102, 0},  // Andalucia
+    {"8", 103, 0},  // Canarias
+    {"9", 104, 0},  // Spanish Africa
+    {"0", 0, 0},    // declined: a special call
+    {"1", 0, 1},
+    {"2", 0, 2},
+    {"4", 0, 4},
+    {"5", 0, 5},
+};
+// Any other call area, a letter or none at all, asks from this set.
+constexpr AreaRow kOtherArea{"", 0, 1};
+
+// Province numbers: the first two figures of the postal code.
+struct ProvinceRow {
+    int set;
+    std::initializer_list<int> provinces;
+    RegionNumber region;
+};
+
+constexpr ProvinceRow kProvinceSets[] = {
+    {1, {15, 27, 32, 36}, 87},                   // Galicia
+    {1, {33}, 88},                               // Asturias
+    {1, {39}, 89},                               // Cantabria
+    {1, {5, 9, 24, 34, 37, 40, 42, 47, 49}, 90}, // Castilla-Leon
+    {1, {26}, 91},                               // La Rioja
+    {2, {1, 20, 48}, 92},                        // Euskadi/Pays Vasco
+    {2, {31}, 93},                               // Navarra
+    {2, {22, 44, 50}, 94},                       // Aragon
+    {4, {2, 13, 16, 19, 45}, 96},                // Castilla-La Mancha
+    {4, {28}, 97},                               // Madrid
+    {4, {6, 10}, 98},                            // Extremadura
+    {5, {3, 12, 46}, 99},                        // Comunidad Valenciana
+    {5, {30}, 100},                              // Murcia
+};
+
+const AreaRow& call_area_row(std::string_view area) {
+    for (const AreaRow& row : kCallAreas) {
+        if (row.area == area) return row;
+    }
+    return kOtherArea;
+}
+
+// The region of a province number, only within the call area's own set.
+std::optional<RegionNumber> province_region(int set, int province) {
+    for (const ProvinceRow& row : kProvinceSets) {
+        if (row.set != set) continue;
+        for (int p : row.provinces) {
+            if (p == province) return row.region;
+        }
+    }
+    return std::nullopt;
+}
+
+// --- Portugal ---
+
+constexpr std::string_view kPortugalValidity = "Portugal: contacts are valid from 1st January 1986";
+constexpr std::string_view kPostalPrompt = "Insert the zip code: ";
+constexpr std::string_view kPostalError = "Error: please check the zip code";
+
+constexpr RegionNumber kRefused = 0;
+constexpr RangeRow kPostalCodes[] = {
+    {-32768, 999, kRefused},
+    {1000, 2899, 107},   // Estremadura-Ribatejo
+    {2900, 2999, 108},   // Alentejo
+    {3000, 3999, 106},   // Beira
+    {4000, 5999, 105},   // Douro
+    {6000, 6999, 106},   // Beira
+    {7000, 7999, 108},   // Alentejo
+    {8000, 8999, 109},   // Algarve
+    {9000, 9499, 110},   // Madeira
+    {9500, 32767, 111},  // Acores: no upper bound
+};
+
+}  // namespace
+
+Next rule_spain(Session& s) {
+    Console& c = s.console;
+    print_opening(c, kSpainValidity);
+    const AreaRow& row = call_area_row(s.parts.area);
+    if (row.region != 0) return found(s, row.region);
+    if (row.set == 0) {
+        c.print_line(kSpecialCall);
+        return {ask_another_search};
+    }
+    for (;;) {
+        if (const auto region = province_region(row.set, c.ask_number(kProvincePrompt))) {
+            return found(s, *region);
+        }
+        c.print_line(kNoMatch);
+    }
+}
+
+Next rule_portugal(Session& s) {
+    Console& c = s.console;
+    for (;;) {
+        print_opening(c, kPortugalValidity);
+        if (s.parts.second == "U") return found(s, 111);                        // CU: Acores
+        if (s.parts.area == "3" || s.parts.area == "9") return found(s, 110);  // Madeira
+        const RegionNumber region = find_range(kPostalCodes, c.ask_number(kPostalPrompt)).value_or(kRefused);
+        if (region != kRefused) return found(s, region);
+        c.print_line(kPostalError);
+    }
+}
 
 }  // namespace tarven
