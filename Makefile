@@ -3,7 +3,7 @@ JOBS   ?= $(shell nproc)
 CMAKE  ?= cmake
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-normal test-asan deps clean
+.PHONY: all build run test test-normal test-asan deps clean fuzz
 
 all: build
 
@@ -29,5 +29,24 @@ test-asan: deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# Each libFuzzer target for FUZZ_SECONDS, starting from the seed corpus; new
+# inputs go to build-fuzz/corpus/, crashes to build-fuzz/ (add them to
+# fuzz/corpus/<target>/ once fixed, so the tests replay them).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := text_answer number_answer key_decoding program
+fuzz:
+	@sh scripts/deps.sh --fuzz
+	@CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTARVEN_FUZZ=ON -DTARVEN_TESTS=OFF >/dev/null
+	@$(CMAKE) --build build-fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p build-fuzz/corpus/$$t; \
+		echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+		(cd build-fuzz && ./fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
+			-timeout=5 -print_final_stats=1 corpus/$$t ../fuzz/corpus/$$t) >build-fuzz/$$t.log 2>&1; \
+		status=$$?; grep -E '^Done|ERROR|SUMMARY' build-fuzz/$$t.log; \
+		[ $$status -eq 0 ] || { echo "fuzz_$$t failed: see build-fuzz/$$t.log"; exit 1; }; \
+	done
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -146,7 +146,9 @@ std::string Console::read_line() {
         using K = Key::Kind;
         switch (key.kind) {
         case K::character:
-            if (!insert_mode_ && pos < line.size()) {
+            if ((key.byte < 0x20 && key.byte != '\t') || key.byte == 0x7F) {
+                terminal_.bell();  // a control code is never part of a line
+            } else if (!insert_mode_ && pos < line.size()) {
                 line[pos++] = static_cast<char>(key.byte);
             } else if (line.size() < kMaxLine) {
                 line.insert(pos++, 1, static_cast<char>(key.byte));

@@ -21,6 +21,10 @@ void ScriptedTerminal::take_marks() {
 
 Key ScriptedTerminal::read_key() {
     take_marks();
+    if (script_.empty() && refill_) {
+        refill_(*this);
+        take_marks();
+    }
     if (script_.empty()) return Key::of(Key::Kind::end_of_input);
     const Key key = script_.front().key;
     script_.pop_front();

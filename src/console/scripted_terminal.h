@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ public:
     void press(Key::Kind kind) { press(Key::of(kind)); }
     // Names the screen shown when the program next waits for a key.
     void mark(std::string name) { script_.push_back({Key{}, std::move(name)}); }
+    // Called when the script runs out, to queue more keys; with nothing
+    // queued the input ends as on a closed terminal.
+    void on_empty(std::function<void(ScriptedTerminal&)> refill) { refill_ = std::move(refill); }
 
     void present(const ScreenModel& model) override { shown_ = model; ++presents_; }
     Key read_key() override;
@@ -42,6 +46,7 @@ private:
     void take_marks();
 
     std::deque<Step> script_;
+    std::function<void(ScriptedTerminal&)> refill_;
     std::map<std::string, ScreenModel, std::less<>> marks_;
     ScreenModel shown_;
     int bells_ = 0;

@@ -103,7 +103,9 @@ TEST(DirectResults, PrintTheValidityLineThenTheResult) {
         for (const std::string& line : c.lines) EXPECT_EQ(row_of(screen, r++), line);
         const int result_row = r - 1;
         // Validity lines in the search's yellow, the result in light cyan.
-        if (result_row > 3) EXPECT_EQ(colours_of(screen, 3)[0], 'E');
+        if (result_row > 3) {
+            EXPECT_EQ(colours_of(screen, 3)[0], 'E');
+        }
         EXPECT_EQ(colours_of(screen, result_row).substr(0, 3), "BBB");
         EXPECT_EQ(row_of(screen, r), "");
         EXPECT_EQ(screen.row_text(r + 1).substr(0, 23), "Another Search? (y/n): ");

@@ -1,0 +1,15 @@
+// Fuzz targets: each takes arbitrary bytes and aborts on a broken invariant.
+// libFuzzer drives them (`make fuzz`); the test suite replays the corpus.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tarven::fuzz {
+
+int text_answer(const std::uint8_t* data, std::size_t size);
+int number_answer(const std::uint8_t* data, std::size_t size);
+int key_decoding(const std::uint8_t* data, std::size_t size);
+int program(const std::uint8_t* data, std::size_t size);
+
+}  // namespace tarven::fuzz
