@@ -141,7 +141,10 @@ TEST_P(CountyQuestionTest, TableHoldsEveryCountyExactlyOnce) {
 TEST_P(CountyQuestionTest, ListNumbersTheCountiesInOrder) {
     const Country& c = GetParam();
     std::string all;
-    for (std::string_view line : c.question->list) all += std::string(all.empty() ? "" : " ") + std::string(line);
+    for (std::string_view line : c.question->list) {
+        if (!all.empty()) all += ' ';
+        all += line;
+    }
     // "1-Avon, 2-Bedfordshire, ...": one item per county, numbered 1..largest.
     std::vector<std::string> items;
     for (std::size_t from = 0;;) {
