@@ -1,0 +1,157 @@
+#include "app/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tarven {
+namespace {
+
+struct ParseCase {
+    std::vector<const char*> args;  // after the program name
+    Action action;
+    std::string error;
+};
+
+class ParseOptions : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseOptions, DecidesTheAction) {
+    const ParseCase& c = GetParam();
+    std::vector<const char*> argv{"tarven"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    argv.push_back(nullptr);
+    const Options options = parse_options(static_cast<int>(argv.size() - 1), argv.data());
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseOptions,
+    testing::Values(
+        ParseCase{{}, Action::run, ""},
+        ParseCase{{"--"}, Action::run, ""},
+        ParseCase{{"--help"}, Action::help, ""},
+        ParseCase{{"-h"}, Action::help, ""},
+        ParseCase{{"--version"}, Action::version, ""},
+        ParseCase{{"-V"}, Action::version, ""},
+        // The first of --help and --version decides, as in GNU programs.
+        ParseCase{{"--version", "--help"}, Action::version, ""},
+        ParseCase{{"--help", "--bogus"}, Action::help, ""},
+        ParseCase{{"--bogus"}, Action::usage_error,
+                  "tarven: unrecognized option '--bogus' (try 'tarven --help')"},
+        ParseCase{{"--bogus", "--help"}, Action::usage_error,
+                  "tarven: unrecognized option '--bogus' (try 'tarven --help')"},
+        ParseCase{{"-x"}, Action::usage_error,
+                  "tarven: unrecognized option '-x' (try 'tarven --help')"},
+        // No abbreviations: "--he" is not --help.
+        ParseCase{{"--he"}, Action::usage_error,
+                  "tarven: unrecognized option '--he' (try 'tarven --help')"},
+        ParseCase{{"--help=yes"}, Action::usage_error,
+                  "tarven: unrecognized option '--help=yes' (try 'tarven --help')"},
+        ParseCase{{"DL1ABC"}, Action::usage_error,
+                  "tarven: unexpected argument 'DL1ABC' (try 'tarven --help')"},
+        ParseCase{{"-"}, Action::usage_error,
+                  "tarven: unexpected argument '-' (try 'tarven --help')"},
+        ParseCase{{""}, Action::usage_error, "tarven: unexpected argument '' (try 'tarven --help')"},
+        // After "--" even an option's spelling is an operand.
+        ParseCase{{"--", "--help"}, Action::usage_error,
+                  "tarven: unexpected argument '--help' (try 'tarven --help')"}));
+
+TEST(ParseOptions, EmptyArgumentVectorRuns) {
+    EXPECT_EQ(parse_options(0, nullptr).action, Action::run);
+}
+
+TEST(OptionTexts, HelpFollowsTheGnuLayout) {
+    const std::string help = help_text();
+    EXPECT_EQ(help.rfind("Usage: tarven [OPTION]\n", 0), 0u) << help;
+    EXPECT_NE(help.find("\n  -h, --help     display this help and exit\n"), std::string::npos);
+    EXPECT_NE(help.find("\n  -V, --version  output version information and exit\n"), std::string::npos);
+    EXPECT_NE(help.find("NO_COLOR"), std::string::npos);
+    EXPECT_NE(help.find("Report bugs"), std::string::npos);
+    EXPECT_EQ(help.back(), '\n');
+    // Fits an 80-column terminal.
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+}
+
+TEST(OptionTexts, VersionStartsWithNameAndNumber) {
+    const std::string version = version_text();
+    EXPECT_EQ(version.rfind("tarven (TARVEN Tool) " TARVEN_VERSION "\nCopyright (C) ", 0), 0u) << version;
+    EXPECT_EQ(std::string(TARVEN_VERSION), "1.0.0");
+}
+
+// What answer_options wrote to a stream and returned.
+struct Answered {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string contents(std::FILE* f) {
+    std::rewind(f);
+    std::string text;
+    for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
+    return text;
+}
+
+Answered answer(const Options& options) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = answer_options(options, out, err);
+    Answered a{status, contents(out), contents(err)};
+    std::fclose(out);
+    std::fclose(err);
+    return a;
+}
+
+TEST(AnswerOptions, HelpAndVersionGoToStdoutUsageErrorsToStderr) {
+    const Answered help = answer({Action::help, {}});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, help_text());
+    EXPECT_EQ(help.err, "");
+
+    const Answered version = answer({Action::version, {}});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, version_text());
+    EXPECT_EQ(version.err, "");
+
+    const Answered bad = answer({Action::usage_error, "tarven: unexpected argument 'x' (try 'tarven --help')"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "tarven: unexpected argument 'x' (try 'tarven --help')\n");
+}
+
+TEST(AnswerOptions, HelpThatCannotBeWrittenFails) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full on this system";
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(answer_options({Action::help, {}}, full, err), 1);
+    EXPECT_EQ(contents(err), "tarven: write error\n");
+    std::fclose(full);
+    std::fclose(err);
+}
+
+struct ColourCase {
+    const char* no_color;
+    bool wanted;
+};
+
+TEST(ColourWanted, OnlyANonEmptyNoColorTurnsColourOff) {
+    for (const ColourCase& c : {ColourCase{nullptr, true}, ColourCase{"", true}, ColourCase{"1", false},
+                                ColourCase{"0", false}, ColourCase{"no", false}})
+        EXPECT_EQ(colour_wanted(c.no_color), c.wanted) << (c.no_color ? c.no_color : "(unset)");
+}
+
+TEST(ColourWanted, ReadsTheEnvironment) {
+    ASSERT_EQ(setenv("NO_COLOR", "1", 1), 0);
+    EXPECT_FALSE(colour_wanted());
+    ASSERT_EQ(unsetenv("NO_COLOR"), 0);
+    EXPECT_TRUE(colour_wanted());
+}
+
+}  // namespace
+}  // namespace tarven
