@@ -74,7 +74,8 @@ TEST(AustrianRule, PlacesByCallAreaOrDeclines) {
         EXPECT_EQ(out.region, c.region);
         EXPECT_EQ(last_line(out.end), kAnother);
         EXPECT_EQ(row_of(out.end, 1), "Austria: contacts are valid from 1st January 1995");
-        EXPECT_EQ(row_of(out.end, 2), c.region == kUntouched ? "Sorry, I cannot manage this call." : result_line(c.region));
+        EXPECT_EQ(row_of(out.end, 2),
+                  c.region == kUntouched ? "Sorry, I cannot manage this call." : result_line(c.region));
     }
 }
 
@@ -166,7 +167,8 @@ TEST(SlovenianRule, PlacesByFirstDigitOrAsksAgain) {
     for (const DigitCase& c : kSlovenianDigits) {
         SCOPED_TRACE(c.typed);
         // A refused digit is followed by a good one, so the run still ends.
-        const Outcome out = run_rule(rule_slovenia, "S51ABC", std::string(c.typed) + "\n1\n");
+        const Outcome out = run_rule(rule_slovenia, "S51ABC",
+                                     std::string(c.typed) + (c.region == kUntouched ? "\n1\n" : "\n"));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region == kUntouched ? 225 : c.region);
         EXPECT_EQ(out.end.row_text(3).substr(0, 48 + std::string_view(c.typed).size()),

@@ -59,15 +59,18 @@ TEST(GreekRule, PlacesByMountAthosTestsAndCallArea) {
         const Outcome out = run_rule(rule_greece, c.call);
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region);
-        EXPECT_EQ(rows_of(out.end, 1, 5), std::string(kGreece) + "\n\n" + result_line(c.region) + "\n\n" + kAnother);
+        EXPECT_EQ(rows_of(out.end, 1, 5),
+                  std::string(kGreece) + "\n\n" + result_line(c.region) + "\n\n" + kAnother);
     }
 }
 
 TEST(GreekRule, AsksTheIotaQuestionForArea8AndForNonDigitAreas) {
-    for (const char* call : {"SV8ABC", "SV1ABC/A", "SV1ABC/8", "SV2ABC/P", "SVAABC", "SV", "SY8ABC", "SV0ABC/A"}) {
+    for (const char* call :
+         {"SV8ABC", "SV1ABC/A", "SV1ABC/8", "SV2ABC/P", "SVAABC", "SV", "SY8ABC", "SV0ABC/A"}) {
         SCOPED_TRACE(call);
         const Outcome out = run_rule(rule_greece, call);
-        EXPECT_EQ(rows_of(out.end, 1, 3), std::string(kGreece) + "\n\n" + "Please insert the IOTA reference number (without EU):");
+        EXPECT_EQ(rows_of(out.end, 1, 3),
+                  std::string(kGreece) + "\n\n" + "Please insert the IOTA reference number (without EU):");
         EXPECT_EQ(out.end.row_text(3).substr(0, 54), kIotaPrompt);
         EXPECT_EQ(out.end.column, 55);
     }
@@ -100,11 +103,13 @@ TEST(GreekRule, IotaNumberPlacesOrIsRefused) {
     for (const IotaCase& c : kIotaAnswers) {
         SCOPED_TRACE(c.typed);
         // A refused number is followed by 52, so the run still ends.
-        const Outcome out = run_rule(rule_greece, "SV8ABC", std::string(c.typed) + "\n52\n");
+        const Outcome out = run_rule(rule_greece, "SV8ABC",
+                                     std::string(c.typed) + (c.region == kUntouched ? "\n52\n" : "\n"));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region == kUntouched ? 177 : c.region);
-        EXPECT_EQ(row_of(out.end, 4), c.region == kUntouched ? "What is this, guy? Is it the number of your shoes?"
-                                                              : result_line(c.region));
+        EXPECT_EQ(row_of(out.end, 4), c.region == kUntouched
+                                          ? "What is this, guy? Is it the number of your shoes?"
+                                          : result_line(c.region));
     }
 }
 
@@ -182,7 +187,8 @@ TEST(RomanianRule, PlacesByCallAreaOrCallsTheCallWrong) {
         EXPECT_EQ(out.region, c.region);
         EXPECT_EQ(rows_of(out.end, 1, 5),
                   std::string("Romania: contact are valid from 1st January 2007\n\n") +
-                      (c.region == kUntouched ? " This call seems to be wrong, please check." : result_line(c.region)) +
+                      (c.region == kUntouched ? " This call seems to be wrong, please check."
+                                              : result_line(c.region)) +
                       "\n\n" + kAnother);
     }
 }
@@ -203,11 +209,13 @@ TEST(BulgarianRule, PlacesByPostalCodeOrAsksAgain) {
     for (const ZipCase& c : kBulgarianCodes) {
         SCOPED_TRACE(c.typed);
         // A refused code is followed by 1000, so the run still ends.
-        const Outcome out = run_rule(rule_bulgaria, "LZ1ABC", std::string(c.typed) + "\n1000\n");
+        const Outcome out = run_rule(rule_bulgaria, "LZ1ABC",
+                                     std::string(c.typed) + (c.region == kUntouched ? "\n1000\n" : "\n"));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region == kUntouched ? 237 : c.region);
-        EXPECT_EQ(rows_of(out.end, 1, 3), std::string(kBulgaria) + "\nPlease insert the zip code:" + c.typed + "\n" +
-                                              (c.region == kUntouched ? "Wrong ZIP, retry." : result_line(c.region)));
+        EXPECT_EQ(rows_of(out.end, 1, 3),
+                  std::string(kBulgaria) + "\nPlease insert the zip code:" + c.typed + "\n" +
+                      (c.region == kUntouched ? "Wrong ZIP, retry." : result_line(c.region)));
     }
 }
 
