@@ -49,10 +49,4 @@ inline Next found(Session& s, RegionNumber region) {
     return {show_result};
 }
 
-// Until a country's rule is built: say so and offer another search.
-inline Next not_placed_yet(Session& s, std::string_view country) {
-    s.console.print_line(std::string(country) + " is not placed yet.");
-    return {ask_another_search};
-}
-
 }  // namespace tarven
