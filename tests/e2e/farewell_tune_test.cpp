@@ -1,0 +1,105 @@
+// The built program's farewell tune, caught by ALSA's file plugin and read
+// back frame by frame; and a farewell whose sound device cannot be opened.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/music.h"
+#include "support/pty_harness.h"
+
+namespace tarven {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PtyOptions;
+using test::PtySession;
+
+class FarewellTuneEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tarven-tune-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        home_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
+
+    // Runs the program with `asoundrc`, ends it through the menu and returns
+    // its exit code.
+    int run_farewell(const std::string& asoundrc) {
+        std::ofstream(home_ / ".asoundrc") << asoundrc;
+        PtyOptions options;
+        options.home = home_.string();
+        options.env = {{"XDG_CONFIG_HOME", (home_ / ".config").string()}};
+        PtySession session(options);
+        EXPECT_TRUE(session.wait_for_text("Choose an option:")) << session.screen_text();
+        session.type("3\r");
+        EXPECT_TRUE(session.wait_for_text("Local time:")) << session.screen_text();
+        const auto status = session.wait_exit(std::chrono::seconds(20));
+        EXPECT_EQ(session.screen_text().find("ALSA"), std::string::npos) << session.screen_text();
+        EXPECT_TRUE(status.exited) << session.screen_text();
+        return status.code;
+    }
+
+    std::vector<std::int16_t> samples_in(const fs::path& raw) const {
+        std::ifstream in(raw, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const auto lo = static_cast<unsigned char>(bytes[2 * i]);
+            const auto hi = static_cast<unsigned char>(bytes[2 * i + 1]);
+            samples[i] = static_cast<std::int16_t>(lo | (hi << 8));  // S16_LE
+        }
+        return samples;
+    }
+
+    fs::path home_;
+};
+
+TEST_F(FarewellTuneEndToEnd, PlaysTheMorseGreetingFrameExact) {
+    const fs::path raw = home_ / "tune.raw";
+    ASSERT_EQ(run_farewell("pcm.!default { type file; slave.pcm \"null\"; file \"" + raw.string() +
+                           "\"; format \"raw\" }\n"),
+              0);
+
+    const auto samples = samples_in(raw);
+    ASSERT_EQ(samples.size(), 342000u);  // 7125 ms
+
+    // Runs of tone and silence: 30 signs, each a dit or a dah sounding 7/8.
+    struct Run { bool sounding; std::int64_t frames; };
+    std::vector<Run> runs;
+    for (auto s : samples) {
+        if (runs.empty() || runs.back().sounding != (s != 0)) runs.push_back({s != 0, 0});
+        ++runs.back().frames;
+    }
+    int tones = 0;
+    for (const auto& r : runs) {
+        if (r.sounding) {
+            ++tones;
+            EXPECT_TRUE(r.frames == 5250 || r.frames == 10500) << r.frames;
+        }
+    }
+    EXPECT_EQ(tones, 30);
+
+    MusicState state;
+    std::vector<ToneEvent> events;
+    for (auto text : kFarewellTune) {
+        auto part = parse_music(text, state);
+        events.insert(events.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(samples, render_tones(events));
+}
+
+TEST_F(FarewellTuneEndToEnd, EndsNormallyWithoutASoundDevice) {
+    EXPECT_EQ(run_farewell("pcm.!default { type no_such_plugin }\n"), 0);
+}
+
+}  // namespace
+}  // namespace tarven
