@@ -3,7 +3,7 @@ JOBS   ?= $(shell nproc)
 CMAKE  ?= cmake
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-normal test-asan deps clean fuzz
+.PHONY: all build run test test-normal test-asan deps clean install package screenshots fuzz
 
 all: build
 
@@ -47,6 +47,17 @@ fuzz:
 		status=$$?; grep -E '^Done|ERROR|SUMMARY' build-fuzz/$$t.log; \
 		[ $$status -eq 0 ] || { echo "fuzz_$$t failed: see build-fuzz/$$t.log"; exit 1; }; \
 	done
+
+# The program into $(PREFIX)/bin, the manual into $(PREFIX)/share/man/man1,
+# both below $(DESTDIR) when it is set (for staging).
+install: build
+	DESTDIR=$(DESTDIR) $(CMAKE) --install build --prefix $(PREFIX)
+
+# A Debian package of the normal build, in build/.
+package:
+	@sh scripts/deps.sh --package
+	@$(MAKE) --no-print-directory build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-fuzz
