@@ -7,20 +7,6 @@
 
 namespace tarven {
 
-namespace {
-
-// 73 DE QL8MT in Morse code, then a quarter rest.
-constexpr std::string_view kGreeting[] = {
-    "L8ffL16fffP16L16fffL8ff",
-    "P16",
-    "L8fL16ffP16L16f",
-    "P16",
-    "L8ffL16fL8fP16L16fL8fL16ffP16L8fffL16ffP16L8ffP16L8f",
-    "P4",
-};
-
-}  // namespace
-
 Next main_menu(Session& s) {
     Console& c = s.console;
     c.clear_screen();
@@ -55,7 +41,7 @@ Next farewell(Session& s) {
 
     MusicState music;
     std::vector<ToneEvent> tune;
-    for (std::string_view text : kGreeting) {
+    for (std::string_view text : kFarewellTune) {
         auto events = parse_music(text, music);
         tune.insert(tune.end(), events.begin(), events.end());
     }

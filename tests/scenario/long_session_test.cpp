@@ -2,6 +2,7 @@
 // stack and its memory does not grow with the number of searches.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <malloc.h>
 #include <pthread.h>
 
@@ -16,7 +17,8 @@
 #define TARVEN_ASAN 1
 #endif
 #ifdef TARVEN_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (its header is not shipped with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace tarven {
