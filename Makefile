@@ -59,5 +59,10 @@ package:
 	@$(MAKE) --no-print-directory build
 	cd build && cpack -G DEB
 
+# The README's pictures of the screens, made from the program itself.
+screenshots: build
+	@$(CMAKE) --build build --target tarven_screenshot >/dev/null
+	sh scripts/screenshots.sh build
+
 clean:
 	rm -rf build build-asan build-fuzz

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Makes the pictures of the README from the real program's screens:
+#   sh scripts/screenshots.sh [BUILD_DIR]   (default: build)
+# Each picture is the program in an 80x25 pseudo-terminal after the keys
+# listed here; tarven_screenshot writes its cells and colours as SVG.
+set -eu
+build="${1:-build}"
+shot="$build/tarven_screenshot"
+program="$build/tarven"
+out="doc"
+
+"$shot" "$program" "$out/menu.svg" \
+    'wait:Choose an option: '
+
+"$shot" "$program" "$out/search.svg" \
+    'wait:Choose an option: ' 'type:1\r' \
+    'wait:Insert the callsign: ' 'type:dl1abc\r' \
+    'wait:Insert the DOK letter' 'type:c\r' \
+    'wait:Another Search? (y/n): '
+
+"$shot" "$program" "$out/list.svg" \
+    'wait:Choose an option: ' 'type:2\r' \
+    'wait:type 0 for the list: ' 'type:0\r' \
+    'wait:Hit any key'
+
+echo "Pictures written: $out/menu.svg $out/search.svg $out/list.svg"
