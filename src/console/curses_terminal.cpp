@@ -187,13 +187,17 @@ public:
         draw();
     }
 
+    // While the terminal is too small to show the screen, only Ctrl+C (and
+    // the end of input) get through; other keys wait, in order, until the
+    // screen can be seen again.
     Key read_key() override {
         for (;;) {
-            if (!queue_.empty()) {
+            if (!too_small() && !queue_.empty()) {
                 const Key key = queue_.front();
                 queue_.pop_front();
                 return key;
             }
+            if (too_small() && interrupt_queued()) return Key::of(Key::Kind::interrupt);
             if (input_lost_) return Key::of(Key::Kind::end_of_input);
             wait_for_input(-1);
         }
@@ -201,10 +205,7 @@ public:
 
     bool interrupt_pending() override {
         if (!input_lost_) wait_for_input(0);
-        const auto it = std::find(queue_.begin(), queue_.end(), Key::of(Key::Kind::interrupt));
-        if (it == queue_.end()) return false;
-        queue_.erase(it);
-        return true;
+        return interrupt_queued();
     }
 
     void bell() override {
@@ -234,6 +235,14 @@ public:
     }
 
 private:
+    // Takes the first Ctrl+C out of the queue; true when there was one.
+    bool interrupt_queued() {
+        const auto it = std::find(queue_.begin(), queue_.end(), Key::of(Key::Kind::interrupt));
+        if (it == queue_.end()) return false;
+        queue_.erase(it);
+        return true;
+    }
+
     static bool too_small() { return LINES < kMinRows || COLS < kColumns; }
 
     // The model's rows from the first to the last that holds text, with
