@@ -7,6 +7,7 @@
 #include <sys/time.h>
 
 #include "app/music.h"
+#include "app/options.h"
 #include "app/session.h"
 #include "console/curses_terminal.h"
 
@@ -24,11 +25,14 @@ tarven::LocalTime system_time() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const tarven::Options options = tarven::parse_options(argc, argv);
+    if (options.action != tarven::Action::run) return tarven::answer_options(options);
+
     std::setlocale(LC_ALL, "");
 
     std::string error;
-    auto terminal = tarven::CursesTerminal::open(error);
+    auto terminal = tarven::CursesTerminal::open(error, tarven::colour_wanted());
     if (!terminal) {
         std::fprintf(stderr, "tarven: %s\n", error.c_str());
         return 2;
