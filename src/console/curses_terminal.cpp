@@ -317,13 +317,17 @@ private:
             mvwaddstr(stdscr, 0, 0, kTooSmallNotice);
             set_cursor(false);
             wrefresh(stdscr);
+            drawn_valid_ = false;
             return;
         }
         if (!have_model_) return;
         const int rows = std::min(LINES, kRows);
+        // Only the cells that changed since the last drawing are handed to
+        // curses (which in turn sends only what the terminal lacks).
         for (int r = 1; r <= rows; ++r) {
             for (int c = 1; c <= kColumns; ++c) {
                 const Cell& cell = model_.at(r, c);
+                if (drawn_valid_ && cell == drawn_.at(r, c)) continue;
                 const Style& style = styles_[cell.colour & 15];
                 const wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
                 cchar_t cc;
@@ -335,6 +339,8 @@ private:
         wmove(stdscr, std::clamp(model_.row, 1, rows) - 1, std::clamp(model_.column, 1, kColumns) - 1);
         set_cursor(model_.cursor_visible);
         wrefresh(stdscr);
+        drawn_ = model_;
+        drawn_valid_ = true;
     }
 
     void handle_resize() {
@@ -344,6 +350,7 @@ private:
             resize_term(size.ws_row, size.ws_col);
         clearok(curscr, TRUE);
         werase(stdscr);
+        drawn_valid_ = false;
         draw();
     }
 
@@ -394,6 +401,8 @@ private:
     std::array<wchar_t, 256> glyphs_{};
     ScreenModel model_;
     bool have_model_ = false;
+    ScreenModel drawn_;  // what stdscr holds, valid after a full drawing
+    bool drawn_valid_ = false;
     int cursor_shown_ = 0;
     std::deque<Key> queue_;
     KeyDecoder decoder_;
