@@ -3,19 +3,23 @@ JOBS   ?= $(shell nproc)
 CMAKE  ?= cmake
 PREFIX ?= /usr/local
 
-.PHONY: all build run test test-normal test-asan deps clean install package screenshots fuzz
+.PHONY: all configure build run test test-normal test-asan deps clean install package screenshots fuzz
 
 all: build
 
 deps:
 	@sh scripts/deps.sh
 
-build: deps
+configure: deps
 	@$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@$(CMAKE) --build build -j $(JOBS)
 
-run: build
-	./build/tarven
+# Builds only the program, so it starts without waiting for the tests.
+run: configure
+	@$(CMAKE) --build build -j $(JOBS) --target tarven
+	@./build/tarven
 
 # The whole suite twice: the normal build, then with ASan and UBSan.
 test: test-normal test-asan
