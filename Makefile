@@ -3,7 +3,7 @@ JOBS   ?= $(shell nproc)
 CMAKE  ?= cmake
 PREFIX ?= /usr/local
 
-.PHONY: all configure build run test test-normal test-asan deps clean install package screenshots fuzz
+.PHONY: all configure build run test test-normal test-asan deps clean install package screenshots fuzz bench
 
 all: build
 
@@ -51,6 +51,16 @@ fuzz:
 		status=$$?; grep -E '^Done|ERROR|SUMMARY' build-fuzz/$$t.log; \
 		[ $$status -eq 0 ] || { echo "fuzz_$$t failed: see build-fuzz/$$t.log"; exit 1; }; \
 	done
+
+# The five measured figures (start-up, output, cost of a key, memory, the
+# tune) against their references; rewrites the table in bench/README.md.
+bench:
+	@sh scripts/deps.sh --bench
+	@$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEN_TESTS=OFF >/dev/null
+	@$(CMAKE) --build build-bench -j $(JOBS) --target tarven
+	@$(CMAKE) -S bench -B build-bench-tools -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CMAKE) --build build-bench-tools -j $(JOBS)
+	sh bench/run.sh build-bench/tarven build-bench-tools --update
 
 # The program into $(PREFIX)/bin, the manual into $(PREFIX)/share/man/man1,
 # both below $(DESTDIR) when it is set (for staging).
