@@ -1,5 +1,6 @@
 #include "support/pty_harness.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -80,8 +81,17 @@ struct PtyCallbacks {
         return 1;
     }
     static int settermprop(VTermProp prop, VTermValue* value, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE)
-            static_cast<PtySession*>(user)->cursor_.visible = value->boolean != 0;
+        auto* session = static_cast<PtySession*>(user);
+        switch (prop) {
+            case VTERM_PROP_CURSORVISIBLE: session->cursor_.visible = value->boolean != 0; break;
+            case VTERM_PROP_ALTSCREEN: session->alternate_screen_ = value->boolean != 0; break;
+            case VTERM_PROP_TITLE:
+            case VTERM_PROP_ICONNAME:
+                if (prop == VTERM_PROP_TITLE) session->title_ = value->string ? value->string : "";
+                ++session->title_changes_;
+                break;
+            default: break;
+        }
         return 1;
     }
     static int movecursor(VTermPos pos, VTermPos, int, void* user) {
@@ -123,6 +133,25 @@ int pc_colour_of(int index, bool bold) {
     if (index >= 0 && index < 8) return kAnsiToPc[index] + (bold ? 8 : 0);
     if (index >= 8 && index < 16) return kAnsiToPc[index - 8] + 8;
     return -1;
+}
+
+std::string describe_difference(const ScreenShot& want, const ScreenShot& got) {
+    std::string out;
+    const std::size_t rows = std::max(want.rows.size(), got.rows.size());
+    auto at = [](const std::vector<std::string>& v, std::size_t i) { return i < v.size() ? v[i] : std::string("(none)"); };
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (at(want.rows, r) == at(got.rows, r) && at(want.looks, r) == at(got.looks, r)) continue;
+        out += "row " + std::to_string(r + 1) + ":\n  want |" + at(want.rows, r) + "|\n       |" + at(want.looks, r) +
+               "|\n  got  |" + at(got.rows, r) + "|\n       |" + at(got.looks, r) + "|\n";
+    }
+    return out.empty() ? "(same)" : out;
+}
+
+void PrintTo(const EmulatorModes& m, std::ostream* os) {
+    *os << "{alternate screen " << m.alternate_screen << ", cursor visible " << m.cursor_visible
+        << ", application cursor keys " << m.application_cursor_keys << ", application keypad "
+        << m.application_keypad << ", plain pen " << m.plain_pen << ", title '" << m.title << "', "
+        << m.title_changes << " title changes}";
 }
 
 bool same_modes(const termios& a, const termios& b) {
@@ -315,7 +344,60 @@ ScreenCell PtySession::cell(int row, int column) const {
     out.bold = c.attrs.bold != 0;
     if (VTERM_COLOR_IS_INDEXED(&c.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&c.fg)) out.index = c.fg.indexed.idx;
     out.pc_colour = pc_colour_of(out.index, out.bold);
+    if (VTERM_COLOR_IS_INDEXED(&c.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&c.bg)) out.background = c.bg.indexed.idx;
+    out.other_attributes = c.attrs.underline || c.attrs.italic || c.attrs.blink || c.attrs.reverse || c.attrs.strike;
     return out;
+}
+
+ScreenShot PtySession::screenshot(int rows, int columns) const {
+    rows = rows > 0 ? std::min(rows, rows_) : rows_;
+    columns = columns > 0 ? std::min(columns, columns_) : columns_;
+    auto colour = [](int index) { return index < 0 ? '.' : index < 16 ? "0123456789abcdef"[index] : '#'; };
+    ScreenShot shot;
+    for (int r = 1; r <= rows; ++r) {
+        std::string text, looks;
+        for (int c = 1; c <= columns; ++c) {
+            const ScreenCell cell = this->cell(r, c);
+            text += cell.text;
+            looks += colour(cell.index);
+            looks += colour(cell.background);
+            looks += cell.other_attributes ? '!' : cell.bold ? '*' : ' ';
+        }
+        shot.rows.push_back(std::move(text));
+        shot.looks.push_back(std::move(looks));
+    }
+    return shot;
+}
+
+EmulatorModes PtySession::emulator_modes() const {
+    EmulatorModes modes;
+    modes.alternate_screen = alternate_screen_;
+    modes.cursor_visible = cursor_.visible;
+    modes.title = title_;
+    modes.title_changes = title_changes_;
+    // What the emulator would send for a key shows its key modes; the reply
+    // is read here and never reaches the program.
+    auto sent_for = [this](VTermKey key) {
+        vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);
+        char reply[64];
+        const std::size_t n = vterm_output_read(vt_, reply, sizeof reply);
+        return std::string(reply, n);
+    };
+    modes.application_cursor_keys = sent_for(VTERM_KEY_UP) == "\x1bOA";
+    modes.application_keypad = sent_for(VTERM_KEY_KP_0) == "\x1bOp";
+    VTermState* state = vterm_obtain_state(vt_);
+    VTermValue v{};
+    for (VTermAttr attr : {VTERM_ATTR_BOLD, VTERM_ATTR_ITALIC, VTERM_ATTR_BLINK, VTERM_ATTR_REVERSE, VTERM_ATTR_STRIKE}) {
+        vterm_state_get_penattr(state, attr, &v);
+        if (v.boolean) modes.plain_pen = false;
+    }
+    vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &v);
+    if (v.number != 0) modes.plain_pen = false;
+    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
+    if (!VTERM_COLOR_IS_DEFAULT_FG(&v.color)) modes.plain_pen = false;
+    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
+    if (!VTERM_COLOR_IS_DEFAULT_BG(&v.color)) modes.plain_pen = false;
+    return modes;
 }
 
 std::string PtySession::row_text(int row, bool keep_trailing_blanks) const {

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -65,7 +66,32 @@ struct ScreenCell {
     int pc_colour = -1;   // the PC colour number (0-15) the cell shows; -1 default or other
     int index = -1;       // the terminal colour index of the foreground; -1 default or RGB
     bool bold = false;
+    int background = -1;  // the terminal colour index of the background; -1 default or RGB
+    bool other_attributes = false;  // underline, italic, blink, reverse or strike-out
 };
+
+// Every cell of the screen, text and looks, for comparing whole screens.
+struct ScreenShot {
+    std::vector<std::string> rows;   // each row's text with its trailing blanks
+    std::vector<std::string> looks;  // per cell: foreground and background as two
+                                     // hex digits ('.' default), '*' bold, '!' other attributes
+    bool operator==(const ScreenShot&) const = default;
+};
+// The rows of a shot that differ from another, for failure messages.
+std::string describe_difference(const ScreenShot& want, const ScreenShot& got);
+
+// The modes a program can set in the terminal and should leave as found.
+struct EmulatorModes {
+    bool alternate_screen = false;
+    bool cursor_visible = true;
+    bool application_cursor_keys = false;  // the arrows send ESC O A rather than ESC [ A
+    bool application_keypad = false;       // the keypad sends ESC O p rather than 0
+    bool plain_pen = true;                 // no attributes, default colours
+    std::string title;                     // the window title, "" when never set
+    int title_changes = 0;                 // window and icon title settings received
+    bool operator==(const EmulatorModes&) const = default;
+};
+void PrintTo(const EmulatorModes& modes, std::ostream* os);
 
 struct CursorPos {
     int row = 0;          // 1-based
@@ -114,6 +140,9 @@ public:
     ScreenCell cell(int row, int column) const;
     int pc_colour(int row, int column) const { return cell(row, column).pc_colour; }
     CursorPos cursor() const { return cursor_; }
+    // The whole screen, or its top-left `rows` x `columns`.
+    ScreenShot screenshot(int rows = 0, int columns = 0) const;
+    EmulatorModes emulator_modes() const;
     int bell_count() const { return bells_; }
     int rows() const { return rows_; }
     int columns() const { return columns_; }
@@ -153,6 +182,9 @@ private:
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     CursorPos cursor_;
+    bool alternate_screen_ = false;
+    std::string title_;
+    int title_changes_ = 0;
     int bells_ = 0;
     std::string output_;
 };
