@@ -5,49 +5,12 @@
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
 
-using testing::Scenario;
-using testing::colours_of;
-using testing::row_of;
-using testing::rows_of;
-
-constexpr RegionNumber kUntouched = -7;
-constexpr const char* kAnother = "Another Search? (y/n):";
 constexpr const char* kTryAgain = "Would you like to try again? (y/n)";
 constexpr const char* kSlovenia = "Slovenia: contacts are valid from 1st May 2004";
 constexpr const char* kSloveniaPrompt = "Please insert the first digit of the ZIP Code: ";
-
-// The lowest non-empty row of a screen.
-std::string last_line(const ScreenModel& screen) {
-    for (int r = kScrollRows; r >= 1; --r) {
-        if (std::string text = row_of(screen, r); !text.empty()) return text;
-    }
-    return "";
-}
-
-std::string result_line(RegionNumber region) {
-    return "The Euro Region is:  " + std::to_string(region) + " , " + std::string(region_name(region));
-}
-
-struct Outcome {
-    int status;
-    RegionNumber region;
-    CallsignParts parts;
-    ScreenModel end;  // when the ending asks its question
-};
-
-// Runs `rule` for the call with the keys typed, then answers the ending's
-// question with "n" (the farewell).
-Outcome run_rule(Screen rule, std::string_view call, std::string_view keys = "") {
-    Scenario s;
-    s.session.region = kUntouched;
-    s.session.parts = decompose(call);
-    s.type(keys).mark("end").type("n\n");
-    const int status = s.run_from(rule);
-    return {status, s.session.region, s.session.parts, s.at("end")};
-}
 
 struct AreaCase {
     const char* call;
@@ -69,10 +32,10 @@ constexpr AreaCase kAustrianCalls[] = {
 TEST(AustrianRule, PlacesByCallAreaOrDeclines) {
     for (const AreaCase& c : kAustrianCalls) {
         SCOPED_TRACE(c.call);
-        const Outcome out = run_rule(rule_austria, c.call);
+        const RuleOutcome out = rule_outcome(rule_austria, c.call);
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region);
-        EXPECT_EQ(last_line(out.end), kAnother);
+        EXPECT_EQ(last_line(out.end), kAnotherSearch);
         EXPECT_EQ(row_of(out.end, 1), "Austria: contacts are valid from 1st January 1995");
         EXPECT_EQ(row_of(out.end, 2),
                   c.region == kUntouched ? "Sorry, I cannot manage this call." : result_line(c.region));
@@ -104,11 +67,11 @@ TEST(AustrianRule, DeclinedCallGoesToAnotherSearch) {
 }
 
 TEST(AustrianAndHungarianRules, WriteTheMAreaReplacementIntoTheCallsignParts) {
-    EXPECT_EQ(run_rule(rule_austria, "OEM6ABC").parts.area, "6");
-    EXPECT_EQ(run_rule(rule_hungary, "HAM5ABC").parts.area, "5");
-    EXPECT_EQ(run_rule(rule_hungary, "HAM").parts.area, "");
-    EXPECT_EQ(run_rule(rule_austria, "OE6ABC").parts.area, "6");
-    const Outcome kept = run_rule(rule_austria, "OEM6ABC");
+    EXPECT_EQ(rule_outcome(rule_austria, "OEM6ABC").parts.area, "6");
+    EXPECT_EQ(rule_outcome(rule_hungary, "HAM5ABC").parts.area, "5");
+    EXPECT_EQ(rule_outcome(rule_hungary, "HAM").parts.area, "");
+    EXPECT_EQ(rule_outcome(rule_austria, "OE6ABC").parts.area, "6");
+    const RuleOutcome kept = rule_outcome(rule_austria, "OEM6ABC");
     EXPECT_EQ(kept.parts.third, "M");  // character 3 as typed stays
 }
 
@@ -124,11 +87,11 @@ constexpr AreaCase kHungarianCalls[] = {
 TEST(HungarianRule, PlacesByCallAreaOrRejectsAsNotEu) {
     for (const AreaCase& c : kHungarianCalls) {
         SCOPED_TRACE(c.call);
-        const Outcome out = run_rule(rule_hungary, c.call);
+        const RuleOutcome out = rule_outcome(rule_hungary, c.call);
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region);
         EXPECT_EQ(rows_of(out.end, 1, 2), "Hungary: contacts are valid from 1st May 2004\n");
-        EXPECT_EQ(last_line(out.end), c.region == kUntouched ? kTryAgain : kAnother);
+        EXPECT_EQ(last_line(out.end), c.region == kUntouched ? kTryAgain : kAnotherSearch);
     }
 }
 
@@ -167,7 +130,7 @@ TEST(SlovenianRule, PlacesByFirstDigitOrAsksAgain) {
     for (const DigitCase& c : kSlovenianDigits) {
         SCOPED_TRACE(c.typed);
         // A refused digit is followed by a good one, so the run still ends.
-        const Outcome out = run_rule(rule_slovenia, "S51ABC",
+        const RuleOutcome out = rule_outcome(rule_slovenia, "S51ABC",
                                      std::string(c.typed) + (c.region == kUntouched ? "\n1\n" : "\n"));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region == kUntouched ? 225 : c.region);
@@ -198,4 +161,4 @@ TEST(SlovenianRule, RefusedDigitRepeatsTheWholeOpeningBelow) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

@@ -2,47 +2,19 @@
 // Lithuanian postal-code tables, and the one question that is never repeated.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
 
 constexpr const char* kEstonia = "Estonia: contacts are valid from 1st May 2004";
 constexpr const char* kLatvia = "Latvia: contacts are valid from 1st May 2004";
 constexpr const char* kLatvianPrompt = "Insert first 2 digits of the ZIP Code: ";
 constexpr const char* kLithuania = "Lithuania: contacts are valid from 1st May 2004";
 constexpr const char* kLithuanianPrompt = "Insert the ZIP Code (2 digits): ";
-
-// Runs `rule` for `call` with the typed keys; the script ends at the next
-// question, which is then on the cursor's row.
-std::unique_ptr<Scenario> run_rule(Screen rule, std::string_view call, std::string_view keys) {
-    auto s = std::make_unique<Scenario>();
-    s->session.parts = decompose(call);
-    s->type(keys);
-    s->run_from(rule);
-    return s;
-}
-
-// A prompt's row after the answer was typed, as `Scenario::rows` shows it.
-std::string answered(std::string_view prompt, std::string_view answer) {
-    std::string row = std::string(prompt) + std::string(answer);
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-}
-
-// The result line, the empty line and the closing question.
-std::string result(RegionNumber region) {
-    return "The Euro Region is:  " + std::to_string(region) + " , " + std::string(region_name(region)) +
-           "\n\nAnother Search? (y/n):";
-}
-
-constexpr const char* kAnotherSearch = "\n\nAnother Search? (y/n):";
 
 struct ZipCase {
     int zip;
@@ -64,9 +36,9 @@ TEST(EstoniaRule, PlacesCallAreasZeroToEightWithoutAQuestion) {
     };
     for (const auto& [call, region] : kCases) {
         SCOPED_TRACE(call);
-        auto s = run_rule(rule_estonia, call, "");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(s->rows(1, 5), std::string(kEstonia) + "\n\n" + result(region));
+        const RuleRun s(rule_estonia, call);
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(s.rows(1, 5), std::string(kEstonia) + "\n\n" + result_and_question(region));
     }
 }
 
@@ -84,9 +56,9 @@ TEST(EstoniaRule, DeclinesSpecialCallsAndCallsWithoutACallAreaDigit) {
     };
     for (const auto& [call, message] : kCases) {
         SCOPED_TRACE(call);
-        auto s = run_rule(rule_estonia, call, "");
-        EXPECT_EQ(s->session.region, 0);
-        EXPECT_EQ(s->rows(1, 5), std::string(kEstonia) + "\n\n" + message + kAnotherSearch);
+        const RuleRun s(rule_estonia, call);
+        EXPECT_EQ(s.session.region, 0);
+        EXPECT_EQ(s.rows(1, 5), std::string(kEstonia) + "\n\n" + message + "\n\n" + kAnotherSearch);
     }
 }
 
@@ -100,20 +72,20 @@ TEST(LatviaRule, EachPostalValueAndRangeGivesItsRegion) {
     };
     for (const auto& [zip, region] : kCases) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_latvia, "YL2ABC", std::to_string(zip) + "\n");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(s->rows(1, 5), std::string(kLatvia) + "\n" + answered(kLatvianPrompt, std::to_string(zip)) + "\n" +
-                                     result(region));
+        const RuleRun s(rule_latvia, "YL2ABC", std::to_string(zip) + "\n");
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(s.rows(1, 5), std::string(kLatvia) + "\n" + answered(kLatvianPrompt, std::to_string(zip)) + "\n" +
+                                    result_and_question(region));
     }
 }
 
 TEST(LatviaRule, DeclinesEveryGapOnceWithoutAskingAgain) {
     for (const char* zip : {"9", "0", "", "-10", "11", "19", "22", "29", "49", "58", "99", "100", "32767"}) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_latvia, "YL2ABC", std::string(zip) + "\n");
-        EXPECT_EQ(s->session.region, 0);
-        EXPECT_EQ(s->rows(1, 5), std::string(kLatvia) + "\n" + answered(kLatvianPrompt, zip) +
-                                     "\nSorry I cannot manage this ZIP Code" + kAnotherSearch);
+        const RuleRun s(rule_latvia, "YL2ABC", std::string(zip) + "\n");
+        EXPECT_EQ(s.session.region, 0);
+        EXPECT_EQ(s.rows(1, 5), std::string(kLatvia) + "\n" + answered(kLatvianPrompt, zip) +
+                                    "\nSorry I cannot manage this ZIP Code\n\n" + kAnotherSearch);
     }
 }
 
@@ -130,25 +102,25 @@ TEST(LithuaniaRule, EachPostalRangeGivesItsRegionAtBothBounds) {
     };
     for (const auto& [zip, region] : kCases) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_lithuania, "LY2ABC", std::to_string(zip) + "\n");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(s->rows(1, 5), std::string(kLithuania) + "\n" + answered(kLithuanianPrompt, std::to_string(zip)) +
-                                     "\n" + result(region));
+        const RuleRun s(rule_lithuania, "LY2ABC", std::to_string(zip) + "\n");
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(s.rows(1, 5), std::string(kLithuania) + "\n" + answered(kLithuanianPrompt, std::to_string(zip)) +
+                                    "\n" + result_and_question(region));
     }
 }
 
 TEST(LithuaniaRule, AnEmptyAnswerCountsAsZero) {
-    auto s = run_rule(rule_lithuania, "LY2ABC", "\n");
-    EXPECT_EQ(s->session.region, 188);
+    const RuleRun s(rule_lithuania, "LY2ABC", "\n");
+    EXPECT_EQ(s.session.region, 188);
 }
 
 TEST(LithuaniaRule, DeclinesFortyThreeAndNumbersOutsideTheTableOnce) {
     for (const char* zip : {"43", "100", "-1", "-32768", "32767"}) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_lithuania, "LY2ABC", std::string(zip) + "\n");
-        EXPECT_EQ(s->session.region, 0);
-        EXPECT_EQ(s->rows(1, 5), std::string(kLithuania) + "\n" + answered(kLithuanianPrompt, zip) +
-                                     "\nSorry, cannot recognize this ZIP Code" + kAnotherSearch);
+        const RuleRun s(rule_lithuania, "LY2ABC", std::string(zip) + "\n");
+        EXPECT_EQ(s.session.region, 0);
+        EXPECT_EQ(s.rows(1, 5), std::string(kLithuania) + "\n" + answered(kLithuanianPrompt, zip) +
+                                    "\nSorry, cannot recognize this ZIP Code\n\n" + kAnotherSearch);
     }
 }
 
@@ -204,4 +176,4 @@ TEST(BalticRules, PromptsEndInOneBlankBeforeTheAnswer) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

@@ -2,32 +2,16 @@
 // and how each rule asks again.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
 
 constexpr const char* kBelgium = "Belgium: contacts are valid from 1st January 1958";
 constexpr const char* kNetherlands = "Netherlands: contacts are valid from 1st January 1958";
-
-// Runs `rule` for `call` with the typed keys; the script ends at the next
-// question, which is then on the cursor's row.
-std::unique_ptr<Scenario> run_rule(Screen rule, std::string_view call, std::string_view keys) {
-    auto s = std::make_unique<Scenario>();
-    s->session.parts = decompose(call);
-    s->type(keys);
-    s->run_from(rule);
-    return s;
-}
-
-// The rows from `n` rows above the cursor down to the cursor's row.
-std::string last_rows(const Scenario& s, int n) { return s.rows(s.screen().row - n, s.screen().row); }
 
 // The colours row of `text` written in one colour: the digit per character,
 // '.' per blank.
@@ -35,13 +19,6 @@ std::string painted(std::string_view text, char colour) {
     std::string cells;
     for (char ch : text) cells.push_back(ch == ' ' ? '.' : colour);
     return cells;
-}
-
-// A prompt's row after the answer was typed, as `Scenario::rows` shows it.
-std::string answered(std::string_view prompt, std::string_view answer) {
-    std::string row = std::string(prompt) + std::string(answer);
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
 }
 
 struct ZipCase {
@@ -60,21 +37,20 @@ constexpr ZipCase kBelgianZips[] = {
 TEST(BelgiumRule, EachPostalRangeGivesItsRegionAtBothBounds) {
     for (const auto& [zip, region] : kBelgianZips) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_belgium, "ON4ABC", std::to_string(zip) + "\n");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(last_rows(*s, 3), "Please insert the zip code:" + std::to_string(zip) + "\nThe Euro Region is:  " +
-                                        std::to_string(region) + " , " + std::string(region_name(region)) +
-                                        "\n\nAnother Search? (y/n):");
+        const RuleRun s(rule_belgium, "ON4ABC", std::to_string(zip) + "\n");
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(last_rows(s, 3),
+                  "Please insert the zip code:" + std::to_string(zip) + "\n" + result_and_question(region));
     }
 }
 
 TEST(BelgiumRule, RefusesCodesOutsideTheRangesAndAsksFromTheValidityLine) {
     for (const char* zip : {"999", "10000", "0", "", "-1000", "32767"}) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_belgium, "ON4ABC", std::string(zip) + "\n");
-        EXPECT_EQ(s->session.region, 0);
-        EXPECT_EQ(last_rows(*s, 3), std::string("Please insert the zip code:") + zip + "\nWrong ZIP, retry.\n" +
-                                        kBelgium + "\nPlease insert the zip code:");
+        const RuleRun s(rule_belgium, "ON4ABC", std::string(zip) + "\n");
+        EXPECT_EQ(s.session.region, 0);
+        EXPECT_EQ(last_rows(s, 3), std::string("Please insert the zip code:") + zip + "\nWrong ZIP, retry.\n" +
+                                       kBelgium + "\nPlease insert the zip code:");
     }
 }
 
@@ -83,7 +59,7 @@ TEST(BelgiumRule, ScreenShowsEachRetryWithoutAnEmptyLine) {
     s.type("1\non4abc\n").mark("asked").type("999\n10000\n1300\n");
     EXPECT_EQ(s.run(), kExitInputLost);  // waiting at "Another Search?"
     const ScreenModel& asked = s.at("asked");
-    EXPECT_EQ(testing::rows_of(asked, 1, 4),
+    EXPECT_EQ(rows_of(asked, 1, 4),
               std::string("Callsign: ON4ABC\n\n") + kBelgium + "\nPlease insert the zip code:");
     EXPECT_EQ(asked.row, 4);
     EXPECT_EQ(asked.column, 28);  // the answer follows the colon directly
@@ -108,22 +84,21 @@ constexpr ZipCase kDutchZips[] = {
 TEST(NetherlandsRule, EachPostalRangeGivesItsRegionAtBothBounds) {
     for (const auto& [zip, region] : kDutchZips) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_netherlands, "PA3ABC", std::to_string(zip) + "\n");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(last_rows(*s, 3), "Please insert first two figures of the Zip Code: " + std::to_string(zip) +
-                                        "\nThe Euro Region is:  " + std::to_string(region) + " , " +
-                                        std::string(region_name(region)) + "\n\nAnother Search? (y/n):");
+        const RuleRun s(rule_netherlands, "PA3ABC", std::to_string(zip) + "\n");
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(last_rows(s, 3), "Please insert first two figures of the Zip Code: " + std::to_string(zip) + "\n" +
+                                       result_and_question(region));
     }
 }
 
 TEST(NetherlandsRule, RefusesFiguresOutsideTenToNinetyNineAndReprintsTheOpening) {
     for (const char* zip : {"9", "100", "0", "", "-42", "1000"}) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_netherlands, "PA3ABC", std::string(zip) + "\n");
-        EXPECT_EQ(s->session.region, 0);
-        EXPECT_EQ(last_rows(*s, 4), answered("Please insert first two figures of the Zip Code: ", zip) +
-                                        "\nWrong Zip, try again.\n" + kNetherlands +
-                                        "\n\nPlease insert first two figures of the Zip Code:");
+        const RuleRun s(rule_netherlands, "PA3ABC", std::string(zip) + "\n");
+        EXPECT_EQ(s.session.region, 0);
+        EXPECT_EQ(last_rows(s, 4), answered("Please insert first two figures of the Zip Code: ", zip) +
+                                       "\nWrong Zip, try again.\n" + kNetherlands +
+                                       "\n\nPlease insert first two figures of the Zip Code:");
     }
 }
 
@@ -153,20 +128,19 @@ TEST(NetherlandsPjRule, PlacesTheCallByItsCallArea) {
     };
     for (const auto& [call, region] : kCases) {
         SCOPED_TRACE(call);
-        auto s = run_rule(rule_netherlands_pj, call, "");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(s->rows(1, 5), std::string(kNetherlands) + "\n\nThe Euro Region is:  " + std::to_string(region) +
-                                     " , " + std::string(region_name(region)) + "\n\nAnother Search? (y/n):");
+        const RuleRun s(rule_netherlands_pj, call);
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(s.rows(1, 5), std::string(kNetherlands) + "\n\n" + result_and_question(region));
     }
 }
 
 TEST(NetherlandsPjRule, DeclinesOtherCallAreasWithoutARegion) {
     for (const char* call : {"PJ0ABC", "PJ1ABC", "PJ3ABC", "PJAABC", "PJ5ABC/P", "PJ"}) {
         SCOPED_TRACE(call);
-        auto s = run_rule(rule_netherlands_pj, call, "");
-        EXPECT_EQ(s->session.region, 0);
-        EXPECT_EQ(s->rows(1, 5), std::string(kNetherlands) +
-                                     "\n\nSorry, I cannot manage this call.\n\nAnother Search? (y/n):");
+        const RuleRun s(rule_netherlands_pj, call);
+        EXPECT_EQ(s.session.region, 0);
+        EXPECT_EQ(s.rows(1, 5), std::string(kNetherlands) +
+                                    "\n\nSorry, I cannot manage this call.\n\nAnother Search? (y/n):");
     }
 }
 
@@ -184,4 +158,4 @@ TEST(NetherlandsP4Rule, GivesDutchSouthAmericaAfterTheValidityLineAlone) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

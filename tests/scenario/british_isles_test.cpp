@@ -10,13 +10,8 @@
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
-using testing::colours_of;
-using testing::row_of;
-using testing::rows_of;
 
 const std::string kPrompt = "Please insert the number of the County: ";
 const std::string kValidity1973 = "United Kingdom: contacts are valid from 1st January 1973";
@@ -120,13 +115,6 @@ class CountyQuestionTest : public ::testing::TestWithParam<Country> {};
 INSTANTIATE_TEST_SUITE_P(Countries, CountyQuestionTest, ::testing::ValuesIn(kCountries),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Runs the rule alone with the typed answers; the screen starts at row 1.
-Scenario& answer(Scenario& s, Screen rule, const std::string& keys) {
-    s.type(keys);
-    s.run_from(rule);
-    return s;
-}
-
 TEST_P(CountyQuestionTest, TableHoldsEveryCountyExactlyOnce) {
     const Country& c = GetParam();
     std::map<int, int> seen;
@@ -164,8 +152,7 @@ TEST_P(CountyQuestionTest, EveryCountyGivesItsRegion) {
     const Country& c = GetParam();
     for (int n = 1; n <= c.question->largest; ++n) {
         SCOPED_TRACE(n);
-        Scenario s;
-        answer(s, c.rule, std::to_string(n) + "\n");
+        const RuleRun s(c.rule, "", std::to_string(n) + "\n");
         EXPECT_EQ(s.session.region, (*c.regions)[n - 1]);
         EXPECT_EQ(s.session.county, n);
     }
@@ -220,15 +207,13 @@ TEST_P(CountyQuestionTest, OutOfRangeAnswersRepeatThePromptAlone) {
 TEST_P(CountyQuestionTest, RangeBoundsAreAccepted) {
     const Country& c = GetParam();
     for (int n : {1, c.question->largest}) {
-        Scenario s;
-        answer(s, c.rule, std::to_string(n) + "\n");
+        const RuleRun s(c.rule, "", std::to_string(n) + "\n");
         EXPECT_EQ(s.session.region, (*c.regions)[n - 1]) << n;
     }
 }
 
 TEST(CountyQuestion, FractionalAnswerIsRoundedBeforeTheRangeTest) {
-    Scenario s;
-    answer(s, rule_england, "2.5\n");
+    const RuleRun s(rule_england, "", "2.5\n");
     EXPECT_EQ(s.session.county, 2);
     EXPECT_EQ(s.session.region, 136);
 }
@@ -311,4 +296,4 @@ TEST(CountyQuestion, OneCountyValueIsSharedAndOverwritten) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

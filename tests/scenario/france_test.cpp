@@ -7,20 +7,11 @@
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
 
 constexpr std::string_view kValidity = "France: contacts are valid from 1st January 1958";
 constexpr std::string_view kQuestion = "Insert the first two figures of the Zip Code: ";
-
-// A prompt row with the typed answer, as row_of shows it (trailing blanks trimmed).
-std::string echoed(std::string_view prompt, std::string_view typed) {
-    std::string row = std::string(prompt) + std::string(typed);
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-}
 
 // Region of département n at index n - 1, in département order.
 constexpr RegionNumber kRegionOfDepartement[95] = {
@@ -36,22 +27,13 @@ constexpr RegionNumber kRegionOfDepartement[95] = {
     23, 23, 23, 23, 23,                      // 91-95
 };
 
-struct FranceRun {
-    explicit FranceRun(const std::string& answers) {
-        s.type(answers);
-        status = s.run_from(rule_france);
-    }
-    Scenario s;
-    int status = 0;
-};
-
 TEST(FranceDepartements, EveryNumberGivesItsRegion) {
     for (int d = 1; d <= 95; ++d) {
         SCOPED_TRACE("departement " + std::to_string(d));
-        FranceRun run(std::to_string(d) + "\n");
-        EXPECT_EQ(run.s.session.region, kRegionOfDepartement[d - 1]);
-        EXPECT_EQ(run.s.row(3), std::string(kQuestion) + std::to_string(d));
-        EXPECT_TRUE(run.s.row(4).starts_with("The Euro Region is: ")) << run.s.row(4);
+        const RuleRun run(rule_france, "", std::to_string(d) + "\n");
+        EXPECT_EQ(run.session.region, kRegionOfDepartement[d - 1]);
+        EXPECT_EQ(run.row(3), std::string(kQuestion) + std::to_string(d));
+        EXPECT_TRUE(run.row(4).starts_with("The Euro Region is: ")) << run.row(4);
     }
 }
 
@@ -69,27 +51,27 @@ TEST(FranceDepartements, ResultLineNamesTheRegion) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.answer);
-        FranceRun run(std::string(c.answer) + "\n");
-        EXPECT_EQ(run.s.row(4), c.line);
+        const RuleRun run(rule_france, "", std::string(c.answer) + "\n");
+        EXPECT_EQ(run.row(4), c.line);
     }
 }
 
 TEST(FranceDepartements, OtherNumbersReprintTheOpeningAndAskAgain) {
     for (const char* answer : {"0", "", "-1", "96", "97", "98", "99", "-32768", "32767"}) {
         SCOPED_TRACE(std::string("'") + answer + "'");
-        FranceRun run(std::string(answer) + "\n20\n");
-        EXPECT_EQ(run.s.rows(1, 8),
-                  std::string(kValidity) + "\n\n" + echoed(kQuestion, answer) + "\n" +
+        const RuleRun run(rule_france, "", std::string(answer) + "\n20\n");
+        EXPECT_EQ(run.rows(1, 8),
+                  std::string(kValidity) + "\n\n" + answered(kQuestion, answer) + "\n" +
                       "Wrong Zip! Try again.\n" + std::string(kValidity) + "\n\n" +
                       std::string(kQuestion) + "20\n" + "The Euro Region is:  43 , Corse");
-        EXPECT_EQ(run.s.session.region, 43);
+        EXPECT_EQ(run.session.region, 43);
     }
 }
 
 TEST(FranceDepartements, RetriesHaveNoLimit) {
-    FranceRun run("0\n0\n0\n0\n0\n0\n0\n");  // seven refusals: the screen scrolls
+    const RuleRun run(rule_france, "", "0\n0\n0\n0\n0\n0\n0\n");  // seven refusals: the screen scrolls
     EXPECT_EQ(run.status, kExitInputLost);  // still asking when the script ends
-    EXPECT_EQ(run.s.rows(20, 24), std::string(kQuestion) + "0\n" + "Wrong Zip! Try again.\n" +
+    EXPECT_EQ(run.rows(20, 24), std::string(kQuestion) + "0\n" + "Wrong Zip! Try again.\n" +
                                       std::string(kValidity) + "\n\n" +
                                       std::string(kQuestion.substr(0, kQuestion.size() - 1)));
 }
@@ -98,23 +80,23 @@ TEST(FranceScreen, SearchShowsTheOpeningBelowTheCallsign) {
     Scenario s;
     s.type("1\nf5abc\n").mark("question").type("51\n").mark("result").type("n\n");
     EXPECT_EQ(s.run(), 0);
-    EXPECT_EQ(testing::rows_of(s.at("question"), 1, 5),
+    EXPECT_EQ(rows_of(s.at("question"), 1, 5),
               "Callsign: F5ABC\n\n" + std::string(kValidity) + "\n\n" +
                   "Insert the first two figures of the Zip Code:");
     const ScreenModel& result = s.at("result");
-    EXPECT_EQ(testing::row_of(result, 6), "The Euro Region is:  24 , Champagne-Ardenne");
-    EXPECT_EQ(testing::colours_of(result, 3).find_first_not_of("E."), std::string::npos);
-    EXPECT_EQ(testing::colours_of(result, 6).find_first_not_of("B."), std::string::npos);
+    EXPECT_EQ(row_of(result, 6), "The Euro Region is:  24 , Champagne-Ardenne");
+    EXPECT_EQ(colours_of(result, 3).find_first_not_of("E."), std::string::npos);
+    EXPECT_EQ(colours_of(result, 6).find_first_not_of("B."), std::string::npos);
 }
 
 TEST(FranceScreen, HPrefixShowsTheRoutingLineAboveTheOpening) {
     Scenario s;
     s.type("1\nhw1abc\n").mark("question");
     s.run();
-    EXPECT_EQ(testing::rows_of(s.at("question"), 3, 6),
+    EXPECT_EQ(rows_of(s.at("question"), 3, 6),
               "This call could be France or french territories. In case it is France:\n" +
                   std::string(kValidity) + "\n\n" + "Insert the first two figures of the Zip Code:");
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

@@ -10,10 +10,8 @@
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
 
 constexpr std::string_view kValidity = "Italy: contacts are valid from 1st January 1958";
 constexpr std::string_view kPrompt = "Please insert the 2-letter code of the province: ";
@@ -38,10 +36,10 @@ std::string outcome_of(const std::string& call) {
     s.mark("first wait").type("XX\n");
     s.run_from(rule_italy);
     const ScreenModel& first = s.at("first wait");
-    if (testing::row_of(first, 1) == kWarning) return "warn";
-    EXPECT_EQ(testing::row_of(first, 1), kValidity);
-    EXPECT_EQ(testing::row_of(first, 2), "");
-    const std::string row3 = testing::row_of(first, 3);
+    if (row_of(first, 1) == kWarning) return "warn";
+    EXPECT_EQ(row_of(first, 1), kValidity);
+    EXPECT_EQ(row_of(first, 2), "");
+    const std::string row3 = row_of(first, 3);
     if (row3 == "Sorry cannot manage this call") return "sorry";
     if (row3.starts_with("The Euro Region is:")) return std::to_string(s.session.region);
     if (s.row(3) == std::string(kPrompt) + "XX") {
@@ -241,33 +239,22 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-// Runs the rule for `call` with the answers typed one per line.
-struct ItalyRun {
-    ItalyRun(const std::string& call, const std::string& answers) {
-        s.session.parts = decompose(call);
-        s.type(answers);
-        status = s.run_from(rule_italy);
-    }
-    Scenario s;
-    int status = 0;
-};
-
 TEST(ItalyProvinces, EveryCodeOfEveryTableGivesItsRegion) {
     for (const ProvinceCase& c : kProvinceCases) {
         for (const std::string& code : words(c.codes)) {
             SCOPED_TRACE(std::string(c.call) + " " + code);
-            ItalyRun run(c.call, code + "\n");
-            EXPECT_EQ(run.s.session.region, c.region);
-            EXPECT_EQ(run.s.row(3), std::string(kPrompt) + code);
-            EXPECT_TRUE(run.s.row(4).starts_with("The Euro Region is: ")) << run.s.row(4);
+            const RuleRun run(rule_italy, c.call, code + "\n");
+            EXPECT_EQ(run.session.region, c.region);
+            EXPECT_EQ(run.row(3), std::string(kPrompt) + code);
+            EXPECT_TRUE(run.row(4).starts_with("The Euro Region is: ")) << run.row(4);
         }
     }
 }
 
 TEST(ItalyProvinces, LowerCaseAnswersAreAccepted) {
-    ItalyRun run("I0ABC", "rm\n");
-    EXPECT_EQ(run.s.session.region, 19);
-    EXPECT_EQ(run.s.row(4), "The Euro Region is:  19 , Lazio");
+    const RuleRun run(rule_italy, "I0ABC", "rm\n");
+    EXPECT_EQ(run.session.region, 19);
+    EXPECT_EQ(run.row(4), "The Euro Region is:  19 , Lazio");
 }
 
 struct RejectCase {
@@ -304,11 +291,11 @@ constexpr RejectCase kRejectCases[] = {
 TEST(ItalyProvinces, RefusedAnswersPrintTheirMessageAndAskAgain) {
     for (const RejectCase& c : kRejectCases) {
         SCOPED_TRACE(std::string(c.call) + " '" + c.answer + "'");
-        ItalyRun run(c.call, std::string(c.answer) + "\n");
+        const RuleRun run(rule_italy, c.call, std::string(c.answer) + "\n");
         EXPECT_EQ(run.status, kExitInputLost);  // still asking when the script ends
-        EXPECT_EQ(run.s.row(4), c.message);
-        EXPECT_EQ(run.s.row(5), kPrompt.substr(0, kPrompt.size() - 1));  // trailing blank trimmed
-        EXPECT_EQ(run.s.session.region, 0);
+        EXPECT_EQ(run.row(4), c.message);
+        EXPECT_EQ(run.row(5), kPrompt.substr(0, kPrompt.size() - 1));  // trailing blank trimmed
+        EXPECT_EQ(run.session.region, 0);
     }
 }
 
@@ -327,14 +314,14 @@ TEST(ItalyProvinces, PreChecksHoldOnlyForTheirSecondCharacter) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.call) + " " + c.answer);
-        ItalyRun run(c.call, std::string(c.answer) + "\n");
-        EXPECT_EQ(run.s.session.region, c.region);
+        const RuleRun run(rule_italy, c.call, std::string(c.answer) + "\n");
+        EXPECT_EQ(run.session.region, c.region);
     }
 }
 
 TEST(ItalyScreen, RetriesPrintOnlyTheMessageThenThePrompt) {
-    ItalyRun run("IK0ABC", "xx\nss\nri\n");
-    EXPECT_EQ(run.s.rows(1, 8),
+    const RuleRun run(rule_italy, "IK0ABC", "xx\nss\nri\n");
+    EXPECT_EQ(run.rows(1, 8),
               "Italy: contacts are valid from 1st January 1958\n"
               "\n"
               "Please insert the 2-letter code of the province: xx\n"
@@ -343,7 +330,7 @@ TEST(ItalyScreen, RetriesPrintOnlyTheMessageThenThePrompt) {
               "Wrong! Try again\n"
               "Please insert the 2-letter code of the province: ri\n"
               "The Euro Region is:  19 , Lazio");
-    EXPECT_EQ(run.s.session.region, 19);
+    EXPECT_EQ(run.session.region, 19);
 }
 
 TEST(ItalyScreen, WholeSearchIsYellowUntilTheResult) {
@@ -351,7 +338,7 @@ TEST(ItalyScreen, WholeSearchIsYellowUntilTheResult) {
     s.type("1\nik1abc\nao\nge\n").mark("result").type("n\n");
     EXPECT_EQ(s.run(), 0);
     const ScreenModel& at = s.at("result");
-    EXPECT_EQ(testing::rows_of(at, 1, 10),
+    EXPECT_EQ(rows_of(at, 1, 10),
               "Callsign: IK1ABC\n"
               "\n"
               "Italy: contacts are valid from 1st January 1958\n"
@@ -363,17 +350,17 @@ TEST(ItalyScreen, WholeSearchIsYellowUntilTheResult) {
               "\n"
               "Another Search? (y/n):");
     for (int r : {3, 5, 6, 7}) {
-        const std::string colours = testing::colours_of(at, r);
+        const std::string colours = colours_of(at, r);
         EXPECT_EQ(colours.find_first_not_of("E."), std::string::npos) << "row " << r << ": " << colours;
     }
-    EXPECT_EQ(testing::colours_of(at, 8).find_first_not_of("B."), std::string::npos);
+    EXPECT_EQ(colours_of(at, 8).find_first_not_of("B."), std::string::npos);
 }
 
 TEST(ItalyScreen, WarningFromTheIntakeStandsAboveTheValidityLine) {
     Scenario s;
     s.type("1\ni1a^\n").mark("question");
     s.run();
-    EXPECT_EQ(testing::rows_of(s.at("question"), 1, 6),
+    EXPECT_EQ(rows_of(s.at("question"), 1, 6),
               "Callsign: I1A^\n"
               "\n"
               "This call seems to be wrong\n"
@@ -386,10 +373,10 @@ TEST(ItalyScreen, CallThatCannotBeRightWarnsOnAClearScreenAndReturnsToTheMenu) {
     Scenario s;
     s.type("1\nis1abc\n").mark("warning").type("x").mark("menu");
     s.run();
-    EXPECT_EQ(testing::rows_of(s.at("warning"), 1, 3),
+    EXPECT_EQ(rows_of(s.at("warning"), 1, 3),
               "This callsign seems to be incorrect. Please Check\n"
               "Press any key\n");
-    EXPECT_NE(testing::rows_of(s.at("menu"), 1, 25).find("ER Search"), std::string::npos);
+    EXPECT_NE(rows_of(s.at("menu"), 1, 25).find("ER Search"), std::string::npos);
 }
 
 TEST(ItalyScreen, UnplacedCallSaysSoAndOffersAnotherSearch) {
@@ -397,7 +384,7 @@ TEST(ItalyScreen, UnplacedCallSaysSoAndOffersAnotherSearch) {
     s.session.region = 42;
     s.type("1\ni9abc\n").mark("question").type("n\n");
     EXPECT_EQ(s.run(), 0);
-    EXPECT_EQ(testing::rows_of(s.at("question"), 3, 7),
+    EXPECT_EQ(rows_of(s.at("question"), 3, 7),
               "Italy: contacts are valid from 1st January 1958\n"
               "\n"
               "Sorry cannot manage this call\n"
@@ -407,8 +394,8 @@ TEST(ItalyScreen, UnplacedCallSaysSoAndOffersAnotherSearch) {
 }
 
 TEST(ItalyScreen, DecidedCallAsksNothing) {
-    ItalyRun run("IA0ABC", "");
-    EXPECT_EQ(run.s.rows(1, 6),
+    const RuleRun run(rule_italy, "IA0ABC");
+    EXPECT_EQ(run.rows(1, 6),
               "Italy: contacts are valid from 1st January 1958\n"
               "\n"
               "The Euro Region is:  180 , Antarctica\n"
@@ -417,4 +404,4 @@ TEST(ItalyScreen, DecidedCallAsksNothing) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

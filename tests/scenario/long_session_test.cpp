@@ -21,10 +21,8 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
 
 // Each visit goes from the main menu back to the main menu; together they
 // pass every rule, every question with a retry, and every ending.
@@ -84,7 +82,7 @@ TEST(LongSession, EveryVisitReturnsToTheMenu) {
         Scenario s;
         s.type(visit).mark("end");
         s.run();
-        EXPECT_EQ(testing::row_of(s.at("end"), 4), "       1 - ER Search");
+        EXPECT_EQ(row_of(s.at("end"), 4), "       1 - ER Search");
         EXPECT_EQ(s.terminal.keys_left(), 0u);
     }
 }
@@ -142,4 +140,4 @@ TEST(LongSession, HundredThousandSearchesOnASmallStackKeepMemoryFlat) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

@@ -3,13 +3,8 @@
 
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
-using testing::colours_of;
-using testing::row_of;
-using testing::rows_of;
 
 constexpr const char* kPrompt = "Enter a number from 1 to 242, type 0 for the list: ";
 
@@ -171,4 +166,4 @@ TEST(CompleteList, EveryEntryStandsAtItsRowInItsBlockColour) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

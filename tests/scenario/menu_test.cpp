@@ -4,14 +4,10 @@
 #include "app/clock.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
 
-using testing::Scenario;
-
 void expect_menu(const ScreenModel& screen) {
-    using testing::colours_of;
-    using testing::row_of;
     EXPECT_EQ(row_of(screen, 1), std::string(14, ' ') + "TARVEN Tool \xB8 QL8MT");
     EXPECT_EQ(colours_of(screen, 1), std::string(14, '.') + "FFFFFF.FFFF.F.FFFFF");
     EXPECT_EQ(row_of(screen, 2), "");
@@ -42,7 +38,7 @@ TEST(MainMenu, OtherWholeNumbersRedrawItFresh) {
         s.type(answer).type("\n").mark("again");
         s.run();
         expect_menu(s.at("again"));
-        EXPECT_EQ(testing::row_of(s.at("again"), 9), "");  // the old answer is gone
+        EXPECT_EQ(row_of(s.at("again"), 9), "");  // the old answer is gone
     }
 }
 
@@ -50,9 +46,9 @@ TEST(MainMenu, NotANumberIsAskedAgainBelowWithoutRedraw) {
     Scenario s;
     s.type("abc\n").mark("redo").type("99999\n").mark("overflow");
     s.run();
-    EXPECT_EQ(testing::rows_of(s.at("redo"), 8, 11),
+    EXPECT_EQ(rows_of(s.at("redo"), 8, 11),
               "Choose an option: abc\n\nRedo from start\nChoose an option:");
-    EXPECT_EQ(testing::rows_of(s.at("overflow"), 11, 15),
+    EXPECT_EQ(rows_of(s.at("overflow"), 11, 15),
               "Choose an option: 99999\n\nOverflow\nRedo from start\nChoose an option:");
 }
 
@@ -73,7 +69,7 @@ TEST(MainMenu, TypeAheadCountsAtLaterPrompts) {
     s.type("1\ndl1abc\n");  // all typed before the menu was even drawn
     s.mark("dok");
     s.run();
-    EXPECT_EQ(testing::row_of(s.at("dok"), 1), "Callsign: DL1ABC");
+    EXPECT_EQ(row_of(s.at("dok"), 1), "Callsign: DL1ABC");
 }
 
 TEST(Farewell, PrintsThanksDateAndTimeBelowTheMenuAndPlaysTheTune) {
@@ -138,4 +134,4 @@ TEST(Program, TenThousandSearchesKeepTheStackFlat) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

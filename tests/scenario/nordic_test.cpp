@@ -3,19 +3,13 @@
 // call area 7, and how each rule asks again.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
-using testing::colours_of;
-using testing::row_of;
-using testing::rows_of;
 
 constexpr const char* kDenmark = "Denmark: contacts are valid from 1st January 1973";
 constexpr const char* kDanishPrompt = "Please insert first two figures of the Zip Code: ";
@@ -24,32 +18,6 @@ constexpr const char* kFinnishPrompt = "Insert the first two figures of the Zip 
 constexpr const char* kSweden = "Sweden: contact are valid from 1st January 1995";
 constexpr const char* kLetterPrompt = "Please insert the 1 letter code (F, G, H, K, L, M): ";
 constexpr const char* kWrongLetter = " The letter you inserted is not concerning the call-area #7, please check.";
-
-// Runs `rule` for `call` with the typed keys; the script ends at the next
-// question, which is then on the cursor's row.
-std::unique_ptr<Scenario> run_rule(Screen rule, std::string_view call, std::string_view keys) {
-    auto s = std::make_unique<Scenario>();
-    s->session.parts = decompose(call);
-    s->type(keys);
-    s->run_from(rule);
-    return s;
-}
-
-// The rows from `n` rows above the cursor down to the cursor's row.
-std::string last_rows(const Scenario& s, int n) { return s.rows(s.screen().row - n, s.screen().row); }
-
-// A prompt's row after the answer was typed, as `Scenario::rows` shows it.
-std::string answered(std::string_view prompt, std::string_view answer) {
-    std::string row = std::string(prompt) + std::string(answer);
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-}
-
-// The result line, the empty line and the closing question.
-std::string result(RegionNumber region) {
-    return "The Euro Region is:  " + std::to_string(region) + " , " + std::string(region_name(region)) +
-           "\n\nAnother Search? (y/n):";
-}
 
 struct ZipCase {
     int zip;
@@ -66,19 +34,20 @@ TEST(DenmarkRule, BornholmIsTestedBeforeTheRangeThatHoldsIt) {
     };
     for (const auto& [zip, region] : kCases) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_denmark, "OZ1ABC", std::to_string(zip) + "\n");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(last_rows(*s, 3), answered(kDanishPrompt, std::to_string(zip)) + "\n" + result(region));
+        const RuleRun s(rule_denmark, "OZ1ABC", std::to_string(zip) + "\n");
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(last_rows(s, 3),
+                  answered(kDanishPrompt, std::to_string(zip)) + "\n" + result_and_question(region));
     }
 }
 
 TEST(DenmarkRule, RefusesOtherNumbersAndAsksFromTheValidityLine) {
     for (const char* zip : {"9", "100", "-5", "0", "", "-32768", "32767"}) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_denmark, "OZ1ABC", std::string(zip) + "\n");
-        EXPECT_EQ(s->session.region, 0);
-        EXPECT_EQ(last_rows(*s, 3), answered(kDanishPrompt, zip) + "\nWrong Zip, try again.\n" + kDenmark + "\n" +
-                                        answered(kDanishPrompt, ""));
+        const RuleRun s(rule_denmark, "OZ1ABC", std::string(zip) + "\n");
+        EXPECT_EQ(s.session.region, 0);
+        EXPECT_EQ(last_rows(s, 3), answered(kDanishPrompt, zip) + "\nWrong Zip, try again.\n" + kDenmark + "\n" +
+                                       answered(kDanishPrompt, ""));
     }
 }
 
@@ -92,7 +61,7 @@ TEST(DenmarkRule, ScreenRepeatsTheValidityLineWithoutAnEmptyLine) {
         EXPECT_EQ(s.at("asked").column, 50);
         EXPECT_EQ(s.rows(3, 11), std::string(kDenmark) + "\n" + answered(kDanishPrompt, "9") +
                                      "\nWrong Zip, try again.\n" + kDenmark + "\n" + answered(kDanishPrompt, "37") +
-                                     "\n" + result(83) + "\n");
+                                     "\n" + result_and_question(83) + "\n");
     }
 }
 
@@ -109,18 +78,18 @@ TEST(FinlandRule, PlacesTheIslandsFromTheCallsignWithoutAQuestion) {
     };
     for (const auto& [call, region] : kCases) {
         SCOPED_TRACE(call);
-        auto s = run_rule(rule_finland, call, "");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(s->rows(1, 5), std::string(kFinland) + "\n\n" + result(region));
+        const RuleRun s(rule_finland, call);
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(s.rows(1, 5), std::string(kFinland) + "\n\n" + result_and_question(region));
     }
 }
 
 TEST(FinlandRule, OtherCallsAreAskedForThePostalCode) {
     for (const char* call : {"OJ1ABC", "OH2ABC", "OH0ABC/P", "OJ0ABC/1", "OH"}) {
         SCOPED_TRACE(call);
-        auto s = run_rule(rule_finland, call, "");
-        EXPECT_EQ(s->rows(1, 3), std::string(kFinland) + "\n\n" + answered(kFinnishPrompt, ""));
-        EXPECT_EQ(s->screen().column, 47);
+        const RuleRun s(rule_finland, call);
+        EXPECT_EQ(s.rows(1, 3), std::string(kFinland) + "\n\n" + answered(kFinnishPrompt, ""));
+        EXPECT_EQ(s.screen().column, 47);
     }
 }
 
@@ -151,25 +120,26 @@ TEST(FinlandRule, EachPostalRowGivesItsRegionAtBothBounds) {
     };
     for (const auto& [zip, region] : kCases) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_finland, "OH2ABC", std::to_string(zip) + "\n");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(last_rows(*s, 3), answered(kFinnishPrompt, std::to_string(zip)) + "\n" + result(region));
+        const RuleRun s(rule_finland, "OH2ABC", std::to_string(zip) + "\n");
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(last_rows(s, 3),
+                  answered(kFinnishPrompt, std::to_string(zip)) + "\n" + result_and_question(region));
     }
 }
 
 TEST(FinlandRule, AnEmptyAnswerCountsAsZero) {
-    auto s = run_rule(rule_finland, "OH2ABC", "\n");
-    EXPECT_EQ(s->session.region, 128);
+    const RuleRun s(rule_finland, "OH2ABC", "\n");
+    EXPECT_EQ(s.session.region, 128);
 }
 
 TEST(FinlandRule, RefusesNumbersOutsideZeroToNinetyNineAndStartsAgain) {
     for (const char* zip : {"100", "-1", "-32768", "32767"}) {
         SCOPED_TRACE(zip);
-        auto s = run_rule(rule_finland, "OH2ABC", std::string(zip) + "\n");
-        EXPECT_EQ(s->session.region, 0);
+        const RuleRun s(rule_finland, "OH2ABC", std::string(zip) + "\n");
+        EXPECT_EQ(s.session.region, 0);
         // No full stop after the message; then the opening and its empty line again.
-        EXPECT_EQ(last_rows(*s, 4), answered(kFinnishPrompt, zip) + "\nWrong Zip, try again\n" + kFinland + "\n\n" +
-                                        answered(kFinnishPrompt, ""));
+        EXPECT_EQ(last_rows(s, 4), answered(kFinnishPrompt, zip) + "\nWrong Zip, try again\n" + kFinland + "\n\n" +
+                                       answered(kFinnishPrompt, ""));
     }
 }
 
@@ -179,7 +149,7 @@ TEST(FinlandRule, ScreenOfARetry) {
     EXPECT_EQ(s.run(), kExitInputLost);
     EXPECT_EQ(s.rows(1, 13), std::string("Callsign: OH2ABC\n\n") + kFinland + "\n\n" +
                                  answered(kFinnishPrompt, "100") + "\nWrong Zip, try again\n" + kFinland + "\n\n" +
-                                 answered(kFinnishPrompt, "22") + "\n" + result(130) + "\n");
+                                 answered(kFinnishPrompt, "22") + "\n" + result_and_question(130) + "\n");
     EXPECT_EQ(s.colours(3), std::string("EEEEEEEE.EEEEEEEE.EEE.EEEEE.EEEE.EEE.EEEEEEE.EEEE"));
 }
 
@@ -197,19 +167,19 @@ TEST(SwedenRule, PlacesCallAreasZeroToSixWithoutAQuestion) {
     };
     for (const auto& [call, region] : kCases) {
         SCOPED_TRACE(call);
-        auto s = run_rule(rule_sweden, call, "");
-        EXPECT_EQ(s->session.region, region);
-        EXPECT_EQ(s->rows(1, 5), std::string(kSweden) + "\n\n" + result(region));
+        const RuleRun s(rule_sweden, call);
+        EXPECT_EQ(s.session.region, region);
+        EXPECT_EQ(s.rows(1, 5), std::string(kSweden) + "\n\n" + result_and_question(region));
     }
 }
 
 TEST(SwedenRule, DeclinesOtherCallAreas) {
     for (const char* call : {"SM8ABC", "SM9ABC", "SMAABC", "SM7ABC/P", "SM0ABC/8", "SM"}) {
         SCOPED_TRACE(call);
-        auto s = run_rule(rule_sweden, call, "");
-        EXPECT_EQ(s->session.region, 0);
-        EXPECT_EQ(s->rows(1, 5), std::string(kSweden) +
-                                     "\n\n This call seems to be wrong, please check.\n\nAnother Search? (y/n):");
+        const RuleRun s(rule_sweden, call);
+        EXPECT_EQ(s.session.region, 0);
+        EXPECT_EQ(s.rows(1, 5), std::string(kSweden) +
+                                    "\n\n This call seems to be wrong, please check.\n\nAnother Search? (y/n):");
     }
 }
 
@@ -217,18 +187,20 @@ TEST(SwedenRule, CallAreaSevenTakesOnlyItsCountyLetters) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         for (const char typed : {letter, static_cast<char>(letter - 'A' + 'a')}) {
             SCOPED_TRACE(std::string(1, typed));
-            auto s = run_rule(rule_sweden, "SM0ABC/7", std::string(1, typed) + "\n");
+            const RuleRun s(rule_sweden, "SM0ABC/7", std::string(1, typed) + "\n");
             const std::string_view accepted_118 = "FGHK", accepted_119 = "LM";
             if (accepted_118.find(letter) != std::string_view::npos) {
-                EXPECT_EQ(s->session.region, 118);
-                EXPECT_EQ(s->rows(1, 6), std::string(kSweden) + "\n\n" + kLetterPrompt + typed + "\n" + result(118));
+                EXPECT_EQ(s.session.region, 118);
+                EXPECT_EQ(s.rows(1, 6),
+                          std::string(kSweden) + "\n\n" + kLetterPrompt + typed + "\n" + result_and_question(118));
             } else if (accepted_119.find(letter) != std::string_view::npos) {
-                EXPECT_EQ(s->session.region, 119);
-                EXPECT_EQ(s->rows(1, 6), std::string(kSweden) + "\n\n" + kLetterPrompt + typed + "\n" + result(119));
+                EXPECT_EQ(s.session.region, 119);
+                EXPECT_EQ(s.rows(1, 6),
+                          std::string(kSweden) + "\n\n" + kLetterPrompt + typed + "\n" + result_and_question(119));
             } else {
-                EXPECT_EQ(s->session.region, 0);
-                EXPECT_EQ(s->rows(1, 25), std::string(kWrongLetter) + "\n" + kSweden + "\n\n" +
-                                              answered(kLetterPrompt, "") + std::string(21, '\n'));
+                EXPECT_EQ(s.session.region, 0);
+                EXPECT_EQ(s.rows(1, 25), std::string(kWrongLetter) + "\n" + kSweden + "\n\n" +
+                                             answered(kLetterPrompt, "") + std::string(21, '\n'));
             }
         }
     }
@@ -237,9 +209,9 @@ TEST(SwedenRule, CallAreaSevenTakesOnlyItsCountyLetters) {
 TEST(SwedenRule, RefusesAnAnswerThatIsNotOneLetter) {
     for (const char* answer : {"FG", "", "7", "FF", "F1", "?"}) {
         SCOPED_TRACE(answer);
-        auto s = run_rule(rule_sweden, "SM7ABC", std::string(answer) + "\n");
-        EXPECT_EQ(s->session.region, 0);
-        EXPECT_EQ(s->rows(1, 4), std::string(kWrongLetter) + "\n" + kSweden + "\n\n" + answered(kLetterPrompt, ""));
+        const RuleRun s(rule_sweden, "SM7ABC", std::string(answer) + "\n");
+        EXPECT_EQ(s.session.region, 0);
+        EXPECT_EQ(s.rows(1, 4), std::string(kWrongLetter) + "\n" + kSweden + "\n\n" + answered(kLetterPrompt, ""));
     }
 }
 
@@ -270,9 +242,9 @@ TEST(SwedenRule, AWrongLetterClearsTheScreenEveryTime) {
     }
 
     EXPECT_EQ(s.rows(1, 25), std::string(kWrongLetter) + "\n" + kSweden + "\n\n" + kLetterPrompt + "m\n" +
-                                 result(119) + std::string(18, '\n'));
+                                 result_and_question(119) + std::string(18, '\n'));
     EXPECT_EQ(s.session.region, 119);
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

@@ -6,16 +6,9 @@
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
 
-using testing::Scenario;
-using testing::colours_of;
-using testing::row_of;
-using testing::rows_of;
-
-constexpr RegionNumber kUntouched = -7;
-constexpr const char* kAnother = "Another Search? (y/n):";
 constexpr const char* kPoland = "Poland: contacts are valid from 1st May 2004";
 constexpr const char* kPolishPrompt =
     "Insert the one letter code of the Province (B, C, D, F, G, J, K, L, M, O, P, R, S, U, W, Z): ";
@@ -23,10 +16,6 @@ constexpr const char* kCzech = "Czech Republic: Contacts are valid from 1st May 
 constexpr const char* kCzechPrompt = "Please insert the one letter code of the Czech Region (from A to H) ";
 constexpr const char* kSlovakia = "Slovakia: contacts are valid from 1st May 2004";
 constexpr const char* kSlovakPrompt = "Please insert the first 3 figures of the zip code: ";
-
-std::string result_line(RegionNumber region) {
-    return "The Euro Region is:  " + std::to_string(region) + " , " + std::string(region_name(region));
-}
 
 // The prompt and the answer as they stand on the screen: the Polish prompt
 // is longer than a row and wraps at column 80.
@@ -39,22 +28,6 @@ std::string typed_after(const char* prompt, std::string_view answer) {
         rows += (at == 0 ? "" : "\n") + row;
     }
     return rows;
-}
-
-struct Outcome {
-    int status;
-    RegionNumber region;
-    ScreenModel end;  // when the program next waits after the keys
-};
-
-// Runs `rule` for the call with the keys typed, then answers "n".
-Outcome run_rule(Screen rule, std::string_view call, std::string_view keys) {
-    Scenario s;
-    s.session.region = kUntouched;
-    s.session.parts = decompose(call);
-    s.type(keys).mark("end").type("n\n");
-    const int status = s.run_from(rule);
-    return {status, s.session.region, s.at("end")};
 }
 
 struct LetterCase {
@@ -75,14 +48,14 @@ TEST(PolishRule, PlacesByProvinceLetterOrAsksAgain) {
     for (const LetterCase& c : kPolishLetters) {
         SCOPED_TRACE(c.typed);
         // A refused answer is followed by "b", so the run still ends.
-        const Outcome out =
-            run_rule(rule_poland, "SP9ABC", std::string(c.typed) + (c.region == kUntouched ? "\nb\n" : "\n"));
+        const RuleOutcome out =
+            rule_outcome(rule_poland, "SP9ABC", std::string(c.typed) + (c.region == kUntouched ? "\nb\n" : "\n"));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region == kUntouched ? 196 : c.region);
         if (c.region != kUntouched) {
             EXPECT_EQ(rows_of(out.end, 1, 7), std::string(kPoland) + "\n\n" +
                                                   typed_after(kPolishPrompt, c.typed) + "\n" +
-                                                  result_line(c.region) + "\n\n" + kAnother);
+                                                  result_and_question(c.region));
         } else {
             EXPECT_EQ(row_of(out.end, 1), "The code you entered is wrong, please try again");
         }
@@ -118,7 +91,7 @@ TEST(PolishRule, RefusedLetterClearsTheScreenAndAsksAgain) {
             EXPECT_EQ(colours_of(screen, r).find_first_not_of("E."), std::string::npos);
     }
     EXPECT_EQ(rows_of(s.at("end"), 5, 9),
-              typed_after(kPolishPrompt, "K") + "\n" + result_line(206) + "\n\n" + kAnother);
+              typed_after(kPolishPrompt, "K") + "\n" + result_and_question(206));
     EXPECT_EQ(s.session.region, 206);
 }
 
@@ -145,11 +118,11 @@ constexpr OlCall kOlCalls[] = {
 TEST(CzechRule, PlacesOlCallsByCallAreaWithoutAQuestion) {
     for (const OlCall& c : kOlCalls) {
         SCOPED_TRACE(c.call);
-        const Outcome out = run_rule(rule_czech, c.call, "");
+        const RuleOutcome out = rule_outcome(rule_czech, c.call, "");
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region);
         EXPECT_EQ(rows_of(out.end, 1, 5),
-                  std::string(kCzech) + "\n\n" + result_line(c.region) + "\n\n" + kAnother);
+                  std::string(kCzech) + "\n\n" + result_and_question(c.region));
     }
 }
 
@@ -157,7 +130,7 @@ TEST(CzechRule, OtherCzechCallsGetTheLetterQuestion) {
     for (const char* call :
          {"OL0ABC", "OL8ABC", "OL9ABC", "OLAABC", "OL1ABC/P", "OL", "OK1ABC", "OK7ABC", "OK5ABC/3"}) {
         SCOPED_TRACE(call);
-        const Outcome out = run_rule(rule_czech, call, "");
+        const RuleOutcome out = rule_outcome(rule_czech, call, "");
         EXPECT_EQ(rows_of(out.end, 1, 3), std::string(kCzech) + "\n\n" + typed_after(kCzechPrompt, ""));
         EXPECT_EQ(out.end.column, 69);  // after the prompt's trailing blank
     }
@@ -173,8 +146,8 @@ TEST(CzechRule, PlacesByRegionLetterOrAsksAgainBelow) {
     for (const LetterCase& c : kCzechLetters) {
         SCOPED_TRACE(c.typed);
         // A refused answer is followed by "c", so the run still ends.
-        const Outcome out =
-            run_rule(rule_czech, "OK1ABC", std::string(c.typed) + (c.region == kUntouched ? "\nc\n" : "\n"));
+        const RuleOutcome out =
+            rule_outcome(rule_czech, "OK1ABC", std::string(c.typed) + (c.region == kUntouched ? "\nc\n" : "\n"));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region == kUntouched ? 208 : c.region);
         EXPECT_EQ(row_of(out.end, 3), typed_after(kCzechPrompt, c.typed));
@@ -192,7 +165,7 @@ TEST(CzechRule, RefusedLetterRepeatsTheOpeningBelowWithoutClearing) {
                                                 "\nThe Code you entered is wrong plese try again\n" + kCzech +
                                                 "\n\n" + typed_after(kCzechPrompt, ""));
     EXPECT_EQ(rows_of(s.at("end"), 9, 12),
-              typed_after(kCzechPrompt, "h") + "\n" + result_line(213) + "\n\n" + kAnother);
+              typed_after(kCzechPrompt, "h") + "\n" + result_and_question(213));
     EXPECT_EQ(s.session.region, 213);
 }
 
@@ -219,14 +192,14 @@ TEST(SlovakRule, PlacesByPostalFiguresOrAsksAgain) {
     for (const FiguresCase& c : kSlovakFigures) {
         SCOPED_TRACE(c.typed);
         // A refused answer is followed by 40, so the run still ends.
-        const Outcome out = run_rule(rule_slovakia, "OM3ABC",
+        const RuleOutcome out = rule_outcome(rule_slovakia, "OM3ABC",
                                      std::string(c.typed) + (c.region == kUntouched ? "\n40\n" : "\n"));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region == kUntouched ? 216 : c.region);
         if (c.region != kUntouched) {
             EXPECT_EQ(rows_of(out.end, 1, 6), std::string(kSlovakia) + "\n\n" +
                                                   typed_after(kSlovakPrompt, c.typed) + "\n" +
-                                                  result_line(c.region) + "\n\n" + kAnother);
+                                                  result_and_question(c.region));
         } else {
             EXPECT_EQ(row_of(out.end, 1), "Sorry, you entered a wrong code, plese try again");
         }
@@ -251,9 +224,9 @@ TEST(SlovakRule, RefusedFiguresClearTheScreenAndAskAgain) {
             EXPECT_EQ(colours_of(screen, r).find_first_not_of("E."), std::string::npos);
     }
     EXPECT_EQ(rows_of(s.at("end"), 4, 7),
-              typed_after(kSlovakPrompt, "972") + "\n" + result_line(214) + "\n\n" + kAnother);
+              typed_after(kSlovakPrompt, "972") + "\n" + result_and_question(214));
     EXPECT_EQ(s.session.region, 214);
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

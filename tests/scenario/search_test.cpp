@@ -3,13 +3,8 @@
 
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
-using testing::colours_of;
-using testing::row_of;
-using testing::rows_of;
 
 constexpr const char* kNotEu = "Sorry, the call you entered does not belong to the European Union";
 
@@ -185,4 +180,4 @@ TEST(BadCallsign, ClearsTheScreenAndAnyKeyReturnsToTheMenu) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

@@ -5,39 +5,12 @@
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
 
-using testing::Scenario;
-using testing::colours_of;
-using testing::row_of;
-using testing::rows_of;
-
-constexpr RegionNumber kUntouched = -7;
-constexpr const char* kAnother = "Another Search? (y/n):";
 constexpr const char* kGreece = "Greece: contacts are valid from 1st January 1981";
 constexpr const char* kIotaPrompt = "Please insert the IOTA reference number (without EU): ";
 constexpr const char* kBulgaria = "Bulgaria: contacts are valid from 1st January 2007";
-
-std::string result_line(RegionNumber region) {
-    return "The Euro Region is:  " + std::to_string(region) + " , " + std::string(region_name(region));
-}
-
-struct Outcome {
-    int status;
-    RegionNumber region;
-    ScreenModel end;  // when the program next waits after the keys
-};
-
-// Runs `rule` for the call with the keys typed, then answers "n".
-Outcome run_rule(Screen rule, std::string_view call, std::string_view keys = "") {
-    Scenario s;
-    s.session.region = kUntouched;
-    s.session.parts = decompose(call);
-    s.type(keys).mark("end").type("n\n");
-    const int status = s.run_from(rule);
-    return {status, s.session.region, s.at("end")};
-}
 
 // Greek calls placed from the callsign alone, without a question.
 struct GreekCall {
@@ -56,11 +29,11 @@ constexpr GreekCall kGreekCalls[] = {
 TEST(GreekRule, PlacesByMountAthosTestsAndCallArea) {
     for (const GreekCall& c : kGreekCalls) {
         SCOPED_TRACE(c.call);
-        const Outcome out = run_rule(rule_greece, c.call);
+        const RuleOutcome out = rule_outcome(rule_greece, c.call);
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region);
         EXPECT_EQ(rows_of(out.end, 1, 5),
-                  std::string(kGreece) + "\n\n" + result_line(c.region) + "\n\n" + kAnother);
+                  std::string(kGreece) + "\n\n" + result_and_question(c.region));
     }
 }
 
@@ -68,7 +41,7 @@ TEST(GreekRule, AsksTheIotaQuestionForArea8AndForNonDigitAreas) {
     for (const char* call :
          {"SV8ABC", "SV1ABC/A", "SV1ABC/8", "SV2ABC/P", "SVAABC", "SV", "SY8ABC", "SV0ABC/A"}) {
         SCOPED_TRACE(call);
-        const Outcome out = run_rule(rule_greece, call);
+        const RuleOutcome out = rule_outcome(rule_greece, call);
         EXPECT_EQ(rows_of(out.end, 1, 3),
                   std::string(kGreece) + "\n\n" + "Please insert the IOTA reference number (without EU):");
         EXPECT_EQ(out.end.row_text(3).substr(0, 54), kIotaPrompt);
@@ -79,11 +52,11 @@ TEST(GreekRule, AsksTheIotaQuestionForArea8AndForNonDigitAreas) {
 TEST(GreekRule, CallArea0IsDeclined) {
     for (const char* call : {"SV0ABC", "SY0ABC", "SV2ABC/0"}) {
         SCOPED_TRACE(call);
-        const Outcome out = run_rule(rule_greece, call);
+        const RuleOutcome out = rule_outcome(rule_greece, call);
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, kUntouched);
         EXPECT_EQ(rows_of(out.end, 1, 5),
-                  std::string(kGreece) + "\n\nSorry I cannot manage this call.\n\n" + kAnother);
+                  std::string(kGreece) + "\n\nSorry I cannot manage this call.\n\n" + kAnotherSearch);
     }
 }
 
@@ -103,7 +76,7 @@ TEST(GreekRule, IotaNumberPlacesOrIsRefused) {
     for (const IotaCase& c : kIotaAnswers) {
         SCOPED_TRACE(c.typed);
         // A refused number is followed by 52, so the run still ends.
-        const Outcome out = run_rule(rule_greece, "SV8ABC",
+        const RuleOutcome out = rule_outcome(rule_greece, "SV8ABC",
                                      std::string(c.typed) + (c.region == kUntouched ? "\n52\n" : "\n"));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region == kUntouched ? 177 : c.region);
@@ -125,7 +98,7 @@ TEST(GreekRule, RefusedIotaNumberRunsTheWholeRuleAgain) {
               kGreece + "\n\n" + "Please insert the IOTA reference number (without EU):");
     EXPECT_EQ(s.at("retry").row, 10);
     EXPECT_EQ(rows_of(s.at("end"), 10, 13),
-              std::string(kIotaPrompt) + "113\n" + result_line(178) + "\n\n" + kAnother);
+              std::string(kIotaPrompt) + "113\n" + result_and_question(178));
     EXPECT_EQ(s.session.region, 178);
 }
 
@@ -135,7 +108,7 @@ TEST(GreekRule, WholeSearchStaysYellowUntilTheResult) {
     EXPECT_EQ(s.run(), 0);
     const ScreenModel& end = s.at("end");
     EXPECT_EQ(rows_of(end, 3, 8),
-              std::string(kGreece) + "\n\n" + kIotaPrompt + "52\n" + result_line(177) + "\n\n" + kAnother);
+              std::string(kGreece) + "\n\n" + kIotaPrompt + "52\n" + result_and_question(177));
     for (int r : {3, 5}) EXPECT_EQ(colours_of(end, r).find_first_not_of("E."), std::string::npos) << r;
     EXPECT_EQ(colours_of(end, 6).find_first_not_of("B."), std::string::npos);
 }
@@ -163,7 +136,7 @@ TEST(CyprusAndMaltaRules, PlaceEveryCallAtOnce) {
         EXPECT_EQ(s.run(), 0);
         EXPECT_EQ(s.session.region, c.region);
         EXPECT_EQ(rows_of(s.at("end"), 3, 7),
-                  std::string(c.validity) + "\n\n" + result_line(c.region) + "\n\n" + kAnother);
+                  std::string(c.validity) + "\n\n" + result_and_question(c.region));
     }
 }
 
@@ -182,14 +155,14 @@ constexpr RomanianCall kRomanianCalls[] = {
 TEST(RomanianRule, PlacesByCallAreaOrCallsTheCallWrong) {
     for (const RomanianCall& c : kRomanianCalls) {
         SCOPED_TRACE(c.call);
-        const Outcome out = run_rule(rule_romania, c.call);
+        const RuleOutcome out = rule_outcome(rule_romania, c.call);
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region);
         EXPECT_EQ(rows_of(out.end, 1, 5),
                   std::string("Romania: contact are valid from 1st January 2007\n\n") +
                       (c.region == kUntouched ? " This call seems to be wrong, please check."
                                               : result_line(c.region)) +
-                      "\n\n" + kAnother);
+                      "\n\n" + kAnotherSearch);
     }
 }
 
@@ -209,7 +182,7 @@ TEST(BulgarianRule, PlacesByPostalCodeOrAsksAgain) {
     for (const ZipCase& c : kBulgarianCodes) {
         SCOPED_TRACE(c.typed);
         // A refused code is followed by 1000, so the run still ends.
-        const Outcome out = run_rule(rule_bulgaria, "LZ1ABC",
+        const RuleOutcome out = rule_outcome(rule_bulgaria, "LZ1ABC",
                                      std::string(c.typed) + (c.region == kUntouched ? "\n1000\n" : "\n"));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.region, c.region == kUntouched ? 237 : c.region);
@@ -228,9 +201,9 @@ TEST(BulgarianRule, RetryShowsTheValidityLineAgainWithoutEmptyLines) {
                   "\nPlease insert the zip code:");
     EXPECT_EQ(s.at("retry").column, 28);  // the answer follows the colon directly
     EXPECT_EQ(rows_of(s.at("end"), 7, 10),
-              "Please insert the zip code:9999\n" + result_line(242) + "\n\n" + kAnother);
+              "Please insert the zip code:9999\n" + result_and_question(242));
     EXPECT_EQ(s.session.region, 242);
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

@@ -10,12 +10,8 @@
 #include "rules/rules.h"
 #include "support/scenario.h"
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
-
-using testing::Scenario;
-using testing::row_of;
-using testing::rows_of;
 
 const std::string kSpainValidity = "Spain: contacts are valid from 1st January 1986";
 const std::string kProvincePrompt = "Please insert first two figures of zip code: ";
@@ -23,16 +19,6 @@ const std::string kNoMatch = "Sorry the Zip code does not match with call-area, 
 const std::string kPortugalValidity = "Portugal: contacts are valid from 1st January 1986";
 const std::string kPostalPrompt = "Insert the zip code: ";
 const std::string kPostalError = "Error: please check the zip code";
-
-std::string trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
-
-// Runs a rule alone for `call` with the typed keys.
-Scenario& run_rule(Scenario& s, Screen rule, std::string_view call, const std::string& keys) {
-    s.session.parts = decompose(call);
-    s.type(keys);
-    s.run_from(rule);
-    return s;
-}
 
 // --- Spain ---
 
@@ -44,8 +30,7 @@ TEST(SpainCallArea, DecidingAreasGiveTheRegionWithoutAQuestion) {
     };
     for (const auto& [call, region] : cases) {
         SCOPED_TRACE(call);
-        Scenario s;
-        run_rule(s, rule_spain, call, "");
+        const RuleRun s(rule_spain, call);
         EXPECT_EQ(s.session.region, region);
         EXPECT_EQ(row_of(s.screen(), 1), kSpainValidity);
         EXPECT_EQ(row_of(s.screen(), 2), "");
@@ -87,8 +72,7 @@ TEST(SpainProvinces, EachNumberIsAcceptedOnlyInItsCallAreasSet) {
             SCOPED_TRACE(std::string(call) + " with " + std::to_string(number));
             const auto entry = kProvinces.find(number);
             const bool accepted = entry != kProvinces.end() && entry->second.first == set;
-            Scenario s;
-            run_rule(s, rule_spain, call, std::to_string(number) + "\n");
+            const RuleRun s(rule_spain, call, std::to_string(number) + "\n");
             EXPECT_EQ(row_of(s.screen(), 3), kProvincePrompt + std::to_string(number));
             if (accepted) {
                 EXPECT_EQ(s.session.region, entry->second.second);
@@ -117,8 +101,7 @@ TEST(SpainProvinces, ARefusedNumberRepeatsTheQuestionAlone) {
 TEST(SpainProvinces, EmptyAndLargeAnswersAreRefused) {
     for (const char* answer : {"", "32767", "-32768", "0"}) {
         SCOPED_TRACE(answer);
-        Scenario s;
-        run_rule(s, rule_spain, "EA4ABC", std::string(answer) + "\n28\n");
+        const RuleRun s(rule_spain, "EA4ABC", std::string(answer) + "\n28\n");
         EXPECT_EQ(row_of(s.screen(), 4), trimmed(kNoMatch));
         EXPECT_EQ(row_of(s.screen(), 5), kProvincePrompt + "28");
         EXPECT_EQ(s.session.region, 97);
@@ -153,8 +136,7 @@ TEST(PortugalCallsign, AcoresAndMadeiraNeedNoQuestion) {
     };
     for (const auto& [call, region] : cases) {
         SCOPED_TRACE(call);
-        Scenario s;
-        run_rule(s, rule_portugal, call, "");
+        const RuleRun s(rule_portugal, call);
         EXPECT_EQ(s.session.region, region);
         EXPECT_EQ(rows_of(s.screen(), 1, 2), kPortugalValidity + "\n");
         EXPECT_EQ(row_of(s.screen(), 3).substr(0, 20), "The Euro Region is: ");
@@ -172,8 +154,7 @@ TEST(PortugalPostalCode, RangesAtBothBounds) {
     for (const char* call : {"CT1ABC", "CS2ABC", "CR5ABC/P", "CT"}) {
         for (const auto& [answer, region] : cases) {
             SCOPED_TRACE(std::string(call) + " with '" + answer + "'");
-            Scenario s;
-            run_rule(s, rule_portugal, call, std::string(answer) + "\n");
+            const RuleRun s(rule_portugal, call, std::string(answer) + "\n");
             EXPECT_EQ(row_of(s.screen(), 3), trimmed(kPostalPrompt + answer));
             if (region) {
                 EXPECT_EQ(s.session.region, *region);
@@ -198,4 +179,4 @@ TEST(PortugalPostalCode, ARefusedCodeRepeatsTheValidityLineAndTheQuestion) {
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::testing

@@ -27,6 +27,46 @@ std::string rows_of(const ScreenModel& screen, int from, int to) {
     return text;
 }
 
+std::string last_line(const ScreenModel& screen) {
+    for (int r = kScrollRows; r >= 1; --r) {
+        if (std::string text = row_of(screen, r); !text.empty()) return text;
+    }
+    return "";
+}
+
+std::string trimmed(std::string_view text) {
+    return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+std::string answered(std::string_view prompt, std::string_view answer) {
+    return trimmed(std::string(prompt) + std::string(answer));
+}
+
+std::string result_line(RegionNumber region) {
+    return "The Euro Region is:  " + std::to_string(region) + " , " + std::string(region_name(region));
+}
+
+std::string result_and_question(RegionNumber region) {
+    return result_line(region) + "\n\n" + kAnotherSearch;
+}
+
+std::string last_rows(const Scenario& s, int n) { return s.rows(s.screen().row - n, s.screen().row); }
+
+RuleRun::RuleRun(Screen rule, std::string_view call, std::string_view keys) {
+    session.parts = decompose(call);
+    type(keys);
+    status = run_from(rule);
+}
+
+RuleOutcome rule_outcome(Screen rule, std::string_view call, std::string_view keys) {
+    Scenario s;
+    s.session.region = kUntouched;
+    s.session.parts = decompose(call);
+    s.type(keys).mark("end").type("n\n");
+    const int status = s.run_from(rule);
+    return {status, s.session.region, s.session.parts, s.at("end")};
+}
+
 int Scenario::run_from(Screen first) {
     try {
         for (Next next{first}; next.screen != nullptr;) next = next.screen(session);

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/music.h"
 #include "app/session.h"
 #include "console/scripted_terminal.h"
+#include "regions/regions.h"
+#include "search/search.h"
 
 namespace tarven::testing {
 
@@ -28,6 +31,20 @@ std::string row_of(const ScreenModel& screen, int row);
 std::string colours_of(const ScreenModel& screen, int row);
 // The rows from..to, each trimmed, joined with '\n'.
 std::string rows_of(const ScreenModel& screen, int from, int to);
+// The lowest non-empty row of a screen.
+std::string last_line(const ScreenModel& screen);
+
+// `text` without its trailing blanks, as a row shows it.
+std::string trimmed(std::string_view text);
+// A prompt's row after `answer` was typed, as `row_of` shows it.
+std::string answered(std::string_view prompt, std::string_view answer);
+
+// The question that ends every search.
+inline constexpr const char* kAnotherSearch = "Another Search? (y/n):";
+// The result line of a search: "The Euro Region is:  N , Name".
+std::string result_line(RegionNumber region);
+// The result line, the empty row and the closing question, as `rows_of` shows them.
+std::string result_and_question(RegionNumber region);
 
 struct Scenario {
     ScriptedTerminal terminal;
@@ -52,5 +69,30 @@ struct Scenario {
     std::string colours(int r) const { return colours_of(screen(), r); }
     std::string rows(int from, int to) const { return rows_of(screen(), from, to); }
 };
+
+// The rows from `n` rows above the cursor down to the cursor's row.
+std::string last_rows(const Scenario& s, int n);
+
+// A scenario that has run `rule` alone for `call` ("" for rules that do not
+// read it) with `keys` typed: the screen starts at row 1, and the run ends
+// where the script does, so the next question is on the cursor's row.
+struct RuleRun : Scenario {
+    RuleRun(Screen rule, std::string_view call, std::string_view keys = "");
+    int status = 0;
+};
+
+// The region `rule_outcome` starts with, so a rule that sets none shows.
+inline constexpr RegionNumber kUntouched = -7;
+
+// How a rule run alone ended.
+struct RuleOutcome {
+    int status;
+    RegionNumber region;  // kUntouched when the rule set none
+    CallsignParts parts;
+    ScreenModel end;      // when the program next waits after the keys
+};
+
+// Runs `rule` alone for `call` with `keys` typed, then answers "n" (the farewell).
+RuleOutcome rule_outcome(Screen rule, std::string_view call, std::string_view keys = "");
 
 }  // namespace tarven::testing
