@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/pty_harness.h"
+#include "support/e2e_search.h"
 
-namespace tarven {
+namespace tarven::test {
 namespace {
-
-using test::PtySession;
 
 struct Step {
     std::string wait_for;  // text that must show before the answer is typed
@@ -61,29 +59,22 @@ INSTANTIATE_TEST_SUITE_P(Countries, BritishIslesIberiaEndToEnd, ::testing::Value
 TEST_P(BritishIslesIberiaEndToEnd, FindsTheRegionAndEndsThroughTheFarewell) {
     const E2eCase& c = GetParam();
     PtySession s;
-    ASSERT_TRUE(s.wait_for_text("Choose an option: ")) << s.screen_text();
-    s.type("1\r");
-    ASSERT_TRUE(s.wait_for_text("Insert the callsign: ", 3)) << s.screen_text();
-    s.type(c.call + "\r");
-    ASSERT_TRUE(s.wait_for_text(c.validity, 3)) << s.screen_text();
+    ASSERT_TRUE(start_search(s, c.call, c.validity));
     EXPECT_EQ(s.row_text(1).substr(0, 10), "Callsign: ");
     for (const Step& step : c.steps) {
         ASSERT_TRUE(s.wait_for_text(step.wait_for, step.row)) << s.screen_text();
         if (!step.answer.empty()) s.type(step.answer + "\r");
     }
-    ASSERT_TRUE(s.wait_for_text("Another Search? (y/n): ")) << s.screen_text();
+    ASSERT_TRUE(s.wait_for_text(kAnotherSearch)) << s.screen_text();
     int result_row = 0;
     for (int r = 1; r <= 24; ++r) {
         if (s.row_text(r) == c.result) result_row = r;
     }
     ASSERT_NE(result_row, 0) << s.screen_text();
-    EXPECT_EQ(s.pc_colour(result_row, 1), 11);
-    EXPECT_EQ(s.pc_colour(result_row - 1, 1), 14);  // the answered prompt stays yellow
-    s.type("n\r");
-    const auto status = s.wait_exit(std::chrono::seconds(20));
-    EXPECT_TRUE(status.exited) << s.screen_text();
-    EXPECT_EQ(status.code, 0);
+    EXPECT_EQ(s.pc_colour(result_row, 1), kLightCyan);
+    EXPECT_EQ(s.pc_colour(result_row - 1, 1), kYellow);  // the answered prompt stays yellow
+    EXPECT_TRUE(leave_search(s));
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::test

@@ -2,35 +2,14 @@
 // on a pseudo-terminal: the retries, the cleared screen and the colours.
 #include <gtest/gtest.h>
 
-#include "support/pty_harness.h"
+#include "support/e2e_search.h"
 
 namespace tarven::test {
 namespace {
 
-constexpr int kYellow = 14;
-constexpr int kLightCyan = 11;
-
-// Starts a search for `call` from the main menu.
-void start_search(PtySession& s, std::string_view call) {
-    ASSERT_TRUE(s.wait_for_text("Choose an option: ")) << s.screen_text();
-    s.type("1\r");
-    ASSERT_TRUE(s.wait_for_text("Insert the callsign: ", 3)) << s.screen_text();
-    s.type(call);
-    s.type("\r");
-}
-
-// Answers "Another Search?" with n; the farewell ends the program.
-void finish(PtySession& s) {
-    ASSERT_TRUE(s.wait_for_text("Another Search? (y/n): ")) << s.screen_text();
-    s.type("n\r");
-    const ExitStatus status = s.wait_exit(std::chrono::milliseconds(15000));
-    EXPECT_TRUE(status.exited);
-    EXPECT_EQ(status.code, 0);
-}
-
 TEST(CentralSouthEastEndToEnd, SlovenianDigitRefusedThenPlaced) {
     PtySession s;
-    start_search(s, "s51abc");
+    ASSERT_TRUE(start_search(s, "s51abc"));
     ASSERT_TRUE(s.wait_for_text("Please insert the first digit of the ZIP Code: ", 5)) << s.screen_text();
     s.type("7\r");
     ASSERT_TRUE(s.wait_for_text("Please insert the first digit of the ZIP Code: ", 9)) << s.screen_text();
@@ -46,12 +25,12 @@ TEST(CentralSouthEastEndToEnd, SlovenianDigitRefusedThenPlaced) {
     EXPECT_EQ(s.row_text(9), "Please insert the first digit of the ZIP Code: 6");
     EXPECT_EQ(s.pc_colour(6, 1), kYellow);
     EXPECT_EQ(s.pc_colour(10, 1), kLightCyan);
-    finish(s);
+    EXPECT_TRUE(leave_search(s));
 }
 
 TEST(CentralSouthEastEndToEnd, GreekIotaLoopEndsOnAnAcceptedNumber) {
     PtySession s;
-    start_search(s, "sv8abc");
+    ASSERT_TRUE(start_search(s, "sv8abc"));
     ASSERT_TRUE(s.wait_for_text("Please insert the IOTA reference number (without EU): ", 5)) << s.screen_text();
     s.type("51\r");
     ASSERT_TRUE(s.wait_for_text("Please insert the IOTA reference number (without EU): ", 12)) << s.screen_text();
@@ -66,12 +45,12 @@ TEST(CentralSouthEastEndToEnd, GreekIotaLoopEndsOnAnAcceptedNumber) {
     EXPECT_EQ(s.row_text(10), "Greece: contacts are valid from 1st January 1981");
     EXPECT_EQ(s.row_text(11), "");
     EXPECT_EQ(s.pc_colour(8, 1), kYellow);
-    finish(s);
+    EXPECT_TRUE(leave_search(s));
 }
 
 TEST(CentralSouthEastEndToEnd, PolishWrongLetterClearsTheScreen) {
     PtySession s;
-    start_search(s, "sp9abc");
+    ASSERT_TRUE(start_search(s, "sp9abc"));
     ASSERT_TRUE(s.wait_for_text("Insert the one letter code of the Province", 5)) << s.screen_text();
     s.type("a\r");
     ASSERT_TRUE(s.wait_for_text("The code you entered is wrong, please try again", 1)) << s.screen_text();
@@ -87,7 +66,7 @@ TEST(CentralSouthEastEndToEnd, PolishWrongLetterClearsTheScreen) {
     EXPECT_EQ(s.cursor().column, 14);
     s.type("k\r");
     ASSERT_TRUE(s.wait_for_text("The Euro Region is:  206 , Podkarpackie", 7)) << s.screen_text();
-    finish(s);
+    EXPECT_TRUE(leave_search(s));
 }
 
 }  // namespace

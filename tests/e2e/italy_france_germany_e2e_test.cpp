@@ -4,21 +4,16 @@
 
 #include <string>
 
-#include "support/pty_harness.h"
+#include "support/e2e_search.h"
 
-namespace tarven {
+namespace tarven::test {
 namespace {
-
-using test::PtySession;
-
-constexpr int kYellow = 14;
-constexpr int kLightCyan = 11;
 
 // True when every non-blank cell of the row shows `colour`.
 bool row_in_colour(const PtySession& s, int row, int colour) {
     bool any = false;
     for (int c = 1; c <= s.columns(); ++c) {
-        const test::ScreenCell cell = s.cell(row, c);
+        const ScreenCell cell = s.cell(row, c);
         if (cell.text == " ") continue;
         any = true;
         if (cell.pc_colour != colour) return false;
@@ -26,29 +21,9 @@ bool row_in_colour(const PtySession& s, int row, int colour) {
     return any;
 }
 
-// Prompts are waited for without their trailing blank, which a row's text
-// does not keep while the cursor stands after it.
-
-// Chooses the search from the menu and types the callsign.
-void search_for(PtySession& s, const std::string& call) {
-    ASSERT_TRUE(s.wait_for_text("Choose an option:")) << s.screen_text();
-    s.type("1\r");
-    ASSERT_TRUE(s.wait_for_text("Insert the callsign:", 3)) << s.screen_text();
-    s.type(call + "\r");
-}
-
-// Answers "n" to "Another Search? (y/n): " and expects the program to end well.
-void finish(PtySession& s, int row) {
-    ASSERT_TRUE(s.wait_for_text("Another Search? (y/n):", row)) << s.screen_text();
-    s.type("n\r");
-    const test::ExitStatus status = s.wait_exit(std::chrono::seconds(20));
-    EXPECT_TRUE(status.exited) << s.screen_text();
-    EXPECT_EQ(status.code, 0);
-}
-
 TEST(GermanSearchEndToEnd, DokLetterGivesTheRegionInLightCyan) {
     PtySession s;
-    search_for(s, "dl1abc");
+    ASSERT_TRUE(start_search(s, "dl1abc"));
     ASSERT_TRUE(s.wait_for_text("Insert the DOK letter (for Special DOKs insert Z):", 6)) << s.screen_text();
     EXPECT_EQ(s.row_text(1), "Callsign: DL1ABC");
     EXPECT_EQ(s.row_text(2), "");
@@ -67,12 +42,12 @@ TEST(GermanSearchEndToEnd, DokLetterGivesTheRegionInLightCyan) {
     ASSERT_TRUE(s.wait_for_text("The Euro Region is:  59 , Sued Bayern", 7)) << s.screen_text();
     EXPECT_EQ(s.row_text(6), "Insert the DOK letter (for Special DOKs insert Z): c");
     EXPECT_TRUE(row_in_colour(s, 7, kLightCyan)) << s.screen_text();
-    finish(s, 9);
+    EXPECT_TRUE(leave_search(s, 9));
 }
 
 TEST(GermanSearchEndToEnd, SpecialDokBeepsAndAsksAgain) {
     PtySession s;
-    search_for(s, "dk2xy");
+    ASSERT_TRUE(start_search(s, "dk2xy"));
     ASSERT_TRUE(s.wait_for_text("Insert the DOK letter (for Special DOKs insert Z):", 6)) << s.screen_text();
     s.type("j\r");
     ASSERT_TRUE(s.wait_for_text("Insert the DOK letter (for Special DOKs insert Z):", 11)) << s.screen_text();
@@ -82,12 +57,12 @@ TEST(GermanSearchEndToEnd, SpecialDokBeepsAndAsksAgain) {
     s.type("z\r");
     ASSERT_TRUE(s.wait_for_text("The Euro Region is:  81 , VFDB Stations and Special DOKs", 12))
         << s.screen_text();
-    finish(s, 14);
+    EXPECT_TRUE(leave_search(s, 14));
 }
 
 TEST(ItalianSearchEndToEnd, ProvinceCodeAfterAPreCheck) {
     PtySession s;
-    search_for(s, "ik0abc");
+    ASSERT_TRUE(start_search(s, "ik0abc"));
     ASSERT_TRUE(s.wait_for_text("Please insert the 2-letter code of the province:", 5)) << s.screen_text();
     EXPECT_EQ(s.row_text(1), "Callsign: IK0ABC");
     EXPECT_EQ(s.row_text(3), "Italy: contacts are valid from 1st January 1958");
@@ -98,12 +73,12 @@ TEST(ItalianSearchEndToEnd, ProvinceCodeAfterAPreCheck) {
     s.type("ri\r");
     ASSERT_TRUE(s.wait_for_text("The Euro Region is:  19 , Lazio", 8)) << s.screen_text();
     EXPECT_TRUE(row_in_colour(s, 8, kLightCyan));
-    finish(s, 10);
+    EXPECT_TRUE(leave_search(s, 10));
 }
 
 TEST(FrenchSearchEndToEnd, WrongNumberReprintsTheOpening) {
     PtySession s;
-    search_for(s, "f6abc");
+    ASSERT_TRUE(start_search(s, "f6abc"));
     ASSERT_TRUE(s.wait_for_text("Insert the first two figures of the Zip Code:", 5)) << s.screen_text();
     EXPECT_EQ(s.row_text(3), "France: contacts are valid from 1st January 1958");
     s.type("97\r");
@@ -114,8 +89,8 @@ TEST(FrenchSearchEndToEnd, WrongNumberReprintsTheOpening) {
     s.type("20\r");
     ASSERT_TRUE(s.wait_for_text("The Euro Region is:  43 , Corse", 10)) << s.screen_text();
     EXPECT_TRUE(row_in_colour(s, 10, kLightCyan));
-    finish(s, 12);
+    EXPECT_TRUE(leave_search(s, 12));
 }
 
 }  // namespace
-}  // namespace tarven
+}  // namespace tarven::test
