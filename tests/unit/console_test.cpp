@@ -130,6 +130,7 @@ struct EditCase {
     std::vector<Key> keys;
     std::string answer;
 };
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 Key ch(char c) { return Key::character(static_cast<unsigned char>(c)); }
 Key k(Key::Kind kind) { return Key::of(kind); }

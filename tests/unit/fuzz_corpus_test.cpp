@@ -17,6 +17,7 @@ struct Target {
     const char* name;
     int (*run)(const std::uint8_t*, std::size_t);
 };
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
 class FuzzCorpus : public ::testing::TestWithParam<Target> {};
 

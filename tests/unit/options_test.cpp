@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,10 +13,17 @@ namespace tarven {
 namespace {
 
 struct ParseCase {
+    const char* name;
     std::vector<const char*> args;  // after the program name
     Action action;
     std::string error;
 };
+
+// The command line, as the test's parameter.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << "tarven";
+    for (std::string_view arg : c.args) *os << ' ' << (arg.empty() ? "''" : arg);
+}
 
 class ParseOptions : public testing::TestWithParam<ParseCase> {};
 
@@ -31,34 +40,35 @@ TEST_P(ParseOptions, DecidesTheAction) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseOptions,
     testing::Values(
-        ParseCase{{}, Action::run, ""},
-        ParseCase{{"--"}, Action::run, ""},
-        ParseCase{{"--help"}, Action::help, ""},
-        ParseCase{{"-h"}, Action::help, ""},
-        ParseCase{{"--version"}, Action::version, ""},
-        ParseCase{{"-V"}, Action::version, ""},
+        ParseCase{"NoArguments", {}, Action::run, ""},
+        ParseCase{"DoubleDashAlone", {"--"}, Action::run, ""},
+        ParseCase{"LongHelp", {"--help"}, Action::help, ""},
+        ParseCase{"ShortHelp", {"-h"}, Action::help, ""},
+        ParseCase{"LongVersion", {"--version"}, Action::version, ""},
+        ParseCase{"ShortVersion", {"-V"}, Action::version, ""},
         // The first of --help and --version decides, as in GNU programs.
-        ParseCase{{"--version", "--help"}, Action::version, ""},
-        ParseCase{{"--help", "--bogus"}, Action::help, ""},
-        ParseCase{{"--bogus"}, Action::usage_error,
+        ParseCase{"VersionBeforeHelp", {"--version", "--help"}, Action::version, ""},
+        ParseCase{"HelpBeforeUnknownOption", {"--help", "--bogus"}, Action::help, ""},
+        ParseCase{"UnknownLongOption", {"--bogus"}, Action::usage_error,
                   "tarven: unrecognized option '--bogus' (try 'tarven --help')"},
-        ParseCase{{"--bogus", "--help"}, Action::usage_error,
+        ParseCase{"UnknownOptionBeforeHelp", {"--bogus", "--help"}, Action::usage_error,
                   "tarven: unrecognized option '--bogus' (try 'tarven --help')"},
-        ParseCase{{"-x"}, Action::usage_error,
+        ParseCase{"UnknownShortOption", {"-x"}, Action::usage_error,
                   "tarven: unrecognized option '-x' (try 'tarven --help')"},
         // No abbreviations: "--he" is not --help.
-        ParseCase{{"--he"}, Action::usage_error,
+        ParseCase{"AbbreviatedHelp", {"--he"}, Action::usage_error,
                   "tarven: unrecognized option '--he' (try 'tarven --help')"},
-        ParseCase{{"--help=yes"}, Action::usage_error,
+        ParseCase{"HelpWithAValue", {"--help=yes"}, Action::usage_error,
                   "tarven: unrecognized option '--help=yes' (try 'tarven --help')"},
-        ParseCase{{"DL1ABC"}, Action::usage_error,
+        ParseCase{"Operand", {"DL1ABC"}, Action::usage_error,
                   "tarven: unexpected argument 'DL1ABC' (try 'tarven --help')"},
-        ParseCase{{"-"}, Action::usage_error,
+        ParseCase{"DashAlone", {"-"}, Action::usage_error,
                   "tarven: unexpected argument '-' (try 'tarven --help')"},
-        ParseCase{{""}, Action::usage_error, "tarven: unexpected argument '' (try 'tarven --help')"},
+        ParseCase{"EmptyArgument", {""}, Action::usage_error, "tarven: unexpected argument '' (try 'tarven --help')"},
         // After "--" even an option's spelling is an operand.
-        ParseCase{{"--", "--help"}, Action::usage_error,
-                  "tarven: unexpected argument '--help' (try 'tarven --help')"}));
+        ParseCase{"HelpAfterDoubleDash", {"--", "--help"}, Action::usage_error,
+                  "tarven: unexpected argument '--help' (try 'tarven --help')"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseOptions, EmptyArgumentVectorRuns) {
     EXPECT_EQ(parse_options(0, nullptr).action, Action::run);
