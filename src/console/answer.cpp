@@ -31,8 +31,8 @@ NumberAnswer ok(long value) {
     return {NumberAnswer::Status::ok, static_cast<std::int16_t>(value)};
 }
 
-// &H / &O / & numbers: the digits follow without blanks. The value is read
-// as a 16-bit pattern, so &HFFFF is -1 and anything above &HFFFF overflows.
+// &H / &O / & numbers: the digits follow without blanks. Like every answer,
+// the value must lie in the 16-bit range: &H7FFF is the largest.
 NumberAnswer parse_radix_number(std::string_view s) {
     int base = 8;
     if (!s.empty() && (s.front() == 'H' || s.front() == 'h')) {
@@ -59,12 +59,12 @@ NumberAnswer parse_radix_number(std::string_view s) {
         if (digit >= base) break;
         if (!too_big) {
             value = value * base + digit;
-            too_big = value > 0xFFFF;
+            too_big = value > 0x7FFF;
         }
     }
     if (count == 0 || !only_blanks(s.substr(count))) return redo();
     if (too_big) return overflow();
-    return ok(value > 0x7FFF ? value - 0x10000 : value);
+    return ok(value);
 }
 
 // A decimal number with optional sign, fraction and exponent; blanks inside

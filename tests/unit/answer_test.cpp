@@ -167,7 +167,7 @@ TEST(NumberAnswerTest, ReportsOverflowOutsideSixteenBits) {
     });
 }
 
-TEST(NumberAnswerTest, ReadsHexAndOctalAsSixteenBitPatterns) {
+TEST(NumberAnswerTest, ReadsHexAndOctalUpToTheLargestAnswer) {
     expect_number_cases({
         {"&H10", Status::ok, 16},
         {"&h10", Status::ok, 16},
@@ -176,16 +176,16 @@ TEST(NumberAnswerTest, ReadsHexAndOctalAsSixteenBitPatterns) {
         {"&H0", Status::ok, 0},
         {"&H0000000010", Status::ok, 16},
         {"&H7FFF", Status::ok, 32767},
-        {"&H8000", Status::ok, -32768},
-        {"&HFFFF", Status::ok, -1},
+        {"&H8000", Status::overflow, 0},
+        {"&HFFFF", Status::overflow, 0},
         {"&H10000", Status::overflow, 0},
         {"&HFFFFFFFFFFFFFFFFFFFFFFFF", Status::overflow, 0},
         {"&O17", Status::ok, 15},
         {"&o17", Status::ok, 15},
         {"&17", Status::ok, 15},
         {"&O77777", Status::ok, 32767},
-        {"&O100000", Status::ok, -32768},
-        {"&O177777", Status::ok, -1},
+        {"&O100000", Status::overflow, 0},
+        {"&O177777", Status::overflow, 0},
         {"&200000", Status::overflow, 0},
     });
 }
