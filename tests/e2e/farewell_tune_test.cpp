@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/music.h"
 #include "support/pty_harness.h"
+#include "support/tune.h"
 
 namespace tarven {
 namespace {
@@ -48,28 +48,14 @@ protected:
         return status.code;
     }
 
-    std::vector<std::int16_t> samples_in(const fs::path& raw) const {
-        std::ifstream in(raw, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        std::vector<std::int16_t> samples(bytes.size() / 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto lo = static_cast<unsigned char>(bytes[2 * i]);
-            const auto hi = static_cast<unsigned char>(bytes[2 * i + 1]);
-            samples[i] = static_cast<std::int16_t>(lo | (hi << 8));  // S16_LE
-        }
-        return samples;
-    }
-
     fs::path home_;
 };
 
 TEST_F(FarewellTuneEndToEnd, PlaysTheMorseGreetingFrameExact) {
     const fs::path raw = home_ / "tune.raw";
-    ASSERT_EQ(run_farewell("pcm.!default { type file; slave.pcm \"null\"; file \"" + raw.string() +
-                           "\"; format \"raw\" }\n"),
-              0);
+    ASSERT_EQ(run_farewell(testing::file_device_config(raw)), 0);
 
-    const auto samples = samples_in(raw);
+    const auto samples = testing::raw_samples(raw);
     ASSERT_EQ(samples.size(), 342000u);  // 7125 ms
 
     // Runs of tone and silence: 30 signs, each a dit or a dah sounding 7/8.
@@ -88,13 +74,7 @@ TEST_F(FarewellTuneEndToEnd, PlaysTheMorseGreetingFrameExact) {
     }
     EXPECT_EQ(tones, 30);
 
-    MusicState state;
-    std::vector<ToneEvent> events;
-    for (auto text : kFarewellTune) {
-        auto part = parse_music(text, state);
-        events.insert(events.end(), part.begin(), part.end());
-    }
-    EXPECT_EQ(samples, render_tones(events));
+    EXPECT_EQ(samples, render_tones(testing::farewell_events()));
 }
 
 TEST_F(FarewellTuneEndToEnd, EndsNormallyWithoutASoundDevice) {

@@ -7,27 +7,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/music.h"
+#include "support/tune.h"
 
 namespace tarven {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<ToneEvent> farewell_events() {
-    MusicState state;
-    std::vector<ToneEvent> events;
-    for (auto text : kFarewellTune) {
-        auto part = parse_music(text, state);
-        events.insert(events.end(), part.begin(), part.end());
-    }
-    return events;
-}
+using testing::farewell_events;
 
 // Runs of tone (non-zero samples) and silence (zeros).
 std::vector<ToneEvent> runs_of(const std::vector<std::int16_t>& samples) {
@@ -76,22 +67,9 @@ protected:
         std::ofstream(home_ / ".asoundrc") << text;
         snd_config_update_free_global();
     }
-    void use_file_device() {
-        use_config("pcm.!default { type file; slave.pcm \"null\"; file \"" + raw_.string() +
-                   "\"; format \"raw\" }\n");
-    }
+    void use_file_device() { use_config(testing::file_device_config(raw_)); }
 
-    std::vector<std::int16_t> played() const {
-        std::ifstream in(raw_, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        std::vector<std::int16_t> samples(bytes.size() / 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto lo = static_cast<unsigned char>(bytes[2 * i]);
-            const auto hi = static_cast<unsigned char>(bytes[2 * i + 1]);
-            samples[i] = static_cast<std::int16_t>(lo | (hi << 8));  // S16_LE
-        }
-        return samples;
-    }
+    std::vector<std::int16_t> played() const { return testing::raw_samples(raw_); }
 
     fs::path home_, raw_;
     std::optional<std::string> old_home_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/music.h"
+#include "support/tune.h"
 
 namespace tarven {
 namespace {
@@ -108,12 +109,7 @@ TEST(FarewellTune, EachStringIsItsMorseCode) {
 }
 
 TEST(FarewellTune, LastsExactly7125Milliseconds) {
-    MusicState state;
-    std::vector<ToneEvent> events;
-    for (auto text : kFarewellTune) {
-        auto part = parse_music(text, state);
-        events.insert(events.end(), part.begin(), part.end());
-    }
+    const std::vector<ToneEvent> events = testing::farewell_events();
     EXPECT_EQ(total_frames(events), 342000);
     EXPECT_EQ(total_frames(events) * 1000 / kSampleRate, 7125);
     EXPECT_EQ(render_tones(events).size(), 342000u);
