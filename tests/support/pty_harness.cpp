@@ -322,6 +322,15 @@ bool PtySession::wait_for_text(std::string_view text, int row, milliseconds time
     }
 }
 
+bool PtySession::wait_until(const std::function<bool()>& done, milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (done()) return true;
+        if (Clock::now() >= deadline) return false;
+        pump(milliseconds(10));
+    }
+}
+
 void PtySession::wait_settled(milliseconds quiet, milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     auto last = Clock::now();

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -130,6 +131,8 @@ public:
 
     // Wait until `text` shows on `row` (1-based; 0: any row). False on timeout.
     bool wait_for_text(std::string_view text, int row = 0, milliseconds timeout = kDefaultTimeout);
+    // Wait until `done()` holds, reading what the program writes. False on timeout.
+    bool wait_until(const std::function<bool()>& done, milliseconds timeout = kDefaultTimeout);
     // Wait until the program has written nothing for `quiet`.
     void wait_settled(milliseconds quiet = milliseconds(150), milliseconds timeout = kDefaultTimeout);
 
