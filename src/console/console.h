@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ public:
 
     // The row's characters as code page 850 bytes, trailing blanks kept.
     std::string row_text(int row) const;
+    // True when the row holds the same cells in both screens.
+    bool same_row(const ScreenModel& other, int row) const {
+        static_assert(sizeof(Cell) == 2, "cells compare as bytes");
+        return std::memcmp(cells_[row - 1].data(), other.cells_[row - 1].data(), sizeof cells_[0]) == 0;
+    }
     // Rows 1..kScrollRows move up by one; row kScrollRows is blanked.
     void scroll_up();
 

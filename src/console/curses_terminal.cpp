@@ -325,6 +325,7 @@ private:
         // Only the cells that changed since the last drawing are handed to
         // curses (which in turn sends only what the terminal lacks).
         for (int r = 1; r <= rows; ++r) {
+            if (drawn_valid_ && model_.same_row(drawn_, r)) continue;
             for (int c = 1; c <= kColumns; ++c) {
                 const Cell& cell = model_.at(r, c);
                 if (drawn_valid_ && cell == drawn_.at(r, c)) continue;
@@ -335,12 +336,34 @@ private:
                 mvwadd_wch(stdscr, r - 1, c - 1, &cc);  // ERR in the last cell is harmless
             }
         }
+        mark_bottom_right();
         // A pending wrap (column 81) shows the cursor on the last column.
         wmove(stdscr, std::clamp(model_.row, 1, rows) - 1, std::clamp(model_.column, 1, kColumns) - 1);
         set_cursor(model_.cursor_visible);
         wrefresh(stdscr);
         drawn_ = model_;
         drawn_valid_ = true;
+    }
+
+    // Before each refresh curses looks for blank rows at the bottom that a
+    // clear-to-end-of-screen could clear, comparing every cell of them in
+    // the old and the new screen, whenever the bottom-right cell is a plain
+    // blank. On this program's mostly blank screens that scan was most of
+    // the cost of a typed key. A blank with the invisible attribute there
+    // looks the same and turns the scan off.
+    void mark_bottom_right() {
+        const int row = LINES - 1, column = COLS - 1;
+        attr_t attr = A_INVIS;
+        short pair = 0;
+        if (row < kRows && column < kColumns) {
+            const Cell& cell = model_.at(row + 1, column + 1);
+            if (cell.ch != ' ') return;
+            attr |= styles_[cell.colour & 15].attr;
+            pair = styles_[cell.colour & 15].pair;
+        }
+        cchar_t cc;
+        setcchar(&cc, L" ", attr, pair, nullptr);
+        mvwadd_wch(stdscr, row, column, &cc);  // ERR in the last cell is harmless
     }
 
     void handle_resize() {
