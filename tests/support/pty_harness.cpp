@@ -433,6 +433,12 @@ void PtySession::resize(int columns, int rows) {
     if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);
 }
 
+void PtySession::forget_screen() {
+    // Saved and restored around the erase: cursor, pen and character set.
+    static constexpr char kBlank[] = "\x1b" "7\x1b[m\x1b[2J\x1b" "8";
+    vterm_input_write(vt_, kBlank, sizeof kBlank - 1);
+}
+
 void PtySession::close_pty() {
     if (master_ >= 0) close(master_);
     master_ = -1;

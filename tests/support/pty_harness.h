@@ -153,6 +153,9 @@ public:
 
     // Resize the terminal (the program gets SIGWINCH).
     void resize(int columns, int rows);
+    // Blank the emulator's screen without telling the program, as some
+    // terminals do on a resize: only a full redraw brings the text back.
+    void forget_screen();
     // Close the terminal's master side: a hang-up.
     void close_pty();
     void send_signal(int sig);
