@@ -40,6 +40,8 @@ struct Cycle {
     int columns, rows;  // the size in between, before going back to 80x25
 };
 
+void PrintTo(const Cycle& c, std::ostream* os) { *os << c.name << " to " << c.columns << "x" << c.rows; }
+
 const Cycle kCycles[] = {{"grow", 100, 30}, {"shrink", 60, 20}};
 
 // True when nothing shows outside the top-left 80x25.

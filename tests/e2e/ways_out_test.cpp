@@ -70,6 +70,8 @@ struct Place {
     void (*reach)(PtySession&);
 };
 
+void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
+
 void at_menu(PtySession& s) {
     ASSERT_TRUE(s.wait_for_text("Choose an option: ", 8)) << s.screen_text();
 }
