@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "support/pty_harness.h"
@@ -145,7 +146,7 @@ std::vector<WayOut> ways_out() {
         for (int i = 0; i < 3; ++i) out.push_back({farewell_places[i], Way::farewell, 0, farewell_answers[i], term});
         for (const Place& p : prompts) {
             out.push_back({p, Way::ctrl_c, 0, "", term});
-            for (int sig : {SIGTERM, SIGHUP, SIGINT}) out.push_back({p, Way::signal, sig, "", term});
+            for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) out.push_back({p, Way::signal, sig, "", term});
         }
     }
     return out;
@@ -155,6 +156,13 @@ class WaysOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WaysOut, LeaveTheTerminalAsFound) {
     const WayOut& w = GetParam();
+    if (w.sig == SIGQUIT) {
+        // No core file from the program (the limit is inherited).
+        rlimit core{};
+        getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = 0;
+        setrlimit(RLIMIT_CORE, &core);
+    }
     PtyOptions options;
     options.term = w.term;
     PtySession s(options);
