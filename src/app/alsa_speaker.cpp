@@ -1,7 +1,9 @@
-// The speaker as ALSA's "default" PCM. The device is opened only when a tune
-// is played and closed afterwards; nothing ALSA (or a sound-server plugin
+// The speaker as ALSA's "default" PCM. The library is loaded and the device
+// opened only when a tune is played, so the program starts quickly and runs,
+// silent, where ALSA is not installed; nothing ALSA (or a sound-server plugin
 // behind it) says may reach the terminal.
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <type_traits>
 
 #include "app/music.h"
 
@@ -25,6 +28,55 @@ constexpr snd_pcm_uframes_t kChunkFrames = kSampleRate / 50;
 constexpr int kPollMillis = 10;
 
 void silent_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// The few ALSA functions the speaker calls, taken from libasound at the
+// first tune. Each pointer has the type of the function it stands for.
+struct Alsa {
+    decltype(&snd_lib_error_set_handler) lib_error_set_handler;
+    decltype(&snd_pcm_open) pcm_open;
+    decltype(&snd_pcm_set_params) pcm_set_params;
+    decltype(&snd_pcm_close) pcm_close;
+    decltype(&snd_pcm_writei) pcm_writei;
+    decltype(&snd_pcm_wait) pcm_wait;
+    decltype(&snd_pcm_recover) pcm_recover;
+    decltype(&snd_pcm_delay) pcm_delay;
+    decltype(&snd_pcm_drain) pcm_drain;
+    decltype(&snd_pcm_drop) pcm_drop;
+    decltype(&snd_pcm_state) pcm_state;
+
+    // The library, or nullptr when it or one of its functions is missing.
+    static const Alsa* get() {
+        static const Alsa* const alsa = load();
+        return alsa;
+    }
+
+private:
+    static const Alsa* load() {
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return nullptr;
+        static Alsa a;
+        bool complete = true;
+        auto take = [&](auto& pointer, const char* name) {
+            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(dlsym(library, name));
+            complete = complete && pointer != nullptr;
+        };
+        take(a.lib_error_set_handler, "snd_lib_error_set_handler");
+        take(a.pcm_open, "snd_pcm_open");
+        take(a.pcm_set_params, "snd_pcm_set_params");
+        take(a.pcm_close, "snd_pcm_close");
+        take(a.pcm_writei, "snd_pcm_writei");
+        take(a.pcm_wait, "snd_pcm_wait");
+        take(a.pcm_recover, "snd_pcm_recover");
+        take(a.pcm_delay, "snd_pcm_delay");
+        take(a.pcm_drain, "snd_pcm_drain");
+        take(a.pcm_drop, "snd_pcm_drop");
+        take(a.pcm_state, "snd_pcm_state");
+        if (!complete) return nullptr;
+        // Before any other ALSA call: its own error printing goes nowhere.
+        a.lib_error_set_handler(&silent_alsa_error);
+        return &a;
+    }
+};
 
 // Points the process's stderr at /dev/null for its lifetime. ALSA's own
 // messages are already muted by the error handler; this also mutes the
@@ -53,21 +105,21 @@ private:
 
 class Pcm {
 public:
-    Pcm() {
-        if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    explicit Pcm(const Alsa& alsa) : alsa_(alsa) {
+        if (alsa_.pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
             pcm_ = nullptr;
             return;
         }
         // Exactly the rendered format; ALSA's plug layer converts if the
         // device needs something else.
-        if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                               kSampleRate, 1, kLatencyMicros) < 0) {
-            snd_pcm_close(pcm_);
+        if (alsa_.pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                                 kSampleRate, 1, kLatencyMicros) < 0) {
+            alsa_.pcm_close(pcm_);
             pcm_ = nullptr;
         }
     }
     ~Pcm() {
-        if (pcm_) snd_pcm_close(pcm_);
+        if (pcm_) alsa_.pcm_close(pcm_);
     }
     Pcm(const Pcm&) = delete;
     Pcm& operator=(const Pcm&) = delete;
@@ -75,6 +127,7 @@ public:
     snd_pcm_t* get() const { return pcm_; }
 
 private:
+    const Alsa& alsa_;
     snd_pcm_t* pcm_ = nullptr;
 };
 
@@ -84,15 +137,17 @@ public:
               const std::function<bool()>& interrupted) override {
         if (events.empty()) return true;
         QuietStderr quiet;
-        snd_lib_error_set_handler(&silent_alsa_error);
+        const Alsa* loaded = Alsa::get();
+        if (!loaded) return true;  // no ALSA: the tune stays silent
+        const Alsa& alsa = *loaded;
 
-        Pcm device;
+        Pcm device(alsa);
         snd_pcm_t* pcm = device.get();
         if (!pcm) return true;  // no sound device: the tune stays silent
 
         auto stop = [&] {
             if (!interrupted || !interrupted()) return false;
-            snd_pcm_drop(pcm);
+            alsa.pcm_drop(pcm);
             return true;
         };
 
@@ -101,12 +156,12 @@ public:
         while (written < samples.size()) {
             if (stop()) return false;
             const auto count = std::min<std::size_t>(kChunkFrames, samples.size() - written);
-            const snd_pcm_sframes_t n = snd_pcm_writei(pcm, samples.data() + written, count);
+            const snd_pcm_sframes_t n = alsa.pcm_writei(pcm, samples.data() + written, count);
             if (n == -EAGAIN) {
-                snd_pcm_wait(pcm, 2 * kPollMillis);
+                alsa.pcm_wait(pcm, 2 * kPollMillis);
             } else if (n < 0) {
                 // An underrun or a suspend; anything else ends the tune.
-                if (snd_pcm_recover(pcm, static_cast<int>(n), 1) < 0) return true;
+                if (alsa.pcm_recover(pcm, static_cast<int>(n), 1) < 0) return true;
             } else {
                 written += static_cast<std::size_t>(n);
             }
@@ -115,16 +170,16 @@ public:
         // Let the last tone sound to its end. In non-blocking mode the drain
         // only starts; its end is polled, as is `interrupted`.
         snd_pcm_sframes_t delay = 0;
-        if (snd_pcm_delay(pcm, &delay) < 0) delay = 0;
+        if (alsa.pcm_delay(pcm, &delay) < 0) delay = 0;
         const auto deadline = steady_clock::now() +
                               milliseconds(std::int64_t{delay} * 1000 / kSampleRate) +
                               std::chrono::seconds(2);
-        const int drained = snd_pcm_drain(pcm);
+        const int drained = alsa.pcm_drain(pcm);
         if (drained < 0 && drained != -EAGAIN) return true;
-        while (snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING) {
+        while (alsa.pcm_state(pcm) == SND_PCM_STATE_DRAINING) {
             if (stop()) return false;
             if (steady_clock::now() > deadline) {  // a device that never finishes
-                snd_pcm_drop(pcm);
+                alsa.pcm_drop(pcm);
                 break;
             }
             std::this_thread::sleep_for(milliseconds(kPollMillis));

@@ -114,8 +114,10 @@ TEST_F(Package, DebianPackageHoldsProgramManualAndComputedDepends) {
     EXPECT_TRUE(depends.find("libncursesw6") != std::string::npos ||
                 depends.find("libtinfo6") != std::string::npos)
         << depends;
-    EXPECT_NE(depends.find("libasound2"), std::string::npos) << depends;
     EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+    // The sound library is loaded only for the farewell's tune.
+    EXPECT_EQ(depends.find("libasound2"), std::string::npos) << depends;
+    EXPECT_NE(field("Recommends").find("libasound2"), std::string::npos);
 
     const fs::path root = dir_.path() / "unpacked";
     const CommandResult unpacked = run_command({"dpkg-deb", "-x", deb.string(), root.string()});
