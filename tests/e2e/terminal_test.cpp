@@ -367,6 +367,7 @@ TEST(TerminalE2E, AResizeRedrawsTheScreen) {
     ASSERT_TRUE(s.wait_for_text("needs a terminal of at least 80x24")) << s.screen_text();
     s.resize(100, 30);
     ASSERT_TRUE(s.wait_for_text("Choose an option: 12", 8)) << s.screen_text();
+    s.wait_settled();
     EXPECT_EQ(s.row_text(1), "              TARVEN Tool \xC2\xA9 QL8MT");
     EXPECT_EQ(s.row_text(4), "       1 - ER Search");
     EXPECT_EQ(s.pc_colour(4, 8), 13);
