@@ -168,13 +168,6 @@ public:
         typeahead(-1);
         if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
         styles_ = make_styles(use_colour);
-        // Erasing fills with the model's blank cell, black background
-        // included, so that an erased window already shows a blank model.
-        const Style& blank = styles_[Cell{}.colour];
-        cchar_t background;
-        setcchar(&background, L" ", blank.attr, blank.pair, nullptr);
-        wbkgrndset(stdscr, &background);
-        erase_window();
         for (int b = 0; b < 256; ++b) {
             wchar_t ch = cp850_to_wide(static_cast<unsigned char>(b));
             if (b < 0x20 || b == 0x7F) ch = L' ';
@@ -310,13 +303,6 @@ private:
         return true;
     }
 
-    // Blanks the window; what it shows is then a blank model.
-    void erase_window() {
-        werase(stdscr);
-        drawn_ = ScreenModel{};
-        drawn_valid_ = true;
-    }
-
     void set_cursor(bool visible) {
         if (cursor_shown_ == static_cast<int>(visible)) return;
         curs_set(visible ? 1 : 0);
@@ -326,24 +312,23 @@ private:
     void draw() {
         if (restored_) return;
         if (too_small()) {
-            erase_window();
+            werase(stdscr);
             wattrset(stdscr, A_NORMAL);
             mvwaddstr(stdscr, 0, 0, kTooSmallNotice);
             set_cursor(false);
             wrefresh(stdscr);
-            drawn_valid_ = false;  // the notice covers part of it
+            drawn_valid_ = false;
             return;
         }
         if (!have_model_) return;
         const int rows = std::min(LINES, kRows);
         // Only the cells that changed since the last drawing are handed to
         // curses (which in turn sends only what the terminal lacks).
-        if (!drawn_valid_) erase_window();
         for (int r = 1; r <= rows; ++r) {
-            if (model_.same_row(drawn_, r)) continue;
+            if (drawn_valid_ && model_.same_row(drawn_, r)) continue;
             for (int c = 1; c <= kColumns; ++c) {
                 const Cell& cell = model_.at(r, c);
-                if (cell == drawn_.at(r, c)) continue;
+                if (drawn_valid_ && cell == drawn_.at(r, c)) continue;
                 const Style& style = styles_[cell.colour & 15];
                 const wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
                 cchar_t cc;
@@ -387,7 +372,8 @@ private:
         if (ioctl(kOutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
             resize_term(size.ws_row, size.ws_col);
         clearok(curscr, TRUE);
-        erase_window();
+        werase(stdscr);
+        drawn_valid_ = false;
         draw();
     }
 
@@ -438,7 +424,7 @@ private:
     std::array<wchar_t, 256> glyphs_{};
     ScreenModel model_;
     bool have_model_ = false;
-    ScreenModel drawn_;  // what stdscr holds, where valid
+    ScreenModel drawn_;  // what stdscr holds, valid after a full drawing
     bool drawn_valid_ = false;
     int cursor_shown_ = 0;
     std::deque<Key> queue_;
