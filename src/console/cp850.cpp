@@ -9,6 +9,17 @@
 namespace tarven {
 namespace {
 
+// Converts `count` bytes to as many wide characters; false unless all were.
+bool convert(iconv_t cd, const char* bytes, std::size_t count, wchar_t* out) {
+    char* in_ptr = const_cast<char*>(bytes);
+    std::size_t in_left = count;
+    char* out_ptr = reinterpret_cast<char*>(out);
+    std::size_t out_left = count * sizeof(wchar_t);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1) &&
+           in_left == 0 && out_left == 0;
+}
+
 struct Cp850Table {
     std::array<wchar_t, 256> wide{};
     // (wide character, byte) for the printable bytes, sorted by character.
@@ -18,17 +29,13 @@ struct Cp850Table {
         iconv_t cd = iconv_open("WCHAR_T", "CP850");
         if (cd == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error("iconv cannot convert from CP850");
-        for (int b = 0; b < 256; ++b) {
-            char in = static_cast<char>(b);
-            wchar_t out = L'?';
-            char* in_ptr = &in;
-            std::size_t in_left = 1;
-            char* out_ptr = reinterpret_cast<char*>(&out);
-            std::size_t out_left = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
-                out = L'?';
-            wide[b] = out;
+        // All 256 bytes in one call; byte by byte only if that fails.
+        std::array<char, 256> bytes;
+        for (int b = 0; b < 256; ++b) bytes[b] = static_cast<char>(b);
+        if (!convert(cd, bytes.data(), bytes.size(), wide.data())) {
+            for (int b = 0; b < 256; ++b) {
+                if (!convert(cd, &bytes[b], 1, &wide[b])) wide[b] = L'?';
+            }
         }
         iconv_close(cd);
 

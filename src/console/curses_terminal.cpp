@@ -326,15 +326,20 @@ private:
         // curses (which in turn sends only what the terminal lacks).
         for (int r = 1; r <= rows; ++r) {
             if (drawn_valid_ && model_.same_row(drawn_, r)) continue;
-            for (int c = 1; c <= kColumns; ++c) {
+            // The changed stretch of the row, handed over in one call.
+            int first = 1, last = kColumns;
+            if (drawn_valid_) {
+                while (model_.at(r, first) == drawn_.at(r, first)) ++first;
+                while (model_.at(r, last) == drawn_.at(r, last)) --last;
+            }
+            std::array<cchar_t, kColumns> cells;
+            for (int c = first; c <= last; ++c) {
                 const Cell& cell = model_.at(r, c);
-                if (drawn_valid_ && cell == drawn_.at(r, c)) continue;
                 const Style& style = styles_[cell.colour & 15];
                 const wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
-                cchar_t cc;
-                setcchar(&cc, text, style.attr, style.pair, nullptr);
-                mvwadd_wch(stdscr, r - 1, c - 1, &cc);  // ERR in the last cell is harmless
+                setcchar(&cells[c - first], text, style.attr, style.pair, nullptr);
             }
+            mvwadd_wchnstr(stdscr, r - 1, first - 1, cells.data(), last - first + 1);
         }
         mark_bottom_right();
         // A pending wrap (column 81) shows the cursor on the last column.
