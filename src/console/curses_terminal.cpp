@@ -341,7 +341,8 @@ private:
             }
             mvwadd_wchnstr(stdscr, r - 1, first - 1, cells.data(), last - first + 1);
         }
-        mark_bottom_right();
+        // The first drawing lets curses clear the blank bottom rows at once.
+        if (drawn_valid_) mark_bottom_right();
         // A pending wrap (column 81) shows the cursor on the last column.
         wmove(stdscr, std::clamp(model_.row, 1, rows) - 1, std::clamp(model_.column, 1, kColumns) - 1);
         set_cursor(model_.cursor_visible);
