@@ -1,7 +1,6 @@
 #include "app/music.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -75,14 +74,17 @@ std::vector<std::int16_t> render_tones(const std::vector<ToneEvent>& events) {
 
     std::vector<std::int16_t> samples;
     samples.reserve(static_cast<std::size_t>(total));
-    const double half_periods_per_frame = 2.0 * kPitchF4 / kSampleRate;
+    // Half periods of the wave before frame k: floor(k * 2 * pitch / rate),
+    // in whole numbers so that every tone is the same to the sample.
+    constexpr auto kPitch = static_cast<std::int64_t>(kPitchF4);
+    static_assert(kPitch == kPitchF4, "the pitch is a whole number of hertz");
     for (const auto& e : events) {
         if (!e.sounding) {
             samples.insert(samples.end(), static_cast<std::size_t>(std::max<std::int64_t>(e.frames, 0)), 0);
             continue;
         }
         for (std::int64_t k = 0; k < e.frames; ++k) {
-            const auto half = static_cast<std::int64_t>(std::floor(k * half_periods_per_frame));
+            const std::int64_t half = k * 2 * kPitch / kSampleRate;
             samples.push_back(half % 2 == 0 ? kToneAmplitude : -kToneAmplitude);
         }
     }
