@@ -165,5 +165,34 @@ TEST(CompleteList, EveryEntryStandsAtItsRowInItsBlockColour) {
     }
 }
 
+TEST(CompleteList, AnEntryRunsIntoTheNextColumnUntilCoveredThere) {
+    struct Overlap {
+        RegionNumber entry;
+        int page, column;  // where the entry starts
+        int covered_from;  // where the next column's entry covers it
+    };
+    const Overlap overlaps[] = {
+        {77, 2, 25, 48},  {81, 2, 25, 48},  {82, 2, 25, 48},  {124, 3, 1, 25},
+        {129, 3, 1, 25},  {136, 3, 25, 48}, {143, 3, 25, 48}, {149, 3, 25, 48},
+        {150, 3, 25, 48}, {151, 3, 25, 48}, {181, 4, 1, 25},  {191, 4, 25, 48},
+        {193, 4, 25, 48},
+    };
+    Scenario s;
+    list(s);
+    s.run();
+    for (const Overlap& o : overlaps) {
+        SCOPED_TRACE(o.entry);
+        const ScreenModel& page = s.at("page" + std::to_string(o.page));
+        const int row = 3 + (o.entry - 1) % 19;
+        const std::string entry = " " + std::to_string(o.entry) + " " + std::string(region_name(o.entry));
+        const int visible = o.covered_from - o.column;
+        ASSERT_GT(static_cast<int>(entry.size()), visible) << "the entry does not reach the next column";
+        EXPECT_EQ(page.row_text(row).substr(o.column - 1, visible), entry.substr(0, visible));
+        // From there on the row shows the next column's entry.
+        const std::string next = " " + std::to_string(o.entry + 19) + " ";
+        EXPECT_EQ(page.row_text(row).substr(o.covered_from - 1, next.size()), next);
+    }
+}
+
 }  // namespace
 }  // namespace tarven::testing

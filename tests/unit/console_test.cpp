@@ -125,6 +125,38 @@ TEST_F(ConsoleFixture, YesNoIsUpperCased) {
     EXPECT_EQ(row(1), "?y");
 }
 
+TEST_F(ConsoleFixture, PromptIsNotMovedButWrapsAtColumn80) {
+    console.move_to(1, 70);
+    terminal.type("7\n");
+    EXPECT_EQ(console.ask_number("Choose an option: "), 7);
+    EXPECT_EQ(row(1).substr(69), "Choose an o");
+    EXPECT_EQ(row(2), "ption: 7");
+}
+
+TEST_F(ConsoleFixture, LineEndingAtColumn80TakesOneLineBreak) {
+    // The prompt fills the row: typing starts on the next row, and an empty
+    // answer leaves no extra empty row.
+    terminal.type("\nabc\n");
+    EXPECT_EQ(console.ask_text(std::string(80, '>')), "");
+    EXPECT_EQ(screen().row, 2);
+    EXPECT_EQ(screen().column, 1);
+    // A typed line that ends in column 80.
+    EXPECT_EQ(console.ask_text(std::string(77, '>')), "abc");
+    EXPECT_EQ(row(2), std::string(77, '>') + "abc");
+    EXPECT_EQ(screen().row, 3);
+    EXPECT_EQ(screen().column, 1);
+}
+
+TEST_F(ConsoleFixture, RedoOnTheLastRowScrollsAndLeavesRow25) {
+    console.move_to(25, 1);
+    console.print_text("row 25");
+    console.move_to(24, 1);
+    terminal.type("40000\n5\n");
+    EXPECT_EQ(console.ask_number("N: "), 5);
+    EXPECT_EQ(testing::rows_of(screen(), 19, 25), "N: 40000\n\nOverflow\nRedo from start\nN: 5\n\nrow 25");
+    EXPECT_EQ(screen().row, 24);
+}
+
 struct EditCase {
     const char* name;
     std::vector<Key> keys;
