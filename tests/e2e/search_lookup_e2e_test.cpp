@@ -2,7 +2,7 @@
 // program.
 #include <gtest/gtest.h>
 
-#include "support/pty_harness.h"
+#include "support/e2e_search.h"
 
 namespace tarven::test {
 namespace {
@@ -12,14 +12,13 @@ constexpr std::string_view kNotEu = "Sorry, the call you entered does not belong
 
 TEST(SearchEndToEnd, DirectResultHasNoValidityLineForFG) {
     PtySession s;
-    ASSERT_TRUE(s.wait_for_text(kMenuPrompt, 8)) << s.screen_text();
-    s.type("1\rfg5abc\r");
-    ASSERT_TRUE(s.wait_for_text("Another Search? (y/n):", 5)) << s.screen_text();
+    ASSERT_TRUE(start_search(s, "fg5abc"));
+    ASSERT_TRUE(s.wait_for_text(kAnotherSearch, 5)) << s.screen_text();
     EXPECT_EQ(s.row_text(1), "Callsign: FG5ABC");
-    EXPECT_EQ(s.pc_colour(1, 1), 14);
+    EXPECT_EQ(s.pc_colour(1, 1), kYellow);
     EXPECT_EQ(s.row_text(2), "");
     EXPECT_EQ(s.row_text(3), "The Euro Region is:  44 , French North America");
-    EXPECT_EQ(s.pc_colour(3, 1), 11);
+    EXPECT_EQ(s.pc_colour(3, 1), kLightCyan);
     EXPECT_EQ(s.row_text(4), "");
     EXPECT_EQ(s.pc_colour(5, 1), 2);
     EXPECT_EQ(s.cursor().row, 5);
@@ -30,8 +29,7 @@ TEST(SearchEndToEnd, DirectResultHasNoValidityLineForFG) {
 
 TEST(SearchEndToEnd, NotEuRepeatsUntilYesThenAsksAgain) {
     PtySession s;
-    ASSERT_TRUE(s.wait_for_text(kMenuPrompt, 8));
-    s.type("1\rw1abc\r");
+    ASSERT_TRUE(start_search(s, "w1abc"));
     ASSERT_TRUE(s.wait_for_text("Would you like to try again? (y/n)", 4)) << s.screen_text();
     EXPECT_EQ(s.row_text(3), kNotEu);
     EXPECT_EQ(s.pc_colour(3, 1), 13);
