@@ -17,8 +17,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/music.h"
-#include "app/session.h"
+#include "sound/sound.h"
+#include "screens/screens.h"
 #include "console/cp850.h"
 #include "console/scripted_terminal.h"
 

@@ -7,8 +7,8 @@
 
 #include <curses.h>
 
-#include "app/music.h"
-#include "app/session.h"
+#include "sound/sound.h"
+#include "screens/screens.h"
 #include "console/key_decoding.h"
 #include "console/scripted_terminal.h"
 
@@ -123,12 +123,7 @@ int program(const std::uint8_t* data, std::size_t size) {
     // keys given; the cap turns a screen loop that reads nothing into a crash.
     const long cap = 4 * static_cast<long>(size) + 16;
     long steps = 0;
-    try {
-        for (Next next{main_menu}; next.screen != nullptr; next = next.screen(session)) {
-            check(++steps <= cap, "screens loop without reading keys");
-        }
-    } catch (const ProgramEnd&) {
-    }
+    run_screens(session, main_menu, [&] { check(++steps <= cap, "screens loop without reading keys"); });
     const ScreenModel& screen = console.screen();
     check(screen.row >= 1 && screen.row <= kRows && screen.column >= 1 && screen.column <= kColumns + 1,
           "cursor off the screen");

@@ -5,11 +5,13 @@
 #include <exception>
 #include <string>
 #include <sys/time.h>
+#include <unistd.h>
 
-#include "app/music.h"
+#include "app/front_ends.h"
 #include "app/options.h"
-#include "app/session.h"
 #include "console/curses_terminal.h"
+#include "screens/screens.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -23,19 +25,14 @@ tarven::LocalTime system_time() {
             static_cast<int>(now.tv_usec / 10000)};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const tarven::Options options = tarven::parse_options(argc, argv);
-    if (options.action != tarven::Action::run) return tarven::answer_options(options);
-
+int interactive() {
     std::setlocale(LC_ALL, "");
 
     std::string error;
     auto terminal = tarven::CursesTerminal::open(error, tarven::colour_wanted());
     if (!terminal) {
         std::fprintf(stderr, "tarven: %s\n", error.c_str());
-        return 2;
+        return tarven::kExitUsage;
     }
 
     auto speaker = tarven::make_alsa_speaker();
@@ -45,8 +42,6 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         status = tarven::run_program(session);
-    } catch (const tarven::ProgramEnd& end) {
-        status = end.status;
     } catch (const std::exception& e) {
         terminal->restore();
         std::fprintf(stderr, "tarven: %s\n", e.what());
@@ -58,4 +53,26 @@ int main(int argc, char** argv) {
     }
     terminal->restore();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const tarven::Options options = tarven::parse_options(argc, argv);
+    try {
+        switch (options.action) {
+        case tarven::Action::run: return interactive();
+        case tarven::Action::resolve: return tarven::resolve_command(options, stdout, stderr);
+        case tarven::Action::batch: return tarven::batch_command(options, STDIN_FILENO, stdout, stderr);
+        case tarven::Action::annotate: return tarven::annotate_command(options, stderr);
+        case tarven::Action::report: return tarven::report_command(options, stdout, stderr);
+        case tarven::Action::help:
+        case tarven::Action::version:
+        case tarven::Action::usage_error: break;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarven: %s\n", e.what());
+        return 1;
+    }
+    return tarven::answer_options(options);
 }

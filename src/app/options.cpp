@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <getopt.h>
 #include <string_view>
 
 #ifndef TARVEN_VERSION
@@ -13,9 +15,26 @@ namespace {
 
 constexpr const char* kProgram = "tarven";
 
-Options usage_error(std::string what) {
-    return {Action::usage_error,
-            std::string(kProgram) + ": " + what + " (try '" + std::string(kProgram) + " --help')"};
+// Leading ':' makes a missing argument ':' rather than '?'.
+constexpr const char* kShortOptions = ":hVbaro:f:";
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
+    {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
+    {"report", no_argument, nullptr, 'r'},     {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, 'f'}, {nullptr, 0, nullptr, 0},
+};
+
+Options usage_error(const std::string& what) {
+    Options o;
+    o.action = Action::usage_error;
+    o.error = std::string(kProgram) + ": " + what + " (try '" + kProgram + " --help')";
+    return o;
+}
+
+Options only(Action action) {
+    Options o;
+    o.action = action;
+    return o;
 }
 
 bool write_all(std::FILE* stream, const std::string& text) {
@@ -23,45 +42,161 @@ bool write_all(std::FILE* stream, const std::string& text) {
     return std::fflush(stream) == 0 && written && !std::ferror(stream);
 }
 
+// The long option a "--name[=value]" argument names, when exactly one has
+// that name or starts with it.
+const option* long_option_named(std::string_view arg) {
+    if (!arg.starts_with("--")) return nullptr;
+    std::string_view name = arg.substr(2);
+    name = name.substr(0, name.find('='));
+    const option* found = nullptr;
+    int matches = 0;
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+        if (name == o->name) return o;
+        if (!name.empty() && std::string_view(o->name).starts_with(name)) {
+            found = o;
+            ++matches;
+        }
+    }
+    return matches == 1 ? found : nullptr;
+}
+
+// The usage error for what getopt_long refused: `code` is '?' or ':', `bad`
+// the short option concerned (0 for an unknown long one), `last` the
+// argument it read last.
+Options refused_option(int code, int bad, std::string_view last) {
+    const option* named = long_option_named(last);
+    const bool long_form = last.starts_with("--") && (bad == 0 || (named && named->val == bad));
+    if (code == ':') {
+        const std::string name = long_form ? std::string(last.substr(0, last.find('=')))
+                                           : std::string("-") + static_cast<char>(bad);
+        return usage_error("option '" + name + "' requires an argument");
+    }
+    if (long_form && named && named->has_arg == no_argument)
+        return usage_error("option '--" + std::string(named->name) + "' doesn't allow an argument");
+    if (long_form) return usage_error("unrecognized option '" + std::string(last) + "'");
+    return usage_error("unrecognized option '-" + std::string(1, static_cast<char>(bad)) + "'");
+}
+
+bool parse_format(std::string_view text, Format& format) {
+    if (text == "text") format = Format::text;
+    else if (text == "json") format = Format::json;
+    else if (text == "tsv") format = Format::tsv;
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 Options parse_options(int argc, const char* const* argv) {
-    bool options_ended = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i] ? argv[i] : "";
-        if (!options_ended && arg == "--") {
-            options_ended = true;
-        } else if (!options_ended && (arg == "--help" || arg == "-h")) {
-            return {Action::help, {}};
-        } else if (!options_ended && (arg == "--version" || arg == "-V")) {
-            return {Action::version, {}};
-        } else if (!options_ended && arg.size() > 1 && arg[0] == '-') {
-            return usage_error("unrecognized option '" + std::string(arg) + "'");
-        } else {
-            return usage_error("unexpected argument '" + std::string(arg) + "'");
+    if (argc <= 1 || argv == nullptr) return {};
+    // getopt_long moves the operands behind the options: it works on a copy.
+    std::vector<std::string> storage(argv, argv + argc);
+    std::vector<char*> args;
+    for (std::string& arg : storage) args.push_back(arg.data());
+    args.push_back(nullptr);
+
+    Options o;
+    Action mode = Action::run;
+    bool format_given = false;
+    bool output_given = false;
+    opterr = 0;
+    optind = 0;  // a fresh scan, also when called again
+    for (;;) {
+        const int c = getopt_long(argc, args.data(), kShortOptions, kLongOptions, nullptr);
+        if (c == -1) break;
+        switch (c) {
+        case 'h': return only(Action::help);
+        case 'V': return only(Action::version);
+        case 'b':
+        case 'a':
+        case 'r': {
+            const Action wanted = c == 'b' ? Action::batch : c == 'a' ? Action::annotate : Action::report;
+            if (mode != Action::run && mode != wanted)
+                return usage_error("--batch, --annotate and --report cannot be combined");
+            mode = wanted;
+            break;
+        }
+        case 'o':
+            o.output = optarg;
+            output_given = true;
+            if (o.output.empty()) return usage_error("the output file name is empty");
+            break;
+        case 'f':
+            if (!parse_format(optarg, o.format))
+                return usage_error("invalid format '" + std::string(optarg) + "' (text, json or tsv)");
+            format_given = true;
+            break;
+        default:
+            return refused_option(c, optopt, optind >= 1 && optind <= argc ? args[optind - 1] : "");
         }
     }
-    return {};
+    for (int i = optind; i < argc; ++i) o.operands.push_back(args[static_cast<std::size_t>(i)]);
+
+    if (output_given && mode != Action::annotate) return usage_error("--output goes with --annotate");
+    switch (mode) {
+    case Action::batch:
+        if (!o.operands.empty())
+            return usage_error("--batch reads its calls from standard input: unexpected argument '" +
+                               o.operands.front() + "'");
+        break;
+    case Action::annotate:
+        if (format_given) return usage_error("--format does not go with --annotate");
+        break;
+    case Action::report: break;
+    default:
+        if (o.operands.empty()) {
+            if (format_given) return usage_error("--format needs a CALL, --batch or --report");
+            return o;  // the interactive program
+        }
+        if (o.operands.size() > 2) return usage_error("unexpected argument '" + o.operands[2] + "'");
+        mode = Action::resolve;
+        break;
+    }
+    o.action = mode;
+    return o;
 }
 
 std::string help_text() {
     return "Usage: tarven [OPTION]\n"
+           "  or:  tarven [-f FORMAT] CALL [ANSWER]\n"
+           "  or:  tarven -b [-f FORMAT] < CALLS\n"
+           "  or:  tarven -a [-o OUT] [FILE]...\n"
+           "  or:  tarven -r [-f FORMAT] [FILE]...\n"
            "Tell which Euro-Region a worked amateur-radio station belongs to, and from\n"
            "which date contacts with its country count, from its callsign and at most\n"
            "one follow-up answer; show any of the 242 Euro-Regions by its number, or\n"
            "page through the colour-coded list of all of them.\n"
            "\n"
-           "Without an option the program runs in the terminal, which must have at least\n"
+           "Without an operand the program runs in the terminal, which must have at least\n"
            "80 columns and 24 rows, and is driven from the keyboard; Ctrl+C ends it.\n"
+           "With CALL it answers for that callsign and ends. ANSWER answers the question\n"
+           "the country's rule asks (postal-code figures, a province code, a county\n"
+           "number, a region or DOK letter, an IOTA number), read as the question reads\n"
+           "it; an answer that begins with '-' goes after '--': tarven -- EI2ABC -1\n"
            "\n"
-           "  -h, --help     display this help and exit\n"
-           "  -V, --version  output version information and exit\n"
+           "  -b, --batch          read lines 'CALL [ANSWER]' from standard input (blank\n"
+           "                         lines and lines starting with # are skipped) and\n"
+           "                         write one result a line\n"
+           "  -a, --annotate       add APP_TARVEN_ER, APP_TARVEN_ER_NAME or\n"
+           "                         APP_TARVEN_STATUS to every contact of ADIF logs\n"
+           "  -o, --output=OUT     with --annotate: write the log to OUT, which may be\n"
+           "                         the input, instead of standard output\n"
+           "  -r, --report         show the award's progress in ADIF logs\n"
+           "  -f, --format=FORMAT  text (the default), json or tsv\n"
+           "  -h, --help           display this help and exit\n"
+           "  -V, --version        output version information and exit\n"
            "\n"
+           "A FILE of - is standard input, which is also read when no FILE is given.\n"
            "Set NO_COLOR to a non-empty value to show the screens without colour.\n"
            "\n"
-           "Exit status is 0 after the farewell, 130 after Ctrl+C, 2 for a usage error\n"
-           "or when standard input or output is not a terminal, 1 when the terminal is\n"
-           "lost.\n"
+           "Exit status:\n"
+           "  0    the call is placed; the program ended with its farewell; a batch,\n"
+           "       an annotation or a report used all of its input\n"
+           "  1    the call is not placed; a batch line or a log record could not be\n"
+           "       used; reading or writing failed; the terminal was lost\n"
+           "  2    a usage error, or no terminal for the interactive program\n"
+           "  3    the call's rule needs an answer, or refused the one given\n"
+           "  130  Ctrl+C\n"
            "\n"
            "Report bugs to the TARVEN Tool maintainers, with the callsign and the\n"
            "answers typed. Full documentation: man tarven\n";
@@ -70,12 +205,13 @@ std::string help_text() {
 std::string version_text() {
     return "tarven (TARVEN Tool) " TARVEN_VERSION "\n"
            "Copyright (C) 2026 the TARVEN Tool maintainers.\n"
+           "License MIT: <https://opensource.org/license/mit>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 int answer_options(const Options& options, std::FILE* out, std::FILE* err) {
     switch (options.action) {
-    case Action::run: return 0;
     case Action::help:
     case Action::version: {
         const std::string text = options.action == Action::help ? help_text() : version_text();
@@ -86,8 +222,8 @@ int answer_options(const Options& options, std::FILE* out, std::FILE* err) {
     case Action::usage_error:
         write_all(err, options.error + "\n");
         return kExitUsage;
+    default: return 0;
     }
-    return kExitUsage;
 }
 
 bool colour_wanted(const char* no_color) { return no_color == nullptr || *no_color == '\0'; }

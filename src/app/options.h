@@ -1,35 +1,56 @@
-// The command line: --help and --version as GNU programs answer them, and
-// the NO_COLOR convention. Nothing here touches the terminal.
+// The command line, read as GNU programs read theirs (getopt_long: long
+// options may be abbreviated, short ones combined), and the NO_COLOR
+// convention. Nothing here touches the terminal.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
-enum class Action { run, help, version, usage_error };
+enum class Action {
+    run,          // the interactive program
+    help,
+    version,
+    usage_error,
+    resolve,      // tarven CALL [ANSWER]
+    batch,        // tarven --batch
+    annotate,     // tarven --annotate [FILE...]
+    report,       // tarven --report [FILE...]
+};
+
+enum class Format { text, json, tsv };
 
 struct Options {
     Action action = Action::run;
     std::string error;  // for usage_error: the one line for stderr, no newline
+    Format format = Format::text;
+    std::vector<std::string> operands;  // resolve: CALL [ANSWER]; annotate, report: the files
+    std::string output;                 // annotate: -o OUT, or empty for standard output
 };
 
-// Reads the arguments in order: the first --help (-h) or --version (-V)
-// decides; an unknown option or any operand before it is a usage error.
-// "--" ends the options. No arguments: run the program.
+// Reads the arguments: the first --help (-h) or --version (-V) decides;
+// an unknown option, or a misplaced one, before it is a usage error.
+// "--" ends the options. No arguments: run the interactive program.
 Options parse_options(int argc, const char* const* argv);
 
 std::string help_text();     // for --help, ends in a newline
 std::string version_text();  // for --version, ends in a newline
 
-// Answers an action other than run: the help or the version on `out` (status
-// 0, or 1 when it cannot be written), the usage error on `err` (status 2).
+// Answers help, version and usage_error: the help or the version on `out`
+// (status 0, or 1 when it cannot be written), the usage error on `err`
+// (status 2).
 int answer_options(const Options& options, std::FILE* out = stdout, std::FILE* err = stderr);
 
 // False when NO_COLOR is set to a non-empty value.
 bool colour_wanted(const char* no_color);
 bool colour_wanted();  // reads NO_COLOR from the environment
 
+// Exit statuses.
+inline constexpr int kExitPlaced = 0;
+inline constexpr int kExitNotPlaced = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNeedsAnswer = 3;
 
 }  // namespace tarven

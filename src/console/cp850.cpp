@@ -1,6 +1,7 @@
 #include "console/cp850.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -60,6 +61,27 @@ std::optional<unsigned char> wide_to_cp850(wchar_t ch) {
     auto it = std::lower_bound(rev.begin(), rev.end(), std::pair{ch, static_cast<unsigned char>(0)});
     if (it == rev.end() || it->first != ch) return std::nullopt;
     return it->second;
+}
+
+std::string cp850_to_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char byte : text) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x80) {
+            out.push_back(byte);
+            continue;
+        }
+        const auto ch = static_cast<std::uint32_t>(cp850_to_wide(b));
+        if (ch < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | ch >> 6));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | ch >> 12));
+            out.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
+        }
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+    return out;
 }
 
 }  // namespace tarven

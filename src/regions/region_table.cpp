@@ -284,45 +284,50 @@ constexpr std::array<std::string_view, kRegionCount + 1> kRegionNames = {
     "Ludogorije-Dobrudzha",
 };
 
-struct Block {
-    RegionNumber last;
-    int colour;
-};
-
 // The country blocks in order, each by its last RegionNumber.
-constexpr std::array<Block, 28> kBlocks = {{
-    {21, 2},  // Italy
-    {47, 3},  // France
-    {50, 7},  // Belgium
-    {55, 9},  // the Netherlands
-    {56, 10},  // Luxembourg
-    {81, 11},  // Germany
-    {86, 12},  // Denmark
-    {104, 13},  // Spain
-    {111, 14},  // Portugal
-    {120, 15},  // Sweden
-    {131, 2},  // Finland
-    {155, 3},  // the United Kingdom
-    {159, 7},  // Ireland
-    {168, 9},  // Austria
-    {179, 10},  // Greece
-    {180, 11},  // Antarctica
-    {183, 12},  // Estonia
-    {186, 13},  // Latvia
-    {190, 14},  // Lithuania
-    {206, 15},  // Poland
-    {213, 2},  // the Czech Republic
-    {216, 3},  // Slovakia
-    {223, 7},  // Hungary
-    {226, 9},  // Slovenia
-    {227, 10},  // Malta
-    {228, 11},  // Cyprus
-    {236, 10},  // Romania
-    {242, 11},  // Bulgaria
+constexpr std::array<CountryBlock, 28> kBlocks = {{
+    {"Italy", 1, 21, 2},
+    {"France", 22, 47, 3},
+    {"Belgium", 48, 50, 7},
+    {"Netherlands", 51, 55, 9},
+    {"Luxembourg", 56, 56, 10},
+    {"Germany", 57, 81, 11},
+    {"Denmark", 82, 86, 12},
+    {"Spain", 87, 104, 13},
+    {"Portugal", 105, 111, 14},
+    {"Sweden", 112, 120, 15},
+    {"Finland", 121, 131, 2},
+    {"United Kingdom", 132, 155, 3},
+    {"Ireland", 156, 159, 7},
+    {"Austria", 160, 168, 9},
+    {"Greece", 169, 179, 10},
+    {"Antarctica", 180, 180, 11},
+    {"Estonia", 181, 183, 12},
+    {"Latvia", 184, 186, 13},
+    {"Lithuania", 187, 190, 14},
+    {"Poland", 191, 206, 15},
+    {"Czech Republic", 207, 213, 2},
+    {"Slovakia", 214, 216, 3},
+    {"Hungary", 217, 223, 7},
+    {"Slovenia", 224, 226, 9},
+    {"Malta", 227, 227, 10},
+    {"Cyprus", 228, 228, 11},
+    {"Romania", 229, 236, 10},
+    {"Bulgaria", 237, 242, 11},
 }};
 
+// The blocks follow each other without a gap from 1 to 242.
+constexpr bool blocks_are_consecutive() {
+    RegionNumber next = 1;
+    for (const CountryBlock& block : kBlocks) {
+        if (block.first != next || block.last < block.first) return false;
+        next = static_cast<RegionNumber>(block.last + 1);
+    }
+    return next == kRegionCount + 1;
+}
+
 static_assert(kRegionNames.back() == "Ludogorije-Dobrudzha");
-static_assert(kBlocks.back().last == kRegionCount);
+static_assert(blocks_are_consecutive());
 
 }  // namespace
 
@@ -331,12 +336,19 @@ std::string_view region_name(RegionNumber number) {
     return kRegionNames[static_cast<std::size_t>(number)];
 }
 
-int block_colour(RegionNumber number) {
-    if (number < 1 || number > kRegionCount) return -1;
-    for (const Block& block : kBlocks) {
-        if (number <= block.last) return block.colour;
+const CountryBlock* block_of(RegionNumber number) {
+    if (number < 1 || number > kRegionCount) return nullptr;
+    for (const CountryBlock& block : kBlocks) {
+        if (number <= block.last) return &block;
     }
-    return -1;
+    return nullptr;
 }
+
+int block_colour(RegionNumber number) {
+    const CountryBlock* block = block_of(number);
+    return block ? block->colour : -1;
+}
+
+std::span<const CountryBlock> country_blocks() { return kBlocks; }
 
 }  // namespace tarven

@@ -1,6 +1,5 @@
 // Austria and Hungary by call area; Slovenia by the first postal-code digit.
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 namespace {
@@ -36,36 +35,35 @@ constexpr RangeRow kSlovenianDigits[] = {
     {5, 5, 224}, {6, 6, 224},               // Juli-Kras-Adria
 };
 
-// A call area "M" (as in OEM6 or HAM5) stands for the fourth character.
-void replace_m_area(CallsignParts& parts) {
-    if (parts.area == "M") parts.area = parts.fourth;
+// The call area, where "M" (as in OEM6 or HAM5) stands for the fourth
+// character.
+std::string_view call_area(const CallsignParts& p) { return p.area == "M" ? p.fourth : p.area; }
+
+Verdict decide_austria(const CallsignParts& p, const Answer*) {
+    return placed_or(find_code(kAustrianAreas, call_area(p)), Verdict::decline({"Sorry, I cannot manage this call."}));
 }
+
+Verdict decide_hungary(const CallsignParts& p, const Answer*) {
+    return placed_or(find_code(kHungarianAreas, call_area(p)), Verdict::decline({}, Ending::not_eu));
+}
+
+Verdict decide_slovenia(const CallsignParts&, const Answer* answer) {
+    if (!answer) {
+        return Verdict::ask({"Please insert the first digit of the ZIP Code: ", AnswerKind::number,
+                             Topic::postal_code});
+    }
+    return placed_or(find_range(kSlovenianDigits, answer->number),
+                     Verdict::refuse({"This digit is wrong, please try again"}, Retry::opening));
+}
+
+constexpr std::string_view kAustriaOpening[] = {"Austria: contacts are valid from 1st January 1995"};
+constexpr std::string_view kHungaryOpening[] = {"Hungary: contacts are valid from 1st May 2004", ""};
+constexpr std::string_view kSloveniaOpening[] = {"Slovenia: contacts are valid from 1st May 2004", ""};
 
 }  // namespace
 
-Next rule_austria(Session& s) {
-    s.console.print_line("Austria: contacts are valid from 1st January 1995");
-    replace_m_area(s.parts);
-    if (auto region = find_code(kAustrianAreas, s.parts.area)) return found(s, *region);
-    s.console.print_line("Sorry, I cannot manage this call.");
-    return {ask_another_search};
-}
-
-Next rule_hungary(Session& s) {
-    print_opening(s.console, "Hungary: contacts are valid from 1st May 2004");
-    replace_m_area(s.parts);
-    if (auto region = find_code(kHungarianAreas, s.parts.area)) return found(s, *region);
-    return {reject_not_eu};
-}
-
-Next rule_slovenia(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        print_opening(c, "Slovenia: contacts are valid from 1st May 2004");
-        const int digit = c.ask_number("Please insert the first digit of the ZIP Code: ");
-        if (auto region = find_range(kSlovenianDigits, digit)) return found(s, *region);
-        c.print_line("This digit is wrong, please try again");
-    }
-}
+const Rule kAustria{RuleId::austria, "Austria", kAustriaOpening, 1, {1995, 1, 1}, decide_austria};
+const Rule kHungary{RuleId::hungary, "Hungary", kHungaryOpening, 1, {2004, 5, 1}, decide_hungary};
+const Rule kSlovenia{RuleId::slovenia, "Slovenia", kSloveniaOpening, 1, {2004, 5, 1}, decide_slovenia};
 
 }  // namespace tarven

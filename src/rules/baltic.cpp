@@ -1,7 +1,6 @@
 // Estonia, Latvia and Lithuania: the Estonian call areas, and one question
 // for the first two postal-code digits in Latvia and Lithuania.
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 
@@ -31,37 +30,39 @@ constexpr RangeRow kLithuanianPostalCodes[] = {
     {91, 99, 188},
 };
 
+Verdict decide_estonia(const CallsignParts& p, const Answer*) {
+    if (const auto region = find_code(kEstonianCallAreas, p.area)) return Verdict::placed_in(*region);
+    if (p.area == "9") return Verdict::decline({"This is a special call. Sorry I cannot detect the ER"});
+    // A letter from a "/" suffix, or no call-area character at all.
+    return Verdict::decline({" This call seems to be wrong, please check."});
+}
+
+// Latvia and Lithuania ask once: a number outside their table ends the search.
+Verdict decide_latvia(const CallsignParts&, const Answer* answer) {
+    if (!answer) {
+        return Verdict::ask({"Insert first 2 digits of the ZIP Code: ", AnswerKind::number, Topic::postal_code});
+    }
+    return placed_or(find_range(kLatvianPostalCodes, answer->number),
+                     Verdict::decline({"Sorry I cannot manage this ZIP Code"}));
+}
+
+Verdict decide_lithuania(const CallsignParts&, const Answer* answer) {
+    if (!answer) {
+        return Verdict::ask({"Insert the ZIP Code (2 digits): ", AnswerKind::number, Topic::postal_code});
+    }
+    return placed_or(find_range(kLithuanianPostalCodes, answer->number),
+                     Verdict::decline({"Sorry, cannot recognize this ZIP Code"}));
+}
+
+constexpr std::string_view kEstoniaOpening[] = {"Estonia: contacts are valid from 1st May 2004", ""};
+constexpr std::string_view kLatviaOpening[] = {"Latvia: contacts are valid from 1st May 2004"};
+constexpr std::string_view kLithuaniaOpening[] = {"Lithuania: contacts are valid from 1st May 2004"};
+constexpr Date k2004{2004, 5, 1};
+
 }  // namespace
 
-Next rule_estonia(Session& s) {
-    Console& c = s.console;
-    print_opening(c, "Estonia: contacts are valid from 1st May 2004");
-    if (const auto region = find_code(kEstonianCallAreas, s.parts.area)) return found(s, *region);
-    if (s.parts.area == "9") {
-        c.print_line("This is a special call. Sorry I cannot detect the ER");
-    } else {
-        // A letter from a "/" suffix, or no call-area character at all.
-        c.print_line(" This call seems to be wrong, please check.");
-    }
-    return {ask_another_search};
-}
-
-Next rule_latvia(Session& s) {
-    Console& c = s.console;
-    c.print_line("Latvia: contacts are valid from 1st May 2004");
-    const int zip = c.ask_number("Insert first 2 digits of the ZIP Code: ");
-    if (const auto region = find_range(kLatvianPostalCodes, zip)) return found(s, *region);
-    c.print_line("Sorry I cannot manage this ZIP Code");
-    return {ask_another_search};
-}
-
-Next rule_lithuania(Session& s) {
-    Console& c = s.console;
-    c.print_line("Lithuania: contacts are valid from 1st May 2004");
-    const int zip = c.ask_number("Insert the ZIP Code (2 digits): ");
-    if (const auto region = find_range(kLithuanianPostalCodes, zip)) return found(s, *region);
-    c.print_line("Sorry, cannot recognize this ZIP Code");
-    return {ask_another_search};
-}
+const Rule kEstonia{RuleId::estonia, "Estonia", kEstoniaOpening, 1, k2004, decide_estonia};
+const Rule kLatvia{RuleId::latvia, "Latvia", kLatviaOpening, 1, k2004, decide_latvia};
+const Rule kLithuania{RuleId::lithuania, "Lithuania", kLithuaniaOpening, 1, k2004, decide_lithuania};
 
 }  // namespace tarven

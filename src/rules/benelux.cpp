@@ -1,13 +1,11 @@
 // Belgium and the Netherlands: postal-code ranges, and the Dutch Caribbean
 // calls placed from the callsign.
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 
 namespace {
 
-constexpr std::string_view kBelgiumLine = "Belgium: contacts are valid from 1st January 1958";
 constexpr std::string_view kNetherlandsLine = "Netherlands: contacts are valid from 1st January 1958";
 
 // The whole Belgian postal code.
@@ -35,38 +33,40 @@ constexpr CodeRow kPjCallAreas[] = {
     {"2", 55}, {"4", 55}, {"9", 55},             // Dutch South America
 };
 
+Verdict decide_belgium(const CallsignParts&, const Answer* answer) {
+    if (!answer) return Verdict::ask({"Please insert the zip code:", AnswerKind::number, Topic::postal_code});
+    return placed_or(find_range(kBelgianPostalCodes, answer->number),
+                     Verdict::refuse({"Wrong ZIP, retry."}, Retry::opening));
+}
+
+Verdict decide_netherlands(const CallsignParts&, const Answer* answer) {
+    if (!answer) {
+        return Verdict::ask({"Please insert first two figures of the Zip Code: ", AnswerKind::number,
+                             Topic::postal_code});
+    }
+    return placed_or(find_range(kDutchPostalCodes, answer->number),
+                     Verdict::refuse({"Wrong Zip, try again."}, Retry::opening));
+}
+
+Verdict decide_netherlands_pj(const CallsignParts& p, const Answer*) {
+    return placed_or(find_code(kPjCallAreas, p.area), Verdict::decline({"Sorry, I cannot manage this call."}));
+}
+
+Verdict decide_netherlands_p4(const CallsignParts&, const Answer*) {
+    return Verdict::placed_in(55);  // Dutch South America, whatever follows P4
+}
+
+constexpr std::string_view kBelgiumOpening[] = {"Belgium: contacts are valid from 1st January 1958"};
+constexpr std::string_view kNetherlandsOpening[] = {kNetherlandsLine, ""};
+constexpr std::string_view kP4Opening[] = {kNetherlandsLine};
+constexpr Date k1958{1958, 1, 1};
+
 }  // namespace
 
-Next rule_belgium(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        c.print_line(kBelgiumLine);
-        const int zip = c.ask_number("Please insert the zip code:");
-        if (const auto region = find_range(kBelgianPostalCodes, zip)) return found(s, *region);
-        c.print_line("Wrong ZIP, retry.");
-    }
-}
-
-Next rule_netherlands(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        print_opening(c, kNetherlandsLine);
-        const int zip = c.ask_number("Please insert first two figures of the Zip Code: ");
-        if (const auto region = find_range(kDutchPostalCodes, zip)) return found(s, *region);
-        c.print_line("Wrong Zip, try again.");
-    }
-}
-
-Next rule_netherlands_pj(Session& s) {
-    print_opening(s.console, kNetherlandsLine);
-    if (const auto region = find_code(kPjCallAreas, s.parts.area)) return found(s, *region);
-    s.console.print_line("Sorry, I cannot manage this call.");
-    return {ask_another_search};
-}
-
-Next rule_netherlands_p4(Session& s) {
-    s.console.print_line(kNetherlandsLine);
-    return found(s, 55);  // Dutch South America, whatever follows P4
-}
+const Rule kBelgium{RuleId::belgium, "Belgium", kBelgiumOpening, 1, k1958, decide_belgium};
+const Rule kNetherlands{RuleId::netherlands, "Netherlands", kNetherlandsOpening, 1, k1958, decide_netherlands};
+const Rule kNetherlandsPj{RuleId::netherlands_pj, "Netherlands", kNetherlandsOpening, 1, k1958,
+                          decide_netherlands_pj};
+const Rule kNetherlandsP4{RuleId::netherlands_p4, "Netherlands", kP4Opening, 1, k1958, decide_netherlands_p4};
 
 }  // namespace tarven

@@ -1,11 +1,12 @@
-// What the country rules share: their tables' shapes and the opening lines.
+// What the country rules share: their tables' shapes and lookups. Private
+// to the rules.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "app/session.h"
+#include "rules/rules.h"
 
 namespace tarven {
 
@@ -15,7 +16,7 @@ struct RangeRow {
     RegionNumber region;
 };
 
-// A text answer (a letter, a code) and the region it gives.
+// A text answer (a letter, a code, a call area) and the region it gives.
 struct CodeRow {
     std::string_view code;
     RegionNumber region;
@@ -37,16 +38,15 @@ inline std::optional<RegionNumber> find_code(std::span<const CodeRow> rows, std:
     return std::nullopt;
 }
 
-// The country's validity line, then an empty line.
-inline void print_opening(Console& c, std::string_view validity) {
-    c.print_line(validity);
-    c.print_line("");
+// A number question answered: the region its table gives, or the refusal.
+inline Verdict placed_or(std::optional<RegionNumber> region, const Verdict& otherwise) {
+    return region ? Verdict::placed_in(*region) : otherwise;
 }
 
-// The region is found: set it and end with the result line.
-inline Next found(Session& s, RegionNumber region) {
-    s.region = region;
-    return {show_result};
-}
+// The rules of each group of member states, defined in their files.
+extern const Rule kItaly, kFrance, kGermany, kFormerGdr, kSpain, kPortugal, kBelgium,
+    kNetherlands, kNetherlandsPj, kNetherlandsP4, kEngland, kScotland, kWales, kIreland,
+    kDenmark, kFinland, kSweden, kEstonia, kLatvia, kLithuania, kAustria, kHungary,
+    kSlovenia, kGreece, kCyprus, kMalta, kRomania, kBulgaria, kPoland, kCzech, kSlovakia;
 
 }  // namespace tarven

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "rules/common.h"
-
 namespace tarven {
 
 std::optional<RegionNumber> county_region(const CountyQuestion& question, int county) {
@@ -13,20 +11,13 @@ std::optional<RegionNumber> county_region(const CountyQuestion& question, int co
     return std::nullopt;
 }
 
-Next ask_county(Session& s, const CountyQuestion& question) {
-    Console& c = s.console;
-    print_opening(c, question.validity);
-    for (std::string_view line : question.list) c.print_line(line);
-    c.print_line("");
-    for (;;) {
-        s.county = c.ask_number(kCountyPrompt);
-        if (s.county >= 1 && s.county <= question.largest) {
-            // The table covers every number in range; a gap would be answered
-            // like an out-of-range number rather than with a wrong region.
-            if (const auto region = county_region(question, s.county)) return found(s, *region);
-        }
-        c.print_line(question.range_message);
-    }
+Verdict decide_county(const CountyQuestion& question, const Answer* answer) {
+    if (!answer) return Verdict::ask({kCountyPrompt, AnswerKind::number, Topic::county});
+    const Verdict out_of_range = Verdict::refuse({question.range_message}, Retry::prompt);
+    if (answer->number < 1 || answer->number > question.largest) return out_of_range;
+    // The table covers every number in range; a gap would be answered like an
+    // out-of-range number rather than with a wrong region.
+    return placed_or(county_region(question, answer->number), out_of_range);
 }
 
 }  // namespace tarven

@@ -1,6 +1,6 @@
-// The county question of England, Scotland, Wales and Ireland: the country's
-// validity line, a numbered county list, then the county's number, asked until
-// it is in range and looked up in the country's county table.
+// The county question of England, Scotland, Wales and Ireland: after the
+// country's validity line, a numbered county list; the county's number is
+// asked until it is in range, then looked up in the country's county table.
 #pragma once
 
 #include <initializer_list>
@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/session.h"
+#include "rules/common.h"
 
 namespace tarven {
 
@@ -32,10 +32,9 @@ inline constexpr std::string_view kCountyPrompt = "Please insert the number of t
 // The region whose group holds `county`, or nothing.
 std::optional<RegionNumber> county_region(const CountyQuestion& question, int county);
 
-// Prints the opening and the list, asks for the county (the prompt alone again
-// after each range message), keeps the answer in `county`, and ends with the
-// result.
-Next ask_county(Session& session, const CountyQuestion& question);
+// The county question's verdict: ask; the region; or the range message and
+// the prompt alone again.
+Verdict decide_county(const CountyQuestion& question, const Answer* answer);
 
 // The four county questions.
 extern const CountyQuestion kEnglandCounties;

@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 
@@ -60,16 +59,20 @@ constexpr std::array<RegionNumber, kLastDepartement + 1> by_number() {
 }
 constexpr auto kRegionOf = by_number();
 
+Verdict decide_france(const CallsignParts&, const Answer* answer) {
+    if (!answer) {
+        return Verdict::ask({"Insert the first two figures of the Zip Code: ", AnswerKind::number,
+                             Topic::postal_code});
+    }
+    const int d = answer->number;
+    if (d >= 1 && d <= kLastDepartement) return Verdict::placed_in(kRegionOf[d]);
+    return Verdict::refuse({"Wrong Zip! Try again."}, Retry::opening);
+}
+
+constexpr std::string_view kOpening[] = {"France: contacts are valid from 1st January 1958", ""};
+
 }  // namespace
 
-Next rule_france(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        print_opening(c, "France: contacts are valid from 1st January 1958");
-        const int answer = c.ask_number("Insert the first two figures of the Zip Code: ");
-        if (answer >= 1 && answer <= kLastDepartement) return found(s, kRegionOf[answer]);
-        c.print_line("Wrong Zip! Try again.");
-    }
-}
+const Rule kFrance{RuleId::france, "France", kOpening, 1, {1958, 1, 1}, decide_france};
 
 }  // namespace tarven

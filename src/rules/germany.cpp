@@ -1,7 +1,6 @@
 // Germany: the first letter of the station's DOK names the region; calls of
 // the former East Germany are explained and not placed.
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 
@@ -38,35 +37,38 @@ constexpr CodeRow kDokLetters[] = {
 
 constexpr RegionNumber kAntarctica = 180;
 
+constexpr Question kDokQuestion{"Insert the DOK letter (for Special DOKs insert Z): ", AnswerKind::text,
+                                Topic::dok};
+
+Verdict decide_germany(const CallsignParts& p, const Answer* answer) {
+    if (p.second == "P") return Verdict::placed_in(kAntarctica);
+    if (!answer) return Verdict::ask(kDokQuestion);
+    const std::string_view dok = answer->text;
+    // An empty answer, or one not beginning with a letter, starts again silently.
+    if (!code_in(dok, 'A', 'Z')) return Verdict::refuse({}, Retry::opening);
+    if (dok[0] == 'J') {
+        return Verdict::refuse({"This DOK is a Special DOK, please insert Z "}, Retry::opening, true);
+    }
+    if (dok.size() != 1) return Verdict::refuse({}, Retry::opening);  // a longer answer: silently again
+    return placed_or(find_code(kDokLetters, dok), Verdict::refuse({}, Retry::opening));
+}
+
+Verdict decide_former_gdr(const CallsignParts&, const Answer*) {
+    return Verdict::decline({"This call belonged to ex DDR. It can be valid only if the QSO was",
+                             "on or after October 3rd 1990, before this station got a new call.",
+                             "But I cannot manage this call, sorry!"});
+}
+
+constexpr std::string_view kOpening[] = {
+    "Germany: contacts are valid from 1st January 1958 (West Germany)",
+    "and from 3rd October 1990 (former East Germany)",
+    "",
+};
+
 }  // namespace
 
-Next rule_germany(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        c.print_line("Germany: contacts are valid from 1st January 1958 (West Germany)");
-        c.print_line("and from 3rd October 1990 (former East Germany)");
-        c.print_line("");
-        if (s.parts.second == "P") return found(s, kAntarctica);
-
-        const std::string answer = upper_case(c.ask_text("Insert the DOK letter (for Special DOKs insert Z): "));
-        // An empty answer, or one not beginning with a letter, starts again silently.
-        if (!code_in(answer, 'A', 'Z')) continue;
-        if (answer[0] == 'J') {
-            c.beep();
-            c.print_line("This DOK is a Special DOK, please insert Z ");
-            continue;
-        }
-        if (answer.size() != 1) continue;  // a longer answer starts again silently
-        if (const auto region = find_code(kDokLetters, answer)) return found(s, *region);
-    }
-}
-
-Next rule_former_gdr(Session& s) {
-    Console& c = s.console;
-    c.print_line("This call belonged to ex DDR. It can be valid only if the QSO was");
-    c.print_line("on or after October 3rd 1990, before this station got a new call.");
-    c.print_line("But I cannot manage this call, sorry!");
-    return {ask_another_search};
-}
+const Rule kGermany{RuleId::germany, "Germany", kOpening, 2, {1958, 1, 1}, decide_germany};
+// The former GDR has no validity line of its own: its text says when it counts.
+const Rule kFormerGdr{RuleId::former_gdr, "Germany", {}, 0, {1990, 10, 3}, decide_former_gdr};
 
 }  // namespace tarven

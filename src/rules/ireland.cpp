@@ -1,16 +1,21 @@
 // The Republic of Ireland, placed by its county list.
 #include "rules/county_question.h"
-#include "rules/rules.h"
 
 namespace tarven {
 namespace {
 
-constexpr std::string_view kIrelandList[] = {
+constexpr std::string_view kValidity = "Ireland (EIRE): contacts are valid from 1st January 1973";
+
+// The validity line, an empty line, the county list, an empty line.
+constexpr std::string_view kIrelandOpening[] = {
+    kValidity,
+    "",
     "1-Carlow, 2-Cavan, 3-Clare, 4-Cork, 5-Donegal, 6-Dublin,",
     "7-Galway, 8-Kerry, 9-Kildare, 10-Kilkenny, 11-Laois,",
     "12-Leitrim, 13-Limerick, 14-Longford, 15-Louth, 16-Mayo,",
     "17-Meath, 18-Monaghan, 19-Offaly, 20-Roscommon, 21-Sligo,",
     "22-Tipperary, 23-Waterford, 24-Westmeath, 25-Wexford, 26-Wicklow",
+    "",
 };
 
 constexpr CountyGroup kIrelandTable[] = {
@@ -23,9 +28,14 @@ constexpr CountyGroup kIrelandTable[] = {
 }  // namespace
 
 constexpr CountyQuestion kIrelandCounties{
-    "Ireland (EIRE): contacts are valid from 1st January 1973", kIrelandList, 26,
-    "The number must be from 1 to 26", kIrelandTable};
+    kValidity, std::span(kIrelandOpening).subspan(2, 5), 26, "The number must be from 1 to 26", kIrelandTable};
 
-Next rule_ireland(Session& s) { return ask_county(s, kIrelandCounties); }
+namespace {
+
+Verdict decide_ireland(const CallsignParts&, const Answer* a) { return decide_county(kIrelandCounties, a); }
+
+}  // namespace
+
+const Rule kIreland{RuleId::ireland, "Ireland", kIrelandOpening, 1, {1973, 1, 1}, decide_ireland};
 
 }  // namespace tarven

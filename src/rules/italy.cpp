@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 
@@ -252,43 +251,38 @@ bool is_one_of(std::string_view text, std::span<const std::string_view> list) {
     return false;
 }
 
-// Asks for a province code until the table accepts one.
-Next ask_province(Session& s, const ProvinceTable& table) {
-    Console& c = s.console;
-    const std::string_view second = s.parts.second;
-    for (;;) {
-        const std::string answer = upper_case(c.ask_text("Please insert the 2-letter code of the province: "));
-        const PreCheck* refused = nullptr;
-        for (const PreCheck& check : table.pre_checks) {
-            if (second.size() == 1 && check.seconds.find(second[0]) != std::string_view::npos &&
-                is_one_of(answer, check.answers)) {
-                refused = &check;
-                break;
-            }
+constexpr Question kProvinceQuestion{"Please insert the 2-letter code of the province: ", AnswerKind::text,
+                                     Topic::province};
+
+// A province code judged by the call area's table: a pre-check's message,
+// the region, or the table's rejection; the prompt alone comes back.
+Verdict judge_province(const ProvinceTable& table, const CallsignParts& p, std::string_view answer) {
+    for (const PreCheck& check : table.pre_checks) {
+        if (p.second.size() == 1 && check.seconds.find(p.second[0]) != std::string_view::npos &&
+            is_one_of(answer, check.answers)) {
+            return Verdict::refuse({check.message}, Retry::prompt);
         }
-        if (refused != nullptr) {
-            c.print_line(refused->message);
-            continue;
-        }
-        if (const auto region = find_code(table.codes, answer)) return found(s, *region);
-        c.print_line(table.rejection);
     }
+    return placed_or(find_code(table.codes, answer), Verdict::refuse({table.rejection}, Retry::prompt));
 }
+
+Verdict decide_italy(const CallsignParts& p, const Answer* answer) {
+    const Outcome& outcome = decide(p);
+    switch (outcome.kind) {
+    case Outcome::Kind::region: return Verdict::placed_in(outcome.region);
+    case Outcome::Kind::question:
+        if (!answer) return Verdict::ask(kProvinceQuestion);
+        return judge_province(*outcome.table, p, answer->text);
+    case Outcome::Kind::warn: return Verdict::decline({}, Ending::bad_callsign);
+    case Outcome::Kind::cannot_manage: break;
+    }
+    return Verdict::decline({"Sorry cannot manage this call"});
+}
+
+constexpr std::string_view kOpening[] = {"Italy: contacts are valid from 1st January 1958", ""};
 
 }  // namespace
 
-Next rule_italy(Session& s) {
-    Console& c = s.console;
-    print_opening(c, "Italy: contacts are valid from 1st January 1958");
-    const Outcome& outcome = decide(s.parts);
-    switch (outcome.kind) {
-    case Outcome::Kind::region: return found(s, outcome.region);
-    case Outcome::Kind::question: return ask_province(s, *outcome.table);
-    case Outcome::Kind::warn: return {warn_bad_callsign};
-    case Outcome::Kind::cannot_manage: break;
-    }
-    c.print_line("Sorry cannot manage this call");
-    return {ask_another_search};
-}
+const Rule kItaly{RuleId::italy, "Italy", kOpening, 1, {1958, 1, 1}, decide_italy};
 
 }  // namespace tarven

@@ -1,7 +1,6 @@
 // Denmark, Finland and Sweden: postal-code figures, the Finnish islands from
 // the callsign, and the Swedish call areas with a county letter for area 7.
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 
@@ -58,45 +57,46 @@ constexpr CodeRow kSwedishArea7Letters[] = {
     {"L", 119}, {"M", 119},                          // Skaane
 };
 
+Verdict decide_denmark(const CallsignParts&, const Answer* answer) {
+    if (!answer) {
+        return Verdict::ask({"Please insert first two figures of the Zip Code: ", AnswerKind::number,
+                             Topic::postal_code});
+    }
+    return placed_or(find_range(kDanishPostalCodes, answer->number),
+                     Verdict::refuse({"Wrong Zip, try again."}, Retry::opening));
+}
+
+Verdict decide_finland(const CallsignParts& p, const Answer* answer) {
+    if (p.second == "J" && p.area == "0") return Verdict::placed_in(131);  // Market Reef
+    if (p.area == "0") return Verdict::placed_in(130);                     // Aland Islands
+    if (!answer) {
+        return Verdict::ask({"Insert the first two figures of the Zip Code: ", AnswerKind::number,
+                             Topic::postal_code});
+    }
+    return placed_or(find_range(kFinnishPostalCodes, answer->number),
+                     Verdict::refuse({"Wrong Zip, try again"}, Retry::opening));
+}
+
+Verdict decide_sweden(const CallsignParts& p, const Answer* answer) {
+    if (const auto region = find_code(kSwedishCallAreas, p.area)) return Verdict::placed_in(*region);
+    if (p.area != "7") return Verdict::decline({" This call seems to be wrong, please check."});
+    if (!answer) {
+        return Verdict::ask({"Please insert the 1 letter code (F, G, H, K, L, M): ", AnswerKind::text,
+                             Topic::region_letter});
+    }
+    return placed_or(find_code(kSwedishArea7Letters, answer->text),
+                     Verdict::refuse({" The letter you inserted is not concerning the call-area #7, please check."},
+                                     Retry::cleared_opening));
+}
+
+constexpr std::string_view kDenmarkOpening[] = {"Denmark: contacts are valid from 1st January 1973"};
+constexpr std::string_view kFinlandOpening[] = {"Finland: contacts are valid from 1st January 1995", ""};
+constexpr std::string_view kSwedenOpening[] = {"Sweden: contact are valid from 1st January 1995", ""};
+
 }  // namespace
 
-Next rule_denmark(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        c.print_line("Denmark: contacts are valid from 1st January 1973");
-        const int zip = c.ask_number("Please insert first two figures of the Zip Code: ");
-        if (const auto region = find_range(kDanishPostalCodes, zip)) return found(s, *region);
-        c.print_line("Wrong Zip, try again.");
-    }
-}
-
-Next rule_finland(Session& s) {
-    Console& c = s.console;
-    const CallsignParts& p = s.parts;
-    for (;;) {
-        print_opening(c, "Finland: contacts are valid from 1st January 1995");
-        if (p.second == "J" && p.area == "0") return found(s, 131);  // Market Reef
-        if (p.area == "0") return found(s, 130);                     // Aland Islands
-        const int zip = c.ask_number("Insert the first two figures of the Zip Code: ");
-        if (const auto region = find_range(kFinnishPostalCodes, zip)) return found(s, *region);
-        c.print_line("Wrong Zip, try again");
-    }
-}
-
-Next rule_sweden(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        print_opening(c, "Sweden: contact are valid from 1st January 1995");
-        if (const auto region = find_code(kSwedishCallAreas, s.parts.area)) return found(s, *region);
-        if (s.parts.area != "7") {
-            c.print_line(" This call seems to be wrong, please check.");
-            return {ask_another_search};
-        }
-        const std::string letter = upper_case(c.ask_text("Please insert the 1 letter code (F, G, H, K, L, M): "));
-        if (const auto region = find_code(kSwedishArea7Letters, letter)) return found(s, *region);
-        c.clear_screen();
-        c.print_line(" The letter you inserted is not concerning the call-area #7, please check.");
-    }
-}
+const Rule kDenmark{RuleId::denmark, "Denmark", kDenmarkOpening, 1, {1973, 1, 1}, decide_denmark};
+const Rule kFinland{RuleId::finland, "Finland", kFinlandOpening, 1, {1995, 1, 1}, decide_finland};
+const Rule kSweden{RuleId::sweden, "Sweden", kSwedenOpening, 1, {1995, 1, 1}, decide_sweden};
 
 }  // namespace tarven

@@ -1,7 +1,6 @@
 // Poland by province letter; the Czech Republic by OL call area or region
 // letter; Slovakia by the first three postal-code figures.
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 namespace {
@@ -56,44 +55,45 @@ constexpr RangeRow kSlovakFigures[] = {
     {974, 990, 215},  // Strdoslovensko
 };
 
+Verdict decide_poland(const CallsignParts&, const Answer* answer) {
+    if (!answer) {
+        return Verdict::ask({"Insert the one letter code of the Province (B, C, D, F, G, J, K, L, M, O, P, R, S, U, W, Z): ",
+                             AnswerKind::text, Topic::region_letter});
+    }
+    return placed_or(find_code(kPolishProvinces, answer->text),
+                     Verdict::refuse({"The code you entered is wrong, please try again", ""}, Retry::cleared_opening));
+}
+
+Verdict decide_czech(const CallsignParts& p, const Answer* answer) {
+    if (p.second == "L") {
+        if (const auto region = find_code(kCzechOlAreas, p.area)) return Verdict::placed_in(*region);
+    }
+    if (!answer) {
+        return Verdict::ask({"Please insert the one letter code of the Czech Region (from A to H) ", AnswerKind::text,
+                             Topic::region_letter});
+    }
+    return placed_or(find_code(kCzechLetters, answer->text),
+                     Verdict::refuse({"The Code you entered is wrong plese try again"}, Retry::opening));
+}
+
+Verdict decide_slovakia(const CallsignParts&, const Answer* answer) {
+    if (!answer) {
+        return Verdict::ask({"Please insert the first 3 figures of the zip code: ", AnswerKind::number,
+                             Topic::postal_code});
+    }
+    return placed_or(find_range(kSlovakFigures, answer->number),
+                     Verdict::refuse({"Sorry, you entered a wrong code, plese try again"}, Retry::cleared_opening));
+}
+
+constexpr std::string_view kPolandOpening[] = {"Poland: contacts are valid from 1st May 2004", ""};
+constexpr std::string_view kCzechOpening[] = {"Czech Republic: Contacts are valid from 1st May 2004", ""};
+constexpr std::string_view kSlovakiaOpening[] = {"Slovakia: contacts are valid from 1st May 2004", ""};
+constexpr Date k2004{2004, 5, 1};
+
 }  // namespace
 
-Next rule_poland(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        print_opening(c, "Poland: contacts are valid from 1st May 2004");
-        const std::string letter = upper_case(c.ask_text(
-            "Insert the one letter code of the Province (B, C, D, F, G, J, K, L, M, O, P, R, S, U, W, Z): "));
-        if (auto region = find_code(kPolishProvinces, letter)) return found(s, *region);
-        c.clear_screen();
-        c.print_line("The code you entered is wrong, please try again");
-        c.print_line("");
-    }
-}
-
-Next rule_czech(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        print_opening(c, "Czech Republic: Contacts are valid from 1st May 2004");
-        if (s.parts.second == "L") {
-            if (auto region = find_code(kCzechOlAreas, s.parts.area)) return found(s, *region);
-        }
-        const std::string letter =
-            upper_case(c.ask_text("Please insert the one letter code of the Czech Region (from A to H) "));
-        if (auto region = find_code(kCzechLetters, letter)) return found(s, *region);
-        c.print_line("The Code you entered is wrong plese try again");
-    }
-}
-
-Next rule_slovakia(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        print_opening(c, "Slovakia: contacts are valid from 1st May 2004");
-        const int figures = c.ask_number("Please insert the first 3 figures of the zip code: ");
-        if (auto region = find_range(kSlovakFigures, figures)) return found(s, *region);
-        c.clear_screen();
-        c.print_line("Sorry, you entered a wrong code, plese try again");
-    }
-}
+const Rule kPoland{RuleId::poland, "Poland", kPolandOpening, 1, k2004, decide_poland};
+const Rule kCzech{RuleId::czech, "Czech Republic", kCzechOpening, 1, k2004, decide_czech};
+const Rule kSlovakia{RuleId::slovakia, "Slovakia", kSlovakiaOpening, 1, k2004, decide_slovakia};
 
 }  // namespace tarven

@@ -1,43 +1,193 @@
-// The country rules: each entry prints its country's validity line, decides
-// from the callsign or asks its one kind of question, sets the region and
-// returns the ending of the search.
+// The country rules as pure decisions, and the resolver that every front end
+// without a screen asks: a callsign and an optional answer in, what the
+// program would say out. Nothing here prints, reads or keeps state.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "regions/regions.h"
+#include "search/search.h"
 
 namespace tarven {
 
-struct Session;
-struct Next;
+// A few fixed lines of text, in order (at most four).
+class Lines {
+public:
+    constexpr Lines() = default;
+    constexpr Lines(std::initializer_list<std::string_view> lines) {
+        for (std::string_view line : lines) push_back(line);
+    }
+    constexpr void push_back(std::string_view line) {
+        if (count_ < text_.size()) text_[count_++] = line;
+    }
+    constexpr const std::string_view* begin() const { return text_.data(); }
+    constexpr const std::string_view* end() const { return text_.data() + count_; }
+    constexpr std::size_t size() const { return count_; }
+    constexpr bool empty() const { return count_ == 0; }
+    constexpr std::string_view operator[](std::size_t i) const { return text_[i]; }
+    constexpr bool operator==(const Lines& other) const {
+        if (count_ != other.count_) return false;
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (text_[i] != other.text_[i]) return false;
+        }
+        return true;
+    }
 
-Next rule_italy(Session& session);
-Next rule_france(Session& session);
-Next rule_germany(Session& session);
-Next rule_former_gdr(Session& session);
-Next rule_spain(Session& session);
-Next rule_portugal(Session& session);
-Next rule_belgium(Session& session);
-Next rule_netherlands(Session& session);
-Next rule_netherlands_pj(Session& session);
-Next rule_netherlands_p4(Session& session);
-Next rule_england(Session& session);
-Next rule_scotland(Session& session);
-Next rule_wales(Session& session);
-Next rule_ireland(Session& session);
-Next rule_denmark(Session& session);
-Next rule_finland(Session& session);
-Next rule_sweden(Session& session);
-Next rule_estonia(Session& session);
-Next rule_latvia(Session& session);
-Next rule_lithuania(Session& session);
-Next rule_austria(Session& session);
-Next rule_hungary(Session& session);
-Next rule_slovenia(Session& session);
-Next rule_greece(Session& session);
-Next rule_cyprus(Session& session);
-Next rule_malta(Session& session);
-Next rule_romania(Session& session);
-Next rule_bulgaria(Session& session);
-Next rule_poland(Session& session);
-Next rule_czech(Session& session);
-Next rule_slovakia(Session& session);
+private:
+    std::array<std::string_view, 4> text_{};
+    std::size_t count_ = 0;
+};
+
+// How a question's answer is read: a whole number, or a text (upper-cased).
+enum class AnswerKind : std::uint8_t { number, text };
+
+// What a question asks for, so a logbook knows where to look for the
+// answer and a report can group the contacts that need one.
+enum class Topic : std::uint8_t {
+    postal_code,    // figures of the postal code (France, Spain, Benelux, Nordic, Baltic, ...)
+    province,       // the two-letter Italian province code
+    county,         // a county number from the printed list (Great Britain, Ireland)
+    dok,            // the first letter of the German DOK
+    region_letter,  // a one-letter county, province or region code (Sweden, Poland, Czechia)
+    iota,           // the Greek IOTA reference number
+};
+std::string_view topic_name(Topic topic);
+
+struct Question {
+    std::string_view prompt;  // shown exactly as it stands
+    AnswerKind kind = AnswerKind::number;
+    Topic topic = Topic::postal_code;
+    bool operator==(const Question&) const = default;
+};
+
+// An answer as its question reads it: the number, or the upper-cased text.
+struct Answer {
+    std::int16_t number = 0;
+    std::string text;
+};
+
+// How the question comes back after a refused answer: the prompt alone;
+// the rule's opening again; or the screen cleared, then the opening.
+enum class Retry : std::uint8_t { prompt, opening, cleared_opening };
+
+// Where a search that places nothing goes on.
+enum class Ending : std::uint8_t {
+    another_search,  // "Another Search? (y/n): "
+    bad_callsign,    // the bad-callsign warning on a cleared screen
+    not_eu,          // not in the European Union; try again?
+};
+
+// What a rule decides.
+struct Verdict {
+    enum class Kind : std::uint8_t {
+        placed,    // in `region`
+        ask,       // ask `question`
+        refused,   // the answer is refused: `lines`, then the question as `retry` says
+        declined,  // nothing placed: `lines`, then `ending`
+    };
+    Kind kind = Kind::declined;
+    RegionNumber region = kNoRegion;
+    Question question{};
+    Lines lines;
+    Retry retry = Retry::prompt;
+    bool bell = false;  // refused: the bell sounds before the lines
+    Ending ending = Ending::another_search;
+
+    static constexpr Verdict placed_in(RegionNumber region) {
+        Verdict v;
+        v.kind = Kind::placed;
+        v.region = region;
+        return v;
+    }
+    static constexpr Verdict ask(Question question) {
+        Verdict v;
+        v.kind = Kind::ask;
+        v.question = question;
+        return v;
+    }
+    static constexpr Verdict refuse(Lines lines, Retry retry, bool bell = false) {
+        Verdict v;
+        v.kind = Kind::refused;
+        v.lines = lines;
+        v.retry = retry;
+        v.bell = bell;
+        return v;
+    }
+    static constexpr Verdict decline(Lines lines, Ending ending = Ending::another_search) {
+        Verdict v;
+        v.kind = Kind::declined;
+        v.lines = lines;
+        v.ending = ending;
+        return v;
+    }
+};
+
+// One member state's rule: its opening, printed before it decides, and its
+// decision. `decide` without an answer says what the callsign alone gives;
+// with the answer to the question it asked, what that answer gives.
+struct Rule {
+    RuleId id;
+    std::string_view country;
+    // The validity line(s) first, then what the rule shows once before it
+    // decides (an empty line, a county list).
+    std::span<const std::string_view> opening;
+    std::size_t validity_lines;
+    Date valid_from;  // the first date of the validity line
+    Verdict (*decide)(const CallsignParts& parts, const Answer* answer);
+
+    std::span<const std::string_view> validity() const { return opening.first(validity_lines); }
+};
+
+const Rule& rule_for(RuleId id);
+
+// A typed line read as the answer to a question of `kind`, exactly as the
+// console reads it; when the console would ask again, `refusal` holds what it
+// prints ("Redo from start", after "Overflow" for a number out of range).
+struct ReadAnswer {
+    bool ok = false;
+    Answer answer;
+    Lines refusal;
+};
+ReadAnswer read_answer(AnswerKind kind, std::string_view line);
+
+// The callsign as the search reads the typed line: upper-cased, or nothing
+// where the console would answer "Redo from start".
+std::optional<std::string> read_callsign(std::string_view typed);
+
+// --- The resolver -----------------------------------------------------------
+
+enum class Status : std::uint8_t {
+    placed,        // in `region`
+    needs_answer,  // the rule asks `question`
+    refused,       // the answer given is refused; `messages` say why
+    not_eu,        // no member state's call
+    bad_callsign,  // the call cannot be right
+    cannot_place,  // the program cannot place this call; `messages` say why
+};
+std::string_view status_name(Status status);
+
+struct Resolution {
+    std::string call;  // upper-cased
+    Status status = Status::not_eu;
+    RegionNumber region = kNoRegion;
+    std::optional<RuleId> rule;  // the country rule that decided, if any
+    std::string_view country;    // whose validity applies; empty for not_eu
+    Date valid_from{};           // the first date that country's contacts count
+    Lines validity;              // the validity line(s), as printed
+    Lines notes;                 // lines shown before the rule (a warning, a hint)
+    std::optional<Question> question;            // needs_answer, refused
+    std::span<const std::string_view> question_list;  // lines to answer it from (a county list)
+    Lines messages;              // why not placed, or why the answer is refused
+};
+
+// What the program decides for an upper-cased `call`, with `answer` (as
+// typed) for the question its rule asks, if any.
+Resolution resolve(std::string_view call, std::optional<std::string_view> answer = std::nullopt);
 
 }  // namespace tarven

@@ -1,29 +1,39 @@
 // Greece by Mount Athos, call area or IOTA number; Cyprus and Malta at once;
 // Romania by call area; Bulgaria by postal code.
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 namespace {
 
-// Outcomes of the Greek call-area table that are not regions.
-constexpr RegionNumber kAskIota = 0;
-constexpr RegionNumber kCannotManage = -1;
-
 constexpr RegionNumber kMountAthos = 171;
 
-constexpr CodeRow kGreekAreas[] = {
-    {"1", 169},            // Sterea Ellas-Evvoia
-    {"2", 170},            // Makedhonia
-    {"3", 172},            // Peloponnisos
-    {"4", 173},            // Thessalia
-    {"5", 174},            // Dhodhekanissos
-    {"6", 175},            // Ipiros
-    {"7", 176},            // Thraki
-    {"8", kAskIota},
-    {"9", 179},            // Kriti
-    {"0", kCannotManage},
+// A Greek call area: its region; or none, and then the IOTA question or,
+// for call area 0, the decline.
+struct GreekArea {
+    std::string_view area;
+    RegionNumber region;
+    bool cannot_manage;
+};
+
+constexpr GreekArea kGreekAreas[] = {
+    {"1", 169, false},  // Sterea Ellas-Evvoia
+    {"2", 170, false},  // Makedhonia
+    {"3", 172, false},  // Peloponnisos
+    {"4", 173, false},  // Thessalia
+    {"5", 174, false},  // Dhodhekanissos
+    {"6", 175, false},  // Ipiros
+    {"7", 176, false},  // Thraki
+    {"8", kNoRegion, false},
+    {"9", 179, false},  // Kriti
+    {"0", kNoRegion, true},
 };  // anything else (a letter, another character, none): the IOTA question
+
+const GreekArea* find_area(std::string_view area) {
+    for (const GreekArea& row : kGreekAreas) {
+        if (row.area == area) return &row;
+    }
+    return nullptr;
+}
 
 constexpr RangeRow kGreekIota[] = {
     {52, 52, 177},    // Ionian Islands
@@ -56,61 +66,49 @@ constexpr RangeRow kBulgarianCodes[] = {
     {9000, 9999, 242},  // Ludogorije-Dobrudzha
 };
 
-// The Greek decision from the callsign alone: a region, kAskIota or
-// kCannotManage.
-RegionNumber greek_outcome(const CallsignParts& p) {
+Verdict decide_greece(const CallsignParts& p, const Answer* answer) {
     // Call area 2 signed /A, and SY2, are Mount Athos.
-    if (p.third == "2" && p.tail == "/A") return kMountAthos;
-    if (p.second == "Y" && p.area == "2") return kMountAthos;
-    return find_code(kGreekAreas, p.area).value_or(kAskIota);
+    if (p.third == "2" && p.tail == "/A") return Verdict::placed_in(kMountAthos);
+    if (p.second == "Y" && p.area == "2") return Verdict::placed_in(kMountAthos);
+    const GreekArea* area = find_area(p.area);
+    if (area && area->region != kNoRegion) return Verdict::placed_in(area->region);
+    if (area && area->cannot_manage) return Verdict::decline({"Sorry I cannot manage this call."});
+    // Call area 8, a letter, another character or none: the IOTA number.
+    if (!answer) {
+        return Verdict::ask({"Please insert the IOTA reference number (without EU): ", AnswerKind::number,
+                             Topic::iota});
+    }
+    return placed_or(find_range(kGreekIota, answer->number),
+                     Verdict::refuse({"What is this, guy? Is it the number of your shoes?", "", "Ok, again...", ""},
+                                     Retry::opening));
 }
+
+Verdict decide_cyprus(const CallsignParts&, const Answer*) { return Verdict::placed_in(228); }  // Kypros
+Verdict decide_malta(const CallsignParts&, const Answer*) { return Verdict::placed_in(227); }   // Maltese Archipelago
+
+Verdict decide_romania(const CallsignParts& p, const Answer*) {
+    return placed_or(find_code(kRomanianAreas, p.area),
+                     Verdict::decline({" This call seems to be wrong, please check."}));
+}
+
+Verdict decide_bulgaria(const CallsignParts&, const Answer* answer) {
+    if (!answer) return Verdict::ask({"Please insert the zip code:", AnswerKind::number, Topic::postal_code});
+    return placed_or(find_range(kBulgarianCodes, answer->number),
+                     Verdict::refuse({"Wrong ZIP, retry."}, Retry::opening));
+}
+
+constexpr std::string_view kGreeceOpening[] = {"Greece: contacts are valid from 1st January 1981", ""};
+constexpr std::string_view kCyprusOpening[] = {"Cyprus: contacts are valid from 1st May 2004", ""};
+constexpr std::string_view kMaltaOpening[] = {"Malta: contacts are valid from 1st May 2004", ""};
+constexpr std::string_view kRomaniaOpening[] = {"Romania: contact are valid from 1st January 2007", ""};
+constexpr std::string_view kBulgariaOpening[] = {"Bulgaria: contacts are valid from 1st January 2007"};
 
 }  // namespace
 
-Next rule_greece(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        print_opening(c, "Greece: contacts are valid from 1st January 1981");
-        const RegionNumber outcome = greek_outcome(s.parts);
-        if (outcome == kCannotManage) {
-            c.print_line("Sorry I cannot manage this call.");
-            return {ask_another_search};
-        }
-        if (outcome != kAskIota) return found(s, outcome);
-        const int iota = c.ask_number("Please insert the IOTA reference number (without EU): ");
-        if (auto region = find_range(kGreekIota, iota)) return found(s, *region);
-        c.print_line("What is this, guy? Is it the number of your shoes?");
-        c.print_line("");
-        c.print_line("Ok, again...");
-        c.print_line("");
-    }
-}
-
-Next rule_cyprus(Session& s) {
-    print_opening(s.console, "Cyprus: contacts are valid from 1st May 2004");
-    return found(s, 228);  // Kypros
-}
-
-Next rule_malta(Session& s) {
-    print_opening(s.console, "Malta: contacts are valid from 1st May 2004");
-    return found(s, 227);  // Maltese Archipelago
-}
-
-Next rule_romania(Session& s) {
-    print_opening(s.console, "Romania: contact are valid from 1st January 2007");
-    if (auto region = find_code(kRomanianAreas, s.parts.area)) return found(s, *region);
-    s.console.print_line(" This call seems to be wrong, please check.");
-    return {ask_another_search};
-}
-
-Next rule_bulgaria(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        c.print_line("Bulgaria: contacts are valid from 1st January 2007");
-        const int code = c.ask_number("Please insert the zip code:");
-        if (auto region = find_range(kBulgarianCodes, code)) return found(s, *region);
-        c.print_line("Wrong ZIP, retry.");
-    }
-}
+const Rule kGreece{RuleId::greece, "Greece", kGreeceOpening, 1, {1981, 1, 1}, decide_greece};
+const Rule kCyprus{RuleId::cyprus, "Cyprus", kCyprusOpening, 1, {2004, 5, 1}, decide_cyprus};
+const Rule kMalta{RuleId::malta, "Malta", kMaltaOpening, 1, {2004, 5, 1}, decide_malta};
+const Rule kRomania{RuleId::romania, "Romania", kRomaniaOpening, 1, {2007, 1, 1}, decide_romania};
+const Rule kBulgaria{RuleId::bulgaria, "Bulgaria", kBulgariaOpening, 1, {2007, 1, 1}, decide_bulgaria};
 
 }  // namespace tarven

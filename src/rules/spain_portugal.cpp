@@ -4,16 +4,15 @@
 #include <string_view>
 
 #include "rules/common.h"
-#include "rules/rules.h"
 
 namespace tarven {
 namespace {
 
 // --- Spain ---
 
-constexpr std::string_view kSpainValidity = "Spain: contacts are valid from 1st January 1986";
 constexpr std::string_view kSpecialCall = "This could be a special call. Sorry I can't manage it.";
-constexpr std::string_view kProvincePrompt = "Please insert first two figures of zip code: ";
+constexpr Question kProvinceQuestion{"Please insert first two figures of zip code: ", AnswerKind::number,
+                                     Topic::postal_code};
 constexpr std::string_view kNoMatch = "Sorry the Zip code does not match with call-area, please check: ";
 
 // A call area gives a region at once, or names the province set to ask
@@ -82,13 +81,10 @@ std::optional<RegionNumber> province_region(int set, int province) {
 
 // --- Portugal ---
 
-constexpr std::string_view kPortugalValidity = "Portugal: contacts are valid from 1st January 1986";
-constexpr std::string_view kPostalPrompt = "Insert the zip code: ";
-constexpr std::string_view kPostalError = "Error: please check the zip code";
+constexpr Question kPostalQuestion{"Insert the zip code: ", AnswerKind::number, Topic::postal_code};
 
-constexpr RegionNumber kRefused = 0;
+// Below 1000 is refused.
 constexpr RangeRow kPostalCodes[] = {
-    {-32768, 999, kRefused},
     {1000, 2899, 107},   // Estremadura-Ribatejo
     {2900, 2999, 108},   // Alentejo
     {3000, 3999, 106},   // Beira
@@ -100,35 +96,28 @@ constexpr RangeRow kPostalCodes[] = {
     {9500, 32767, 111},  // Acores: no upper bound
 };
 
+Verdict decide_spain(const CallsignParts& p, const Answer* answer) {
+    const AreaRow& row = call_area_row(p.area);
+    if (row.region != kNoRegion) return Verdict::placed_in(row.region);
+    if (row.set == 0) return Verdict::decline({kSpecialCall});
+    if (!answer) return Verdict::ask(kProvinceQuestion);
+    return placed_or(province_region(row.set, answer->number), Verdict::refuse({kNoMatch}, Retry::prompt));
+}
+
+Verdict decide_portugal(const CallsignParts& p, const Answer* answer) {
+    if (p.second == "U") return Verdict::placed_in(111);                    // CU: Acores
+    if (p.area == "3" || p.area == "9") return Verdict::placed_in(110);    // Madeira
+    if (!answer) return Verdict::ask(kPostalQuestion);
+    return placed_or(find_range(kPostalCodes, answer->number),
+                     Verdict::refuse({"Error: please check the zip code"}, Retry::opening));
+}
+
+constexpr std::string_view kSpainOpening[] = {"Spain: contacts are valid from 1st January 1986", ""};
+constexpr std::string_view kPortugalOpening[] = {"Portugal: contacts are valid from 1st January 1986", ""};
+
 }  // namespace
 
-Next rule_spain(Session& s) {
-    Console& c = s.console;
-    print_opening(c, kSpainValidity);
-    const AreaRow& row = call_area_row(s.parts.area);
-    if (row.region != 0) return found(s, row.region);
-    if (row.set == 0) {
-        c.print_line(kSpecialCall);
-        return {ask_another_search};
-    }
-    for (;;) {
-        if (const auto region = province_region(row.set, c.ask_number(kProvincePrompt))) {
-            return found(s, *region);
-        }
-        c.print_line(kNoMatch);
-    }
-}
-
-Next rule_portugal(Session& s) {
-    Console& c = s.console;
-    for (;;) {
-        print_opening(c, kPortugalValidity);
-        if (s.parts.second == "U") return found(s, 111);                        // CU: Acores
-        if (s.parts.area == "3" || s.parts.area == "9") return found(s, 110);  // Madeira
-        const RegionNumber region = find_range(kPostalCodes, c.ask_number(kPostalPrompt)).value_or(kRefused);
-        if (region != kRefused) return found(s, region);
-        c.print_line(kPostalError);
-    }
-}
+const Rule kSpain{RuleId::spain, "Spain", kSpainOpening, 1, {1986, 1, 1}, decide_spain};
+const Rule kPortugal{RuleId::portugal, "Portugal", kPortugalOpening, 1, {1986, 1, 1}, decide_portugal};
 
 }  // namespace tarven

@@ -1,6 +1,5 @@
 // Great Britain: England, Scotland and Wales, each placed by its county list.
 #include "rules/county_question.h"
-#include "rules/rules.h"
 
 namespace tarven {
 namespace {
@@ -8,7 +7,10 @@ namespace {
 constexpr std::string_view kValidity1973 = "United Kingdom: contacts are valid from 1st January 1973";
 constexpr std::string_view kValidity1986 = "United Kingdom: contacts are valid from 1st January 1986";
 
-constexpr std::string_view kEnglandList[] = {
+// Each opening: the validity line, an empty line, the county list, an empty line.
+constexpr std::string_view kEnglandOpening[] = {
+    kValidity1973,
+    "",
     "1-Avon, 2-Bedfordshire, 3-Berkshire, 4-Birmingham, 5-Blackburn, 6-Blackpool,",
     "7-Bolton, 8-Bournemouth, 9-Bradford, 10-Brighton, 11-Bristol,",
     "12-Buckinghamshire, 13-Cambridgeshire, 14-Cheshire, 15-Cornwall, 16-Cleveland,",
@@ -25,6 +27,7 @@ constexpr std::string_view kEnglandList[] = {
     "66-Suffolk, 67-Sunderland, 68-Surrey, 69-Sussex, 70-Swindon, 71-Tyne,",
     "72-Walsall, 73-Warwickshire, 74-Wiltshire, 75-Wokingham, 76-Wolverhampton,",
     "77-Worcestershire, 78-Yorkshire",
+    "",
 };
 
 constexpr CountyGroup kEnglandTable[] = {
@@ -39,13 +42,16 @@ constexpr CountyGroup kEnglandTable[] = {
     {139, {5, 6, 7, 14, 36, 40, 42, 49, 62, 64}},               // Northwest Anglia
 };
 
-constexpr std::string_view kScotlandList[] = {
+constexpr std::string_view kScotlandOpening[] = {
+    kValidity1973,
+    "",
     "1-Aberdeenshire, 2-Angus, 3-Argyll & Bute, 4-Ayrshire,",
     "5-Clackmannanshire, 6-Dumbartonshire, 7-Dumfries & Galloway,",
     "8-Edinburgh, 9-Falkirk, 10-Fife, 11-Glasgow, 12-Inverclyde,",
     "13-Highland, 14-Lanarkshire, 15-Lothian, 16-Moray, 17-Orkney,",
     "18-Perth & Kinross, 19-Scottish Borders, 20-Shetland,",
     "21-Stirling, 22-Western Isles",
+    "",
 };
 
 constexpr CountyGroup kScotlandTable[] = {
@@ -55,13 +61,16 @@ constexpr CountyGroup kScotlandTable[] = {
     {146, {7, 19}},                                    // Southern Scotland
 };
 
-constexpr std::string_view kWalesList[] = {
+constexpr std::string_view kWalesOpening[] = {
+    kValidity1986,
+    "",
     "1-Anglesey, 2-Blaenau Gwent, 3-Bridgend, 4-Caerphilly, 5-Cardiff,",
     "6-Cardiganshire, 7-Carmarthenshire, 8-Clwyd, 9-Conwy, 10-Denbighshire,",
     "11-Dyfed, 12-Flintshire, 13-Glamorgan, 14-Gwent, 15-Gwynedd,",
     "16-Merthyr Tydfil, 17-Monmouthshire, 18-Neath, 19-Newport,",
     "20-Pembrokeshire, 21-Powys, 22-Rhondda Cynon Taff, 23-Swansea,",
     "24-Torfaen, 25-Vale of Glamorgan, 26-Wrexham",
+    "",
 };
 
 constexpr CountyGroup kWalesTable[] = {
@@ -70,17 +79,30 @@ constexpr CountyGroup kWalesTable[] = {
     {142, {2, 3, 4, 5, 13, 14, 16, 17, 18, 19, 22, 23, 24, 25}},       // De Cymru
 };
 
+// The list: the opening without its first two and its last line.
+constexpr std::span<const std::string_view> list_of(std::span<const std::string_view> opening) {
+    return opening.subspan(2, opening.size() - 3);
+}
+
 }  // namespace
 
 constexpr CountyQuestion kEnglandCounties{
-    kValidity1973, kEnglandList, 78, "The number must be from 1 to 78", kEnglandTable};
+    kValidity1973, list_of(kEnglandOpening), 78, "The number must be from 1 to 78", kEnglandTable};
 constexpr CountyQuestion kScotlandCounties{
-    kValidity1973, kScotlandList, 22, "The number must be from 1 to 22", kScotlandTable};
+    kValidity1973, list_of(kScotlandOpening), 22, "The number must be from 1 to 22", kScotlandTable};
 constexpr CountyQuestion kWalesCounties{
-    kValidity1986, kWalesList, 26, "The number must be from 1 to 26", kWalesTable};
+    kValidity1986, list_of(kWalesOpening), 26, "The number must be from 1 to 26", kWalesTable};
 
-Next rule_england(Session& s) { return ask_county(s, kEnglandCounties); }
-Next rule_scotland(Session& s) { return ask_county(s, kScotlandCounties); }
-Next rule_wales(Session& s) { return ask_county(s, kWalesCounties); }
+namespace {
+
+Verdict decide_england(const CallsignParts&, const Answer* a) { return decide_county(kEnglandCounties, a); }
+Verdict decide_scotland(const CallsignParts&, const Answer* a) { return decide_county(kScotlandCounties, a); }
+Verdict decide_wales(const CallsignParts&, const Answer* a) { return decide_county(kWalesCounties, a); }
+
+}  // namespace
+
+const Rule kEngland{RuleId::england, "United Kingdom", kEnglandOpening, 1, {1973, 1, 1}, decide_england};
+const Rule kScotland{RuleId::scotland, "United Kingdom", kScotlandOpening, 1, {1973, 1, 1}, decide_scotland};
+const Rule kWales{RuleId::wales, "United Kingdom", kWalesOpening, 1, {1986, 1, 1}, decide_wales};
 
 }  // namespace tarven

@@ -1,19 +1,23 @@
-#include "search/routing.h"
-
-#include <array>
+// The prefix routing: which country rule, direct result or ending a call
+// leads to, decided from its first characters alone.
 #include <span>
 
-#include "rules/rules.h"
+#include "search/search.h"
 
 namespace tarven {
 
 namespace {
 
-using Kind = Destination::Kind;
+using Kind = Route::Kind;
+using R = RuleId;
 
-constexpr std::string_view kUkLine = "United Kingdom: contacts are valid from 1/1/1973";
-constexpr std::string_view kFranceLine = "France: contacts are valid from 1/1/1958";
-constexpr std::string_view kDenmarkLine = "Denmark: contacts are valid from 1/1/1973";
+constexpr Validity kUkLine{"United Kingdom: contacts are valid from 1/1/1973", "United Kingdom", {1973, 1, 1}};
+constexpr Validity kFranceLine{"France: contacts are valid from 1/1/1958", "France", {1958, 1, 1}};
+// French North America without a printed line: still France, from 1958.
+constexpr Validity kFranceNoLine{"", "France", {1958, 1, 1}};
+constexpr Validity kDenmarkLine{"Denmark: contacts are valid from 1/1/1973", "Denmark", {1973, 1, 1}};
+constexpr Validity kLuxembourgLine{"Luxemburg: contacts are valid from 1/1/1958", "Luxembourg", {1958, 1, 1}};
+constexpr Validity kPolandLine{"Poland: contacts are valid from 1/5/2004", "Poland", {2004, 5, 1}};
 
 // How a row tests `second`: equal to one of `chars`, a character code in
 // low..high, or anything at all (the else row).
@@ -23,28 +27,27 @@ struct Row {
     std::string_view chars;
     int low = 0, high = 0;
     std::string_view areas;  // when not empty, `area` must be one of these
-    Destination to;
+    Route to;
 };
 
-constexpr Row one_of(std::string_view chars, Destination to, std::string_view areas = {}) {
+constexpr Row one_of(std::string_view chars, Route to, std::string_view areas = {}) {
     return {Row::Test::one_of, chars, 0, 0, areas, to};
 }
-constexpr Row code(int low, int high, Destination to) {
+constexpr Row code(int low, int high, Route to) {
     return {Row::Test::code, {}, low, high, {}, to};
 }
-constexpr Row otherwise(Destination to) { return {Row::Test::any, {}, 0, 0, {}, to}; }
+constexpr Row otherwise(Route to) { return {Row::Test::any, {}, 0, 0, {}, to}; }
 
-constexpr Destination rule(Screen entry, std::string_view before = {}) {
-    return {Kind::rule, entry, 0, {}, before};
+constexpr Route rule(RuleId id, std::string_view before = {}) {
+    return {Kind::rule, id, kNoRegion, nullptr, before};
 }
-constexpr Destination direct(RegionNumber region, std::string_view validity,
-                             std::string_view before = {}) {
-    return {Kind::direct, nullptr, region, validity, before};
+constexpr Route direct(RegionNumber region, const Validity& validity, std::string_view before = {}) {
+    return {Kind::direct, RuleId::italy, region, &validity, before};
 }
-constexpr Destination give_up(std::string_view message) {
-    return {Kind::give_up, nullptr, 0, {}, message};
+constexpr Route give_up(std::string_view message) {
+    return {Kind::give_up, RuleId::italy, kNoRegion, nullptr, message};
 }
-constexpr Destination kReject{};
+constexpr Route kReject{};
 
 // True when `field` is one character equal to one of `chars`.
 constexpr bool is_one_of(std::string_view field, std::string_view chars) {
@@ -67,83 +70,83 @@ constexpr Row kUnitedKingdom[] = {
     one_of("HJPU", direct(148, kUkLine)),
     one_of("IN", direct(149, kUkLine)),
     one_of("B", give_up("Sorry this call could be from everywhere in UK, can't help you.")),
-    one_of("MS", rule(rule_scotland)),
-    one_of("CW", rule(rule_wales)),
-    otherwise(rule(rule_england)),
+    one_of("MS", rule(R::scotland)),
+    one_of("CW", rule(R::wales)),
+    otherwise(rule(R::england)),
 };
-constexpr Row kFirst3[] = {one_of("Z", rule(rule_poland)), otherwise(kReject)};
+constexpr Row kFirst3[] = {one_of("Z", rule(R::poland)), otherwise(kReject)};
 constexpr Row kFirst5[] = {
-    one_of("B", rule(rule_cyprus)),
-    one_of("PQ", rule(rule_denmark)),
+    one_of("B", rule(R::cyprus)),
+    one_of("PQ", rule(R::denmark)),
     otherwise(kReject),
 };
-constexpr Row kFirst9[] = {one_of("H", rule(rule_malta)), otherwise(kReject)};
-constexpr Row kFirstA[] = {code(77, 79, rule(rule_spain)), otherwise(kReject)};
+constexpr Row kFirst9[] = {one_of("H", rule(R::malta)), otherwise(kReject)};
+constexpr Row kFirstA[] = {code(77, 79, rule(R::spain)), otherwise(kReject)};
 constexpr Row kFirstC[] = {
-    one_of("4", rule(rule_cyprus)),
-    one_of("RSTU", rule(rule_portugal)),
+    one_of("4", rule(R::cyprus)),
+    one_of("RSTU", rule(R::portugal)),
     otherwise(kReject),
 };
-constexpr Row kFirstD[] = {code(65, 82, rule(rule_germany)), otherwise(kReject)};
+constexpr Row kFirstD[] = {code(65, 82, rule(R::germany)), otherwise(kReject)};
 constexpr Row kFirstE[] = {
-    code(65, 72, rule(rule_spain)),
-    code(73, 74, rule(rule_ireland)),
-    code(83, 83, rule(rule_estonia)),
+    code(65, 72, rule(R::spain)),
+    code(73, 74, rule(R::ireland)),
+    code(83, 83, rule(R::estonia)),
     otherwise(kReject),
 };
 constexpr Row kFrance[] = {
-    code(48, 57, rule(rule_france)),
+    code(48, 57, rule(R::france)),
     one_of("C", direct(43, kFranceLine, "(Corsica old call)")),
-    one_of("GJMPS", direct(44, {})),
+    one_of("GJMPS", direct(44, kFranceNoLine)),
     one_of("O", direct(44, kFranceLine), "0"),
     one_of("HRT", direct(46, kFranceLine)),
     one_of("Y", direct(45, kFranceLine)),
     one_of("KOW", direct(47, kFranceLine)),
-    otherwise(rule(rule_france)),
+    otherwise(rule(R::france)),
 };
 constexpr Row kFirstH[] = {
-    code(50, 50, rule(rule_cyprus)),
-    code(65, 65, rule(rule_hungary)),
-    code(71, 71, rule(rule_hungary)),
-    code(70, 70, direct(180, "Poland: contacts are valid from 1/5/2004")),
-    code(87, 89, rule(rule_france, "This call could be France or french territories. "
+    code(50, 50, rule(R::cyprus)),
+    code(65, 65, rule(R::hungary)),
+    code(71, 71, rule(R::hungary)),
+    code(70, 70, direct(180, kPolandLine)),
+    code(87, 89, rule(R::france, "This call could be France or french territories. "
                                    "In case it is France: ")),
     otherwise(kReject),
 };
 constexpr Row kFirstL[] = {
-    one_of("Y", rule(rule_lithuania)),
-    one_of("X", direct(56, "Luxemburg: contacts are valid from 1/1/1958")),
-    one_of("Z", rule(rule_bulgaria)),
+    one_of("Y", rule(R::lithuania)),
+    one_of("X", direct(56, kLuxembourgLine)),
+    one_of("Z", rule(R::bulgaria)),
     otherwise(kReject),
 };
 constexpr Row kFirstO[] = {
-    code(69, 69, rule(rule_austria)),
-    code(70, 74, rule(rule_finland)),
-    code(75, 76, rule(rule_czech)),
-    code(77, 77, rule(rule_slovakia)),
-    code(78, 84, rule(rule_belgium)),
-    one_of("UVWZ", rule(rule_denmark)),
+    code(69, 69, rule(R::austria)),
+    code(70, 74, rule(R::finland)),
+    code(75, 76, rule(R::czech)),
+    code(77, 77, rule(R::slovakia)),
+    code(78, 84, rule(R::belgium)),
+    one_of("UVWZ", rule(R::denmark)),
     one_of("X", direct(86, kDenmarkLine)),
     one_of("Y", direct(85, kDenmarkLine)),
     otherwise(kReject),
 };
 constexpr Row kFirstP[] = {
-    code(51, 51, rule(rule_cyprus)),
-    code(65, 73, rule(rule_netherlands)),
-    one_of("J", rule(rule_netherlands_pj)),
-    one_of("4", rule(rule_netherlands_p4)),
+    code(51, 51, rule(R::cyprus)),
+    code(65, 73, rule(R::netherlands)),
+    one_of("J", rule(R::netherlands_pj)),
+    one_of("4", rule(R::netherlands_p4)),
     otherwise(kReject),
 };
 constexpr Row kFirstS[] = {
-    code(53, 53, rule(rule_slovenia)),
-    code(65, 77, rule(rule_sweden)),
-    code(78, 82, rule(rule_poland)),
-    code(86, 90, rule(rule_greece)),
+    code(53, 53, rule(R::slovenia)),
+    code(65, 77, rule(R::sweden)),
+    code(78, 82, rule(R::poland)),
+    code(86, 90, rule(R::greece)),
     otherwise(kReject),
 };
 constexpr Row kFirstT[] = {
     one_of("K", direct(43, kFranceLine)),
-    one_of("MQVW", rule(rule_france)),
+    one_of("MQVW", rule(R::france)),
     one_of("O", give_up("This call is for DXPedition outside France. More info needed.")),
     one_of("P", direct(31, kFranceLine)),
     one_of("X", direct(47, kFranceLine), "0"),
@@ -160,9 +163,9 @@ constexpr Row kFirstV[] = {
 };
 constexpr Row kFirstX[] = {one_of("P", direct(86, kDenmarkLine)), otherwise(kReject)};
 constexpr Row kFirstY[] = {
-    one_of("L", rule(rule_latvia)),
-    one_of("2", rule(rule_former_gdr)),
-    one_of("OPQR", rule(rule_romania)),
+    one_of("L", rule(R::latvia)),
+    one_of("2", rule(R::former_gdr)),
+    one_of("OPQR", rule(R::romania)),
     otherwise(kReject),
 };
 constexpr Row kFirstZ[] = {
@@ -173,7 +176,7 @@ constexpr Row kFirstZ[] = {
     one_of("G", direct(154, kUkLine)),
     otherwise(kReject),
 };
-constexpr Row kItaly[] = {otherwise(rule(rule_italy))};
+constexpr Row kItaly[] = {otherwise(rule(R::italy))};
 
 struct FirstLevel {
     std::string_view firsts;
@@ -190,7 +193,7 @@ constexpr FirstLevel kFirstLevel[] = {
 
 }  // namespace
 
-Destination route(const CallsignParts& parts) {
+Route route(const CallsignParts& parts) {
     for (const FirstLevel& level : kFirstLevel) {
         if (!is_one_of(parts.first, level.firsts)) continue;
         for (const Row& row : level.rows) {
@@ -200,20 +203,8 @@ Destination route(const CallsignParts& parts) {
     return kReject;
 }
 
-Next prefix_routing(Session& s) {
-    const Destination to = route(s.parts);
-    Console& c = s.console;
-    if (!to.before.empty()) c.print_line(to.before);
-    switch (to.kind) {
-    case Kind::rule: return {to.rule};
-    case Kind::direct:
-        s.region = to.region;
-        if (!to.validity.empty()) c.print_line(to.validity);
-        return {show_result};
-    case Kind::give_up: return {ask_another_search};
-    case Kind::reject: break;
-    }
-    return {reject_not_eu};
+bool italian_warning(const CallsignParts& parts) {
+    return parts.first == "I" && code_of(parts.fourth) > 'Z';
 }
 
 }  // namespace tarven

@@ -1,14 +1,15 @@
-// The callsign search: intake and decomposition, prefix routing, and the four
-// endings every search closes with.
+// The callsign search as pure decisions: the callsign's parts, and the prefix
+// routing that says which country rule, direct result or ending a call leads
+// to. No screen here: the screens and every other front end act on these.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace tarven {
+#include "regions/regions.h"
 
-struct Session;
-struct Next;
+namespace tarven {
 
 // The typed callsign, upper-cased, and the characters the rules decide on.
 // Each field but `call` is one character, or empty when the call is too short.
@@ -36,13 +37,56 @@ inline bool code_in(std::string_view field, int low, int high) {
     return c >= low && c <= high;
 }
 
-// "Euro-Region Search": reads the callsign and hands it to the routing.
-Next region_search(Session& session);
+// Characters after "Z" cannot stand fourth in an Italian call: the search
+// warns, and goes on.
+bool italian_warning(const CallsignParts& parts);
+inline constexpr std::string_view kItalianWarning = "This call seems to be wrong";
 
-// The endings.
-Next show_result(Session& session);         // result line, then ask_another_search
-Next ask_another_search(Session& session);  // "Another Search? (y/n): "
-Next reject_not_eu(Session& session);       // not a member state; try again?
-Next warn_bad_callsign(Session& session);   // clear screen, warning, any key
+// The texts of the endings that say why a call is not placed.
+inline constexpr std::string_view kNotEuLine =
+    "Sorry, the call you entered does not belong to the European Union";
+inline constexpr std::string_view kBadCallsignLine = "This callsign seems to be incorrect. Please Check";
+
+// A calendar date.
+struct Date {
+    int year = 0, month = 0, day = 0;
+    auto operator<=>(const Date&) const = default;
+};
+
+// A country's validity line and, beside it as data, the first date it names
+// and the country it is for. `line` is empty where none is printed.
+struct Validity {
+    std::string_view line;
+    std::string_view country;
+    Date from;
+};
+
+// The country rules, each entered from the routing by this name.
+enum class RuleId : std::uint8_t {
+    italy, france, germany, former_gdr, spain, portugal, belgium, netherlands,
+    netherlands_pj, netherlands_p4, england, scotland, wales, ireland, denmark,
+    finland, sweden, estonia, latvia, lithuania, austria, hungary, slovenia,
+    greece, cyprus, malta, romania, bulgaria, poland, czech, slovakia,
+};
+inline constexpr int kRuleCount = static_cast<int>(RuleId::slovakia) + 1;
+
+// Where the routing sends a call.
+struct Route {
+    enum class Kind : std::uint8_t {
+        rule,     // run `rule`
+        direct,   // `region` is the result, after `validity->line` (when not empty)
+        give_up,  // print `before`, then offer another search
+        not_eu,   // the call belongs to no member state
+    };
+    Kind kind = Kind::not_eu;
+    RuleId rule = RuleId::italy;
+    RegionNumber region = kNoRegion;
+    const Validity* validity = nullptr;  // direct results
+    std::string_view before;             // a line printed before anything else
+    bool operator==(const Route&) const = default;
+};
+
+// The routing: decided from `first`, `second` and `area` alone.
+Route route(const CallsignParts& parts);
 
 }  // namespace tarven

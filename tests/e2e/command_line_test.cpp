@@ -58,7 +58,7 @@ TEST(CommandLine, OtherArgumentsAreAOneLineUsageErrorWithStatus2) {
     for (const UsageCase& c :
          {UsageCase{{"--bogus"}, "tarven: unrecognized option '--bogus' (try 'tarven --help')\n"},
           UsageCase{{"-x", "--help"}, "tarven: unrecognized option '-x' (try 'tarven --help')\n"},
-          UsageCase{{"DL1ABC"}, "tarven: unexpected argument 'DL1ABC' (try 'tarven --help')\n"}}) {
+          UsageCase{{"DL1ABC", "c", "x"}, "tarven: unexpected argument 'x' (try 'tarven --help')\n"}}) {
         const CommandResult r = run_tarven(c.args);
         ASSERT_TRUE(r.started);
         EXPECT_EQ(r.status, 2) << c.args[0];

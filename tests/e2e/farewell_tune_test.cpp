@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/music.h"
+#include "sound/sound.h"
 #include "support/pty_harness.h"
 #include "support/tune.h"
 

@@ -66,13 +66,16 @@ TEST(AustrianRule, DeclinedCallGoesToAnotherSearch) {
               "Another Search? (y/n):");
 }
 
-TEST(AustrianAndHungarianRules, WriteTheMAreaReplacementIntoTheCallsignParts) {
-    EXPECT_EQ(rule_outcome(rule_austria, "OEM6ABC").parts.area, "6");
-    EXPECT_EQ(rule_outcome(rule_hungary, "HAM5ABC").parts.area, "5");
-    EXPECT_EQ(rule_outcome(rule_hungary, "HAM").parts.area, "");
-    EXPECT_EQ(rule_outcome(rule_austria, "OE6ABC").parts.area, "6");
-    const RuleOutcome kept = rule_outcome(rule_austria, "OEM6ABC");
-    EXPECT_EQ(kept.parts.third, "M");  // character 3 as typed stays
+// The "M" area stands for the fourth character inside the decision; the
+// search's callsign parts stay as decomposed.
+TEST(AustrianAndHungarianRules, JudgeAnMAreaByTheFourthCharacterAndKeepTheParts) {
+    const RuleOutcome austrian = rule_outcome(rule_austria, "OEM6ABC");
+    EXPECT_EQ(austrian.region, 165);
+    EXPECT_EQ(austrian.parts.area, "M");
+    EXPECT_EQ(austrian.parts.third, "M");
+    const RuleOutcome hungarian = rule_outcome(rule_hungary, "HAM5ABC");
+    EXPECT_EQ(hungarian.region, 219);
+    EXPECT_EQ(hungarian.parts.area, "M");
 }
 
 constexpr AreaCase kHungarianCalls[] = {

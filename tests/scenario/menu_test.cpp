@@ -1,7 +1,7 @@
 // The main menu, its dispatch, and the farewell.
 #include <gtest/gtest.h>
 
-#include "app/clock.h"
+#include "screens/screens.h"
 #include "support/scenario.h"
 
 namespace tarven::testing {

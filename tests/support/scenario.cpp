@@ -67,13 +67,6 @@ RuleOutcome rule_outcome(Screen rule, std::string_view call, std::string_view ke
     return {status, s.session.region, s.session.parts, s.at("end")};
 }
 
-int Scenario::run_from(Screen first) {
-    try {
-        for (Next next{first}; next.screen != nullptr;) next = next.screen(session);
-    } catch (const ProgramEnd& end) {
-        return end.status;
-    }
-    return session.exit_status;
-}
+int Scenario::run_from(Screen first) { return run_screens(session, first); }
 
 }  // namespace tarven::testing

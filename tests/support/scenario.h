@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/music.h"
-#include "app/session.h"
+#include "sound/sound.h"
+#include "screens/screens.h"
 #include "console/scripted_terminal.h"
 #include "regions/regions.h"
 #include "search/search.h"

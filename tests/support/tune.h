@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/music.h"
+#include "sound/sound.h"
 
 namespace tarven::testing {
 

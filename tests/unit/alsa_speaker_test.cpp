@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/music.h"
+#include "sound/sound.h"
 #include "support/tune.h"
 
 namespace tarven {

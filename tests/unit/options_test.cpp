@@ -17,6 +17,9 @@ struct ParseCase {
     std::vector<const char*> args;  // after the program name
     Action action;
     std::string error;
+    std::vector<std::string> operands = {};
+    Format format = Format::text;
+    std::string output = {};
 };
 
 // The command line, as the test's parameter.
@@ -35,7 +38,13 @@ TEST_P(ParseOptions, DecidesTheAction) {
     const Options options = parse_options(static_cast<int>(argv.size() - 1), argv.data());
     EXPECT_EQ(options.action, c.action);
     EXPECT_EQ(options.error, c.error);
+    if (c.action == Action::usage_error) return;
+    EXPECT_EQ(options.operands, c.operands);
+    EXPECT_EQ(options.format, c.format);
+    EXPECT_EQ(options.output, c.output);
 }
+
+std::string usage(const std::string& what) { return "tarven: " + what + " (try 'tarven --help')"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseOptions,
@@ -49,25 +58,54 @@ INSTANTIATE_TEST_SUITE_P(
         // The first of --help and --version decides, as in GNU programs.
         ParseCase{"VersionBeforeHelp", {"--version", "--help"}, Action::version, ""},
         ParseCase{"HelpBeforeUnknownOption", {"--help", "--bogus"}, Action::help, ""},
-        ParseCase{"UnknownLongOption", {"--bogus"}, Action::usage_error,
-                  "tarven: unrecognized option '--bogus' (try 'tarven --help')"},
+        ParseCase{"HelpAfterACall", {"DL1ABC", "--help"}, Action::help, ""},
+        ParseCase{"UnknownLongOption", {"--bogus"}, Action::usage_error, usage("unrecognized option '--bogus'")},
         ParseCase{"UnknownOptionBeforeHelp", {"--bogus", "--help"}, Action::usage_error,
-                  "tarven: unrecognized option '--bogus' (try 'tarven --help')"},
-        ParseCase{"UnknownShortOption", {"-x"}, Action::usage_error,
-                  "tarven: unrecognized option '-x' (try 'tarven --help')"},
-        // No abbreviations: "--he" is not --help.
-        ParseCase{"AbbreviatedHelp", {"--he"}, Action::usage_error,
-                  "tarven: unrecognized option '--he' (try 'tarven --help')"},
+                  usage("unrecognized option '--bogus'")},
+        ParseCase{"UnknownShortOption", {"-x"}, Action::usage_error, usage("unrecognized option '-x'")},
+        ParseCase{"UnknownShortOptionInAGroup", {"-bx"}, Action::usage_error, usage("unrecognized option '-x'")},
+        // Long options may be abbreviated while they stay unambiguous.
+        ParseCase{"AbbreviatedHelp", {"--he"}, Action::help, ""},
+        ParseCase{"AbbreviatedVersion", {"--vers"}, Action::version, ""},
         ParseCase{"HelpWithAValue", {"--help=yes"}, Action::usage_error,
-                  "tarven: unrecognized option '--help=yes' (try 'tarven --help')"},
-        ParseCase{"Operand", {"DL1ABC"}, Action::usage_error,
-                  "tarven: unexpected argument 'DL1ABC' (try 'tarven --help')"},
-        ParseCase{"DashAlone", {"-"}, Action::usage_error,
-                  "tarven: unexpected argument '-' (try 'tarven --help')"},
-        ParseCase{"EmptyArgument", {""}, Action::usage_error, "tarven: unexpected argument '' (try 'tarven --help')"},
-        // After "--" even an option's spelling is an operand.
-        ParseCase{"HelpAfterDoubleDash", {"--", "--help"}, Action::usage_error,
-                  "tarven: unexpected argument '--help' (try 'tarven --help')"}),
+                  usage("option '--help' doesn't allow an argument")},
+        ParseCase{"AbbreviationWithAValue", {"--bat=1"}, Action::usage_error,
+                  usage("option '--batch' doesn't allow an argument")},
+        // One call, with or without its answer.
+        ParseCase{"Call", {"DL1ABC"}, Action::resolve, "", {"DL1ABC"}},
+        ParseCase{"CallAndAnswer", {"dl1abc", "c"}, Action::resolve, "", {"dl1abc", "c"}},
+        ParseCase{"OptionsAfterTheOperands", {"EI2ABC", "6", "--format=json"}, Action::resolve, "",
+                  {"EI2ABC", "6"}, Format::json},
+        ParseCase{"AbbreviatedFormat", {"--form", "tsv", "G3ABC"}, Action::resolve, "", {"G3ABC"}, Format::tsv},
+        ParseCase{"NegativeAnswerAfterDoubleDash", {"--", "EI2ABC", "-1"}, Action::resolve, "", {"EI2ABC", "-1"}},
+        ParseCase{"EmptyCall", {""}, Action::resolve, "", {""}},
+        ParseCase{"HelpAfterDoubleDashIsACall", {"--", "--help"}, Action::resolve, "", {"--help"}},
+        ParseCase{"ThreeOperands", {"G3ABC", "41", "x"}, Action::usage_error, usage("unexpected argument 'x'")},
+        ParseCase{"FormatWithoutACall", {"-f", "json"}, Action::usage_error,
+                  usage("--format needs a CALL, --batch or --report")},
+        ParseCase{"UnknownFormat", {"--format=xml", "G3ABC"}, Action::usage_error,
+                  usage("invalid format 'xml' (text, json or tsv)")},
+        ParseCase{"FormatWithoutItsValue", {"G3ABC", "--format"}, Action::usage_error,
+                  usage("option '--format' requires an argument")},
+        ParseCase{"ShortFormatWithoutItsValue", {"-bf"}, Action::usage_error, usage("option '-f' requires an argument")},
+        // The batch reads standard input; short options combine.
+        ParseCase{"Batch", {"--batch"}, Action::batch, ""},
+        ParseCase{"BatchWithFormatCombined", {"-bfjson"}, Action::batch, "", {}, Format::json},
+        ParseCase{"BatchWithFormatApart", {"-bf", "tsv"}, Action::batch, "", {}, Format::tsv},
+        ParseCase{"BatchWithAnOperand", {"-b", "DL1ABC"}, Action::usage_error,
+                  usage("--batch reads its calls from standard input: unexpected argument 'DL1ABC'")},
+        // The logbook front ends take files; "-" is standard input.
+        ParseCase{"Annotate", {"--annotate", "log.adi", "-"}, Action::annotate, "", {"log.adi", "-"}},
+        ParseCase{"AnnotateInPlace", {"-ao", "log.adi", "log.adi"}, Action::annotate, "", {"log.adi"},
+                  Format::text, "log.adi"},
+        ParseCase{"AnnotateWithAFormat", {"-a", "-f", "json"}, Action::usage_error,
+                  usage("--format does not go with --annotate")},
+        ParseCase{"OutputWithoutAnnotate", {"-o", "x.adi", "G3ABC"}, Action::usage_error,
+                  usage("--output goes with --annotate")},
+        ParseCase{"EmptyOutputName", {"-a", "--output="}, Action::usage_error, usage("the output file name is empty")},
+        ParseCase{"Report", {"--report", "--format", "json"}, Action::report, "", {}, Format::json},
+        ParseCase{"ReportAndBatch", {"-r", "-b"}, Action::usage_error,
+                  usage("--batch, --annotate and --report cannot be combined")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseOptions, EmptyArgumentVectorRuns) {
@@ -77,8 +115,11 @@ TEST(ParseOptions, EmptyArgumentVectorRuns) {
 TEST(OptionTexts, HelpFollowsTheGnuLayout) {
     const std::string help = help_text();
     EXPECT_EQ(help.rfind("Usage: tarven [OPTION]\n", 0), 0u) << help;
-    EXPECT_NE(help.find("\n  -h, --help     display this help and exit\n"), std::string::npos);
-    EXPECT_NE(help.find("\n  -V, --version  output version information and exit\n"), std::string::npos);
+    EXPECT_NE(help.find("\n  -h, --help           display this help and exit\n"), std::string::npos);
+    EXPECT_NE(help.find("\n  -V, --version        output version information and exit\n"), std::string::npos);
+    // Every exit status is documented.
+    for (const char* status : {"\n  0    ", "\n  1    ", "\n  2    ", "\n  3    ", "\n  130  "})
+        EXPECT_NE(help.find(status), std::string::npos) << status;
     EXPECT_NE(help.find("NO_COLOR"), std::string::npos);
     EXPECT_NE(help.find("Report bugs"), std::string::npos);
     EXPECT_EQ(help.back(), '\n');
@@ -91,7 +132,14 @@ TEST(OptionTexts, HelpFollowsTheGnuLayout) {
 TEST(OptionTexts, VersionStartsWithNameAndNumber) {
     const std::string version = version_text();
     EXPECT_EQ(version.rfind("tarven (TARVEN Tool) " TARVEN_VERSION "\nCopyright (C) ", 0), 0u) << version;
+    EXPECT_NE(version.find("\nLicense MIT"), std::string::npos) << version;
     EXPECT_EQ(std::string(TARVEN_VERSION), "1.0.0");
+}
+
+Options only(Action action) {
+    Options o;
+    o.action = action;
+    return o;
 }
 
 // What answer_options wrote to a stream and returned.
@@ -119,17 +167,19 @@ Answered answer(const Options& options) {
 }
 
 TEST(AnswerOptions, HelpAndVersionGoToStdoutUsageErrorsToStderr) {
-    const Answered help = answer({Action::help, {}});
+    const Answered help = answer(only(Action::help));
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, help_text());
     EXPECT_EQ(help.err, "");
 
-    const Answered version = answer({Action::version, {}});
+    const Answered version = answer(only(Action::version));
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, version_text());
     EXPECT_EQ(version.err, "");
 
-    const Answered bad = answer({Action::usage_error, "tarven: unexpected argument 'x' (try 'tarven --help')"});
+    Options usage_error = only(Action::usage_error);
+    usage_error.error = "tarven: unexpected argument 'x' (try 'tarven --help')";
+    const Answered bad = answer(usage_error);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "tarven: unexpected argument 'x' (try 'tarven --help')\n");
@@ -139,7 +189,7 @@ TEST(AnswerOptions, HelpThatCannotBeWrittenFails) {
     std::FILE* full = std::fopen("/dev/full", "w");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full on this system";
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(answer_options({Action::help, {}}, full, err), 1);
+    EXPECT_EQ(answer_options(only(Action::help), full, err), 1);
     EXPECT_EQ(contents(err), "tarven: write error\n");
     std::fclose(full);
     std::fclose(err);

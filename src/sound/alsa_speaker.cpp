@@ -13,7 +13,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "app/music.h"
+#include "sound/sound.h"
 
 namespace tarven {
 

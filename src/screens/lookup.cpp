@@ -1,5 +1,5 @@
 // "ER Lookup": one region by its number, or the colour-coded list of all.
-#include "app/session.h"
+#include "screens/screens.h"
 
 namespace tarven {
 

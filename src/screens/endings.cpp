@@ -1,5 +1,5 @@
 // The four endings of a search.
-#include "app/session.h"
+#include "screens/screens.h"
 
 namespace tarven {
 
@@ -24,7 +24,7 @@ Next reject_not_eu(Session& s) {
     Console& c = s.console;
     for (;;) {
         c.set_colour(kLightMagenta);
-        c.print_line("Sorry, the call you entered does not belong to the European Union");
+        c.print_line(kNotEuLine);
         const std::string answer = c.ask_yes_no("Would you like to try again? (y/n)");
         if (answer == "Y") return {region_search};
         if (answer == "N") return {farewell};
@@ -34,7 +34,7 @@ Next reject_not_eu(Session& s) {
 Next warn_bad_callsign(Session& s) {
     Console& c = s.console;
     c.clear_screen();
-    c.print_line("This callsign seems to be incorrect. Please Check");
+    c.print_line(kBadCallsignLine);
     c.print_line("Press any key");
     c.wait_key();
     return {main_menu};

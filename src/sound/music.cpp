@@ -1,4 +1,4 @@
-#include "app/music.h"
+#include "sound/sound.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "screens/screens.h"
 
 #include <cstdio>
 

@@ -1,0 +1,174 @@
+// The rules by name, answers read as the console reads them, and the
+// resolver that turns a call and an answer into what the program decides.
+#include <array>
+
+#include "console/console.h"
+#include "rules/common.h"
+
+namespace tarven {
+
+namespace {
+
+// Indexed by RuleId.
+constexpr std::array<const Rule*, kRuleCount> kRules = {
+    &kItaly,   &kFrance,       &kGermany,       &kFormerGdr, &kSpain,    &kPortugal, &kBelgium,
+    &kNetherlands, &kNetherlandsPj, &kNetherlandsP4, &kEngland, &kScotland, &kWales, &kIreland,
+    &kDenmark, &kFinland,      &kSweden,        &kEstonia,   &kLatvia,   &kLithuania, &kAustria,
+    &kHungary, &kSlovenia,     &kGreece,        &kCyprus,    &kMalta,    &kRomania,  &kBulgaria,
+    &kPoland,  &kCzech,        &kSlovakia,
+};
+
+// The lines without the empty ones, which only space the screen.
+Lines printed(const Lines& lines) {
+    Lines out;
+    for (std::string_view line : lines) {
+        if (!line.empty()) out.push_back(line);
+    }
+    return out;
+}
+
+// What a rule's opening shows besides its validity lines (a county list),
+// without the empty lines around it.
+std::span<const std::string_view> shown_once(const Rule& rule) {
+    std::span<const std::string_view> rest = rule.opening.subspan(rule.validity_lines);
+    while (!rest.empty() && rest.front().empty()) rest = rest.subspan(1);
+    while (!rest.empty() && rest.back().empty()) rest = rest.first(rest.size() - 1);
+    return rest;
+}
+
+// A declined verdict as the resolver reports it.
+void report_decline(const Verdict& v, Resolution& r) {
+    r.messages = printed(v.lines);
+    switch (v.ending) {
+    case Ending::bad_callsign:
+        r.status = Status::bad_callsign;
+        r.messages.push_back(kBadCallsignLine);
+        return;
+    case Ending::not_eu:
+        r.status = Status::not_eu;
+        r.messages.push_back(kNotEuLine);
+        return;
+    case Ending::another_search: r.status = Status::cannot_place; return;
+    }
+}
+
+}  // namespace
+
+const Rule& rule_for(RuleId id) { return *kRules[static_cast<std::size_t>(id)]; }
+
+std::string_view topic_name(Topic topic) {
+    switch (topic) {
+    case Topic::postal_code: return "postal_code";
+    case Topic::province: return "province";
+    case Topic::county: return "county";
+    case Topic::dok: return "dok";
+    case Topic::region_letter: return "region_letter";
+    case Topic::iota: return "iota";
+    }
+    return "";
+}
+
+std::string_view status_name(Status status) {
+    switch (status) {
+    case Status::placed: return "placed";
+    case Status::needs_answer: return "needs_answer";
+    case Status::refused: return "refused";
+    case Status::not_eu: return "not_eu";
+    case Status::bad_callsign: return "bad_callsign";
+    case Status::cannot_place: return "cannot_place";
+    }
+    return "";
+}
+
+ReadAnswer read_answer(AnswerKind kind, std::string_view line) {
+    ReadAnswer read;
+    if (kind == AnswerKind::text) {
+        const TextAnswer text = parse_text_answer(line);
+        read.ok = text.ok;
+        if (text.ok) read.answer.text = upper_case(text.text);
+    } else {
+        const NumberAnswer number = parse_number_answer(line);
+        read.ok = number.status == NumberAnswer::Status::ok;
+        read.answer.number = number.value;
+        if (number.status == NumberAnswer::Status::overflow) read.refusal.push_back("Overflow");
+    }
+    if (!read.ok) read.refusal.push_back("Redo from start");
+    return read;
+}
+
+std::optional<std::string> read_callsign(std::string_view typed) {
+    const TextAnswer text = parse_text_answer(typed);
+    if (!text.ok) return std::nullopt;
+    return upper_case(text.text);
+}
+
+Resolution resolve(std::string_view call, std::optional<std::string_view> answer) {
+    Resolution r;
+    r.call = upper_case(call);
+    const CallsignParts parts = decompose(r.call);
+    if (italian_warning(parts)) r.notes.push_back(kItalianWarning);
+
+    const Route to = route(parts);
+    switch (to.kind) {
+    case Route::Kind::not_eu:
+        r.status = Status::not_eu;
+        r.messages.push_back(kNotEuLine);
+        return r;
+    case Route::Kind::give_up:
+        r.status = Status::cannot_place;
+        r.messages.push_back(to.before);
+        return r;
+    case Route::Kind::direct:
+        if (!to.before.empty()) r.notes.push_back(to.before);
+        r.status = Status::placed;
+        r.region = to.region;
+        r.country = to.validity->country;
+        r.valid_from = to.validity->from;
+        if (!to.validity->line.empty()) r.validity.push_back(to.validity->line);
+        return r;
+    case Route::Kind::rule: break;
+    }
+
+    if (!to.before.empty()) r.notes.push_back(to.before);
+    const Rule& rule = rule_for(to.rule);
+    r.rule = rule.id;
+    r.country = rule.country;
+    r.valid_from = rule.valid_from;
+    for (std::string_view line : rule.validity()) r.validity.push_back(line);
+
+    Verdict v = rule.decide(parts, nullptr);
+    if (v.kind == Verdict::Kind::ask) {
+        r.question = v.question;
+        r.question_list = shown_once(rule);
+        if (!answer) {
+            r.status = Status::needs_answer;
+            return r;
+        }
+        const ReadAnswer read = read_answer(v.question.kind, *answer);
+        if (!read.ok) {
+            r.status = Status::refused;
+            r.messages = read.refusal;
+            return r;
+        }
+        v = rule.decide(parts, &read.answer);
+        // A rule that gives up on the answer (Latvia, Lithuania) refuses it:
+        // another answer could place the call.
+        if (v.kind == Verdict::Kind::declined) v.kind = Verdict::Kind::refused;
+    }
+
+    switch (v.kind) {
+    case Verdict::Kind::placed:
+        r.status = Status::placed;
+        r.region = v.region;
+        break;
+    case Verdict::Kind::refused:
+        r.status = Status::refused;
+        r.messages = printed(v.lines);
+        break;
+    case Verdict::Kind::declined: report_decline(v, r); break;
+    case Verdict::Kind::ask: r.status = Status::needs_answer; break;  // a rule asks once
+    }
+    return r;
+}
+
+}  // namespace tarven
