@@ -3,7 +3,7 @@
 # As root it runs apt-get; otherwise it prints the exact line to run and fails.
 set -eu
 
-packages="g++ cmake make pkg-config libncurses-dev libasound2-dev libvterm-dev libgtest-dev dpkg-dev file groff-base"
+packages="g++ cmake make pkg-config libncurses-dev libasound2-dev nlohmann-json3-dev libvterm-dev libgtest-dev dpkg-dev file groff-base"
 [ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
 [ "${1:-}" = "--bench" ] && packages="$packages valgrind"
 [ "${1:-}" = "--package" ] && packages="$packages dpkg-dev file groff-base"
