@@ -109,6 +109,9 @@ public:
     virtual Key read_key() = 0;
     // True, and the key taken, when a Ctrl+C is waiting; other keys stay queued.
     virtual bool interrupt_pending() = 0;
+    // True when the terminal is gone (hung up, its input closed): nothing
+    // more can be read. Does not wait.
+    virtual bool input_lost() = 0;
     // Sound the terminal bell once.
     virtual void bell() = 0;
 };

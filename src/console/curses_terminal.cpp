@@ -208,6 +208,11 @@ public:
         return interrupt_queued();
     }
 
+    bool input_lost() override {
+        if (!input_lost_) wait_for_input(0);
+        return input_lost_;
+    }
+
     void bell() override {
         if (!restored_) beep();
     }

@@ -27,6 +27,8 @@ public:
     void present(const ScreenModel& model) override { shown_ = model; ++presents_; }
     Key read_key() override;
     bool interrupt_pending() override;
+    // The script's input ends once it is used up and nothing refills it.
+    bool input_lost() override { return script_.empty() && !refill_; }
     void bell() override { ++bells_; }
 
     // The screen as last presented.
