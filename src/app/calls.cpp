@@ -503,7 +503,10 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
 
 int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err) {
     LineReader reader(in_fd);
+    // Output gathers in a block of a fixed size, written when it is full.
+    constexpr std::size_t kBlock = 1 << 16;
     std::string chunk;
+    chunk.reserve(2 * kBlock);
     if (options.format == Format::tsv) chunk = kTsvHeader;
     bool any_bad = false;
     std::size_t number = 0;
@@ -527,7 +530,7 @@ int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* 
             append_suffix(chunk, options.format, "bad_input", "line " + std::to_string(number) + ": " + why);
         }
         // Written in blocks, so memory stays constant for any input.
-        if (chunk.size() >= (1 << 16)) {
+        if (chunk.size() >= kBlock) {
             if (!write_text(out, chunk)) break;
             chunk.clear();
         }
