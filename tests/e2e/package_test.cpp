@@ -14,18 +14,19 @@
 #include "app/options.h"
 #include "e2e/run_command.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEN_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEN_SANITIZED 1
-#endif
-#endif
-
 namespace tarven::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether this build fortifies libc calls: the tests are compiled with the
+// program's flags. The Debug and sanitizer builds do not, as fortifying
+// needs the optimiser and would hide faults from the sanitizers.
+#if defined(_FORTIFY_SOURCE) && _FORTIFY_SOURCE > 0
+constexpr bool kFortified = true;
+#else
+constexpr bool kFortified = false;
+#endif
 
 const fs::path kBuildDir = fs::path(TARVEN_BINARY).parent_path();
 const fs::path kSourceDir = TARVEN_SOURCE_DIR;
@@ -69,12 +70,7 @@ private:
 
 class Package : public testing::Test {
 protected:
-    void SetUp() override {
-#ifdef TARVEN_SANITIZED
-        GTEST_SKIP() << "the package is made from the normal build, not the sanitizer build";
-#endif
-        ASSERT_FALSE(dir_.path().empty());
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
 
     // The .deb made by CPack from this build, under the given umask; empty
     // when it could not be made.
@@ -223,7 +219,9 @@ TEST_F(Package, LintianFindsNoErrorOrWarningEvenUnderAStrictUmask) {
     std::istringstream lines(lintian.out);
     std::vector<std::string> complaints;
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0 || line.find(" hardening-") != std::string::npos)
+        if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0 ||
+            (line.find(" hardening-") != std::string::npos &&
+             (kFortified || line.find(" hardening-no-fortify-functions ") == std::string::npos)))
             complaints.push_back(line);
     EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
     EXPECT_TRUE(complaints.empty()) << testing::PrintToString(complaints);
@@ -290,7 +288,7 @@ TEST_F(Package, ProgramIsHardenedAndStripped) {
         if (at != std::string::npos && line.find("__stack_chk_fail@") == std::string::npos)
             fortified.push_back(line.substr(line.rfind(' ', at) + 1));
     }
-    EXPECT_FALSE(fortified.empty()) << "no fortified libc call:\n" << symbols.out;
+    EXPECT_EQ(!fortified.empty(), kFortified) << testing::PrintToString(fortified);
 }
 
 // The copyright and the licence read the same in every place that states them.
