@@ -295,8 +295,12 @@ TEST_F(Package, ProgramIsHardenedAndStripped) {
 TEST(Licence, LicenceFileVersionManualAndPackageAgree) {
     const std::string licence = read_file(kSourceDir / "LICENSE");
     ASSERT_EQ(first_line(licence), "MIT License");
-    const std::string holder = "2026 the TARVEN Tool maintainers";
-    EXPECT_NE(licence.find("Copyright (c) " + holder + "\n"), std::string::npos);
+    // The year and the holder, as LICENSE states them.
+    const std::string notice = "\nCopyright (c) ";
+    const std::size_t at = licence.find(notice);
+    ASSERT_NE(at, std::string::npos);
+    const std::string holder = first_line(licence.substr(at + notice.size()));
+    EXPECT_NE(holder.find(" the TARVEN Tool maintainers"), std::string::npos) << holder;
 
     EXPECT_NE(version_text().find("Copyright (C) " + holder + ".\nLicense MIT: "), std::string::npos)
         << version_text();
