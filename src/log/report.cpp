@@ -25,9 +25,11 @@ std::string_view country_of(RegionNumber n) {
     return block ? block->name : std::string_view();
 }
 
-void remember_call(std::vector<std::string>& calls, const std::string& call) {
-    if (calls.size() >= kExampleCalls || call.empty()) return;
-    if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
+// Keeps the first few distinct calls, and notes when there are others.
+void remember_call(std::vector<std::string>& calls, bool& more, const std::string& call) {
+    if (call.empty() || std::find(calls.begin(), calls.end(), call) != calls.end()) return;
+    if (calls.size() < kExampleCalls) calls.push_back(call);
+    else more = true;
 }
 
 // The reason a contact is not placed, without what is particular to it.
@@ -89,13 +91,13 @@ void append_wrapped(std::string& out, const std::vector<std::pair<std::string, i
     out += line + "\n";
 }
 
-std::string calls_text(const std::vector<std::string>& calls, std::size_t count) {
+std::string calls_text(const std::vector<std::string>& calls, bool more) {
     std::string text;
     for (const std::string& call : calls) {
         if (!text.empty()) text += ", ";
         text += call;
     }
-    if (count > calls.size()) text += ", ...";
+    if (more) text += ", ...";
     return text;
 }
 
@@ -120,7 +122,7 @@ void AwardReport::add(const Contact& c) {
         g.country = country;
         g.valid_from = c.resolution.valid_from;
         ++g.count;
-        remember_call(g.calls, c.call);
+        remember_call(g.calls, g.more_calls, c.call);
         return;
     }
     const std::string topic = c.status == ContactStatus::needs_answer
@@ -135,7 +137,7 @@ void AwardReport::add(const Contact& c) {
         if (c.status == ContactStatus::needs_answer) g.field = std::string(answer_field_for(c.resolution));
     }
     ++g.count;
-    remember_call(g.calls, c.call);
+    remember_call(g.calls, g.more_calls, c.call);
 }
 
 std::size_t AwardReport::worked() const {
@@ -281,7 +283,7 @@ std::string render_text(const AwardReport& report, bool colour) {
                 out += " (set " + (g.field.empty() ? std::string() : g.field + " or ") + std::string(kAnswerField) +
                        ")";
             }
-            if (!g.calls.empty()) out += ": " + calls_text(g.calls, g.count);
+            if (!g.calls.empty()) out += ": " + calls_text(g.calls, g.more_calls);
             out += "\n";
         }
     }
@@ -291,7 +293,7 @@ std::string render_text(const AwardReport& report, bool colour) {
         for (const EarlyGroup& g : early) {
             out += "  " + g.country + ", valid from " + date_text(g.valid_from) + ": " +
                    count_text(g.count, "contact", "contacts");
-            if (!g.calls.empty()) out += ": " + calls_text(g.calls, g.count);
+            if (!g.calls.empty()) out += ": " + calls_text(g.calls, g.more_calls);
             out += "\n";
         }
     }

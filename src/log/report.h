@@ -31,6 +31,7 @@ struct UnplacedGroup {
     std::string field;   // needs_answer: the standard field that answers it, if any
     std::size_t count = 0;
     std::vector<std::string> calls;  // the first few, each once
+    bool more_calls = false;         // other calls than these
 };
 
 // Contacts before the first date their country counts from.
@@ -39,6 +40,7 @@ struct EarlyGroup {
     Date valid_from;
     std::size_t count = 0;
     std::vector<std::string> calls;
+    bool more_calls = false;
 };
 
 class AwardReport {
