@@ -90,7 +90,8 @@ struct LogCase {
     std::size_t max_record = AdifReader::kMaxRecord;
 };
 
-const std::string kHeader = "Exported by a logger\n" + f("ADIF_VER", "3.1.4") + " " + f("PROGRAMID", "Logger") + "\n<EOH>\n";
+const std::string kHeader =
+    "Exported by a logger\n" + f("ADIF_VER", "3.1.4") + " " + f("PROGRAMID", "Logger") + "\n<EOH>\n";
 
 std::vector<LogCase> messy_logs() {
     return {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -206,7 +207,9 @@ TEST(Annotation, AgreesWithTheResolverOnEveryRecord) {
         for (const std::string& answer : answers) asked.push_back({call, answer});
     }
     std::string log = "<EOH>\n";
-    for (const Asked& a : asked) log += f("CALL", a.call) + (a.answer ? " " + f("APP_TARVEN_ANSWER", *a.answer) : "") + " <EOR>\n";
+    for (const Asked& a : asked) {
+        log += f("CALL", a.call) + (a.answer ? " " + f("APP_TARVEN_ANSWER", *a.answer) : "") + " <EOR>\n";
+    }
 
     MemorySource in(log);
     StringSink out;
@@ -311,8 +314,9 @@ TEST(AwardReport, JsonHoldsTheCountsAndEachRegionWorked) {
     EXPECT_EQ(j["worked"], 2);
     EXPECT_EQ(j["confirmed"], 1);
     ASSERT_EQ(j["regions"].size(), 2u);
-    EXPECT_EQ(j["regions"][0], nlohmann::json::parse(
-                                   R"({"region":59,"name":"Sued Bayern","country":"Germany","qsos":2,"confirmed":false})"));
+    EXPECT_EQ(j["regions"][0],
+              nlohmann::json::parse(
+                  R"({"region":59,"name":"Sued Bayern","country":"Germany","qsos":2,"confirmed":false})"));
     EXPECT_EQ(j["regions"][1]["region"], 160);
     EXPECT_EQ(j["regions"][1]["confirmed"], true);
     // Austria: worked one of its nine, the others missing.
@@ -353,7 +357,8 @@ TEST(AwardReport, TextSaysTheSameInColourAndWithout) {
     EXPECT_EQ(stripped, plain);
 
     for (const char* piece : {"Euro-Regions worked: 2 of 242, confirmed: 1\n", " 160*", "  59+",
-                              "  missing: 161 Salzburg, 162 Niederoesterreich, 163 Burgenland,", "needs_answer: postal_code:", "3 contacts (set APP_TARVEN_ANSWER): F5ABC, F6XYZ\n",
+                              "  missing: 161 Salzburg, 162 Niederoesterreich, 163 Burgenland,",
+                              "needs_answer: postal_code:", "3 contacts (set APP_TARVEN_ANSWER): F5ABC, F6XYZ\n",
                               "Austria, valid from 1995-01-01: 1 contact: OE3ABC", "1 malformed"})
         EXPECT_NE(plain.find(piece), std::string::npos) << piece << "\n" << plain;
     // Every region number is in the grid.
