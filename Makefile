@@ -52,6 +52,8 @@ test-asan: deps
 # fuzz/corpus/<target>/ once fixed, so the tests replay them).
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := text_answer number_answer key_decoding program
+# ADIF logs.
+FUZZ_TARGETS += adif
 fuzz:
 	@sh scripts/deps.sh --fuzz
 	@CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

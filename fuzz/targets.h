@@ -12,4 +12,7 @@ int number_answer(const std::uint8_t* data, std::size_t size);
 int key_decoding(const std::uint8_t* data, std::size_t size);
 int program(const std::uint8_t* data, std::size_t size);
 
+// ADIF logs: the reader and the annotation (fuzz/adif.cpp).
+int adif(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tarven::fuzz

@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Target{"text_answer", fuzz::text_answer},
                                            Target{"number_answer", fuzz::number_answer},
                                            Target{"key_decoding", fuzz::key_decoding},
-                                           Target{"program", fuzz::program}),
+                                           Target{"program", fuzz::program},
+                                           // ADIF logs.
+                                           Target{"adif", fuzz::adif}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
