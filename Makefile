@@ -78,6 +78,7 @@ bench:
 	@$(CMAKE) --build build-bench-tools -j $(JOBS)
 	sh bench/run.sh build-bench/tarven build-bench-tools --update
 	sh bench/batch.sh build-bench/tarven build-bench-tools
+	sh bench/logbook.sh build-bench/tarven build-bench-tools
 
 # The stripped program into $(PREFIX)/bin, the manual into
 # $(PREFIX)/share/man/man1, the copyright and the changelog into
