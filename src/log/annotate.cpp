@@ -19,10 +19,19 @@ std::size_t separator_length(std::string_view bytes, std::size_t at) {
 }
 
 void append_field(std::string& out, std::string_view name, std::string_view value, std::string_view separator) {
+    char length[24];
+    char* end = length + sizeof length;
+    char* digits = end;
+    std::size_t n = value.size();
+    do {
+        *--digits = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    out.reserve(out.size() + name.size() + value.size() + separator.size() + 24);
     out += '<';
     out += name;
     out += ':';
-    out += std::to_string(value.size());
+    out.append(digits, end);
     out += '>';
     out += value;
     out += separator;
@@ -115,6 +124,7 @@ LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notic
     RecordCleaner cleaner;
     ContactJudge judge;
     PlacedFields placed;
+    std::string not_placed;  // the status field, made again for each record
     while (reader.next(segment)) {
         if (segment.kind != SegmentKind::record) {
             out.write(segment.bytes);
@@ -153,8 +163,10 @@ LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notic
         if (contact.status == ContactStatus::before_validity) ++counts.before_validity;
 
         const std::string_view separator = separator_before_end(*record);
-        const std::string not_placed =
-            contact.status == ContactStatus::placed ? std::string() : annotation_for(contact, separator);
+        if (contact.status != ContactStatus::placed) {
+            not_placed.clear();
+            append_field(not_placed, kStatusField, status_text(contact), separator);
+        }
         const std::string& added = contact.status == ContactStatus::placed ? placed(contact, separator) : not_placed;
         out.write(record->bytes.substr(0, record->end_tag));
         out.write(added);

@@ -88,15 +88,36 @@ std::string shown_value(std::string_view text) {
     return out;
 }
 
-std::string joined(const Lines& lines) {
-    std::string text;
+// Code page 850 text as UTF-8; most texts are ASCII, the same in both.
+void append_utf8(std::string& out, std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += cp850_to_utf8(text);
+            return;
+        }
+    }
+    out.append(text);
+}
+
+void append_joined(std::string& out, const Lines& lines) {
+    bool first = true;
     for (std::string_view line : lines) {
         const std::string_view t = trim(line);
         if (t.empty()) continue;
-        if (!text.empty()) text += ' ';
-        text += cp850_to_utf8(t);
+        if (!first) out += ' ';
+        append_utf8(out, t);
+        first = false;
     }
-    return text;
+}
+
+void append_date(std::string& out, const Date& d) {
+    char text[10] = {static_cast<char>('0' + d.year / 1000 % 10), static_cast<char>('0' + d.year / 100 % 10),
+                     static_cast<char>('0' + d.year / 10 % 10),   static_cast<char>('0' + d.year % 10),
+                     '-',
+                     static_cast<char>('0' + d.month / 10 % 10),  static_cast<char>('0' + d.month % 10),
+                     '-',
+                     static_cast<char>('0' + d.day / 10 % 10),    static_cast<char>('0' + d.day % 10)};
+    out.append(text, sizeof text);
 }
 
 }  // namespace
@@ -230,15 +251,22 @@ std::string_view contact_status_name(ContactStatus status) {
     return "";
 }
 
-std::string_view answer_field_for(const Resolution& alone) {
-    if (alone.status != Status::needs_answer || !alone.rule || !alone.question) return {};
-    const RuleId rule = *alone.rule;
-    const Topic topic = alone.question->topic;
+namespace {
+
+// The standard field that answers the question of `topic` from `rule`.
+std::string_view answer_field(RuleId rule, Topic topic) {
     if (rule == RuleId::germany && topic == Topic::dok) return "DARC_DOK";
     if (rule == RuleId::italy && topic == Topic::province) return "STATE";
     if ((rule == RuleId::poland || rule == RuleId::sweden) && topic == Topic::region_letter) return "STATE";
     if (rule == RuleId::greece && topic == Topic::iota) return "IOTA";
     return {};
+}
+
+}  // namespace
+
+std::string_view answer_field_for(const Resolution& alone) {
+    if (alone.status != Status::needs_answer || !alone.rule || !alone.question) return {};
+    return answer_field(*alone.rule, alone.question->topic);
 }
 
 std::optional<Date> read_adif_date(std::string_view text) {
@@ -262,8 +290,13 @@ std::optional<Date> read_adif_date(std::string_view text) {
 }
 
 std::string date_text(const Date& d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    if (d.year < 0 || d.year > 9999) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+        return text;
+    }
+    std::string text;
+    append_date(text, d);
     return text;
 }
 
@@ -292,6 +325,39 @@ Contact judge_call(const ContactFields& fields) {
         return c;
     }
     c.call = std::move(*read);
+
+    // Most calls that ask are answered by the field the record has: judged
+    // with it at once, the call's question is checked afterwards. Otherwise
+    // the call alone tells which question, and so which field, applies.
+    std::optional<std::string> guess;
+    std::string_view guess_from;
+    if (const auto own = given(fields.answer)) {
+        guess = std::string(*own);
+        guess_from = kAnswerField;
+    } else if (const auto dok = given(fields.darc_dok)) {
+        guess = dok_answer(*dok);
+        guess_from = "DARC_DOK";
+    } else if (const auto state = given(fields.state)) {
+        guess = std::string(*state);
+        guess_from = "STATE";
+    } else if (const auto iota = given(fields.iota)) {
+        guess = iota_answer(*iota);
+        if (guess) guess_from = "IOTA";
+    }
+    if (guess && guess->size() <= kMaxTyped) {
+        Resolution r = resolve(c.call, *guess);
+        const bool asked = r.question.has_value() && r.rule.has_value();
+        if (!asked || guess_from == kAnswerField || answer_field(*r.rule, r.question->topic) == guess_from) {
+            if (asked) {
+                c.answer = std::move(*guess);
+                c.answer_from = guess_from;
+            }
+            c.resolution = std::move(r);
+            c.status = status_of(c.resolution.status);
+            if (c.status == ContactStatus::placed) c.region = c.resolution.region;
+            return c;
+        }
+    }
 
     c.resolution = resolve(c.call);
     if (c.resolution.status == Status::needs_answer) {
@@ -415,29 +481,44 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
 }
 
 std::string status_text(const Contact& c) {
-    const std::string word(contact_status_name(c.status));
     const Resolution& r = c.resolution;
+    std::string out;
+    out.reserve(96);
+    out += contact_status_name(c.status);
+    out += ": ";
     switch (c.status) {
     case ContactStatus::placed: return {};
     case ContactStatus::needs_answer:
-        return word + ": " + std::string(topic_name(r.question->topic)) + ": " +
-               cp850_to_utf8(trim(r.question->prompt));
+        out += topic_name(r.question->topic);
+        out += ": ";
+        append_utf8(out, trim(r.question->prompt));
+        return out;
     case ContactStatus::refused: {
-        const std::string why = joined(r.messages);
-        return word + ": '" + shown_value(c.answer) + "' from " + std::string(c.answer_from) + ": " +
-               (why.empty() ? std::string("the answer is not accepted") : why);
+        out += '\'';
+        out += shown_value(c.answer);
+        out += "' from ";
+        out += c.answer_from;
+        out += ": ";
+        const std::size_t before = out.size();
+        append_joined(out, r.messages);
+        if (out.size() == before) out += "the answer is not accepted";
+        return out;
     }
     case ContactStatus::not_eu:
     case ContactStatus::bad_callsign:
-    case ContactStatus::cannot_place: return word + ": " + joined(r.messages);
+    case ContactStatus::cannot_place: append_joined(out, r.messages); return out;
     case ContactStatus::before_validity:
-        return word + ": " + date_text(*c.date) + " is before " + date_text(r.valid_from) + " (" +
-               std::string(r.country) + ")";
-    case ContactStatus::no_call: return word + ": the record has no CALL";
-    case ContactStatus::bad_date:
-        return word + ": QSO_DATE '" + shown_value(c.date_written) + "' is not a date (YYYYMMDD)";
+        out += date_text(*c.date);
+        out += " is before ";
+        out += date_text(r.valid_from);
+        out += " (";
+        out += r.country;
+        out += ')';
+        return out;
+    case ContactStatus::no_call: return out + "the record has no CALL";
+    case ContactStatus::bad_date: return out + "QSO_DATE '" + shown_value(c.date_written) + "' is not a date (YYYYMMDD)";
     }
-    return word;
+    return out;
 }
 
 }  // namespace tarven
