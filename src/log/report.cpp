@@ -232,9 +232,15 @@ std::string render_text(const AwardReport& report, bool colour) {
     std::string out;
     out += "Euro-Regions worked: " + std::to_string(report.worked()) + " of " + std::to_string(kRegionCount) +
            ", confirmed: " + std::to_string(report.confirmed()) + "\n";
-    out += "Records: " + std::to_string(report.records()) + " read: " + std::to_string(report.counted()) +
-           " counted, " + std::to_string(report.not_placed()) + " not placed, " + std::to_string(report.early()) +
-           " before the validity date, " + std::to_string(report.malformed()) + " malformed\n\n";
+    // Wrapped, so that large counts still fit the width of a terminal.
+    append_wrapped(out,
+                   {{std::to_string(report.records()) + " read", -1},
+                    {std::to_string(report.counted()) + " counted", -1},
+                    {std::to_string(report.not_placed()) + " not placed", -1},
+                    {std::to_string(report.early()) + " before the validity date", -1},
+                    {std::to_string(report.malformed()) + " malformed", -1}},
+                   "Records:", "   ", paint);
+    out += "\n";
 
     // The grid: every region, 15 a row; * confirmed, + worked.
     for (RegionNumber n = 1; n <= kRegionCount; ++n) {
