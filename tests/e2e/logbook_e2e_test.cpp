@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/run_command.h"
+#include "log/contact.h"
 #include "regions/regions.h"
 #include "support/pty_harness.h"
 
@@ -295,6 +296,24 @@ TEST(Report, OnATerminalWithNoColorIsPlain) {
     const auto [row, column] = t.cell_of(59);
     ASSERT_GT(row, 0) << t.session.screen_text();
     EXPECT_EQ(t.session.pc_colour(row, column), -1);
+}
+
+TEST(Manual, DocumentsEveryLogbookFieldAndStatus) {
+    std::ifstream in(fs::path(TARVEN_SOURCE_DIR) / "doc" / "tarven.1");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string manual = text.str();
+    const std::size_t from = manual.find(".SH LOGBOOKS\n");
+    ASSERT_NE(from, std::string::npos);
+    const std::string section = manual.substr(from, manual.find("\n.SH ", from + 1) - from);
+    for (std::string_view name : {kRegionField, kRegionNameField, kStatusField, kAnswerField})
+        EXPECT_NE(section.find(name), std::string::npos) << name;
+    for (const char* field : {"CALL", "DARC_DOK", "STATE", "IOTA", "QSO_DATE", "QSL_RCVD", "LOTW_QSL_RCVD"})
+        EXPECT_NE(section.find(field), std::string::npos) << field;
+    for (int s = static_cast<int>(ContactStatus::needs_answer); s <= static_cast<int>(ContactStatus::bad_date); ++s) {
+        const std::string_view word = contact_status_name(static_cast<ContactStatus>(s));
+        EXPECT_NE(section.find(".B " + std::string(word) + "\n"), std::string::npos) << word;
+    }
 }
 
 }  // namespace
