@@ -325,6 +325,13 @@ Contact judge_call(const ContactFields& fields) {
         return c;
     }
     c.call = std::move(*read);
+    // Upper-cased already: decomposed once for every judgement below.
+    const CallsignParts parts = decompose(c.call);
+    auto judged = [&parts, &c](std::optional<std::string_view> answer) {
+        Resolution r = resolve_parts(parts, answer);
+        r.call = c.call;
+        return r;
+    };
 
     // Most calls that ask are answered by the field the record has: judged
     // with it at once, the call's question is checked afterwards. Otherwise
@@ -345,7 +352,7 @@ Contact judge_call(const ContactFields& fields) {
         if (guess) guess_from = "IOTA";
     }
     if (guess && guess->size() <= kMaxTyped) {
-        Resolution r = resolve(c.call, *guess);
+        Resolution r = judged(*guess);
         const bool asked = r.question.has_value() && r.rule.has_value();
         if (!asked || guess_from == kAnswerField || answer_field(*r.rule, r.question->topic) == guess_from) {
             if (asked) {
@@ -359,7 +366,7 @@ Contact judge_call(const ContactFields& fields) {
         }
     }
 
-    c.resolution = resolve(c.call);
+    c.resolution = judged(std::nullopt);
     if (c.resolution.status == Status::needs_answer) {
         std::optional<std::string> answer;
         if (const auto own = given(fields.answer)) {
@@ -382,7 +389,7 @@ Contact judge_call(const ContactFields& fields) {
                 c.resolution.status = Status::refused;
                 c.resolution.messages = Lines{kAnswerTooLong};
             } else {
-                c.resolution = resolve(c.call, *answer);
+                c.resolution = judged(*answer);
             }
         }
     }
