@@ -1,8 +1,8 @@
 // The ALSA speaker against the real library and devices that need no
 // hardware: ALSA's file plugin (over the "null" device, or into a FIFO the
-// test reads, or does not) and its "shm" client (a sound server on a socket
-// that accepts and never answers). Each test points HOME at its own
-// .asoundrc.
+// test reads, or does not, or a server process reads and then stops) and its
+// "shm" client (a sound server on a socket that accepts and never answers).
+// Each test points HOME at its own .asoundrc.
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,13 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <ctime>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -269,12 +273,68 @@ TEST_F(AlsaSpeakerTest, InterruptionStopsTheSoundAndReturnsFalse) {
 
 // Sound devices that hang the library: the call blocks and cannot be
 // interrupted from its thread, yet play returns on time.
-enum class Hang { server_never_answers, fifo_nobody_reads, reader_stops_mid_tune };
+enum class Hang { server_never_answers, fifo_nobody_reads, reader_stops_mid_tune, server_stopped };
+
+// A sound server as a process of its own: it reads the FIFO at the pace of
+// a sound card, stops itself (SIGSTOP) once a second of sound has come,
+// and once continued reads the rest as fast as it comes until the writer
+// closes. Only async-signal-safe calls after the fork: the test is threaded.
+pid_t start_server_that_stops(const fs::path& fifo) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    if (fd < 0) _exit(1);
+    constexpr long kBytesPerSecond = 2L * kSampleRate;
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    long total = 0;
+    bool stopped = false;
+    char buffer[4096];
+    for (;;) {
+        long want = sizeof buffer;
+        if (!stopped) {
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            const long elapsed_us = (now.tv_sec - start.tv_sec) * 1'000'000L + (now.tv_nsec - start.tv_nsec) / 1000;
+            want = std::min(want, elapsed_us * kBytesPerSecond / 1'000'000L - total);
+            if (total >= kBytesPerSecond) {
+                ::raise(SIGSTOP);
+                stopped = true;
+                continue;
+            }
+            if (want <= 0) {
+                const timespec pause{0, 5'000'000};
+                ::nanosleep(&pause, nullptr);
+                continue;
+            }
+        }
+        const ssize_t n = ::read(fd, buffer, static_cast<std::size_t>(want));
+        if (n == 0) _exit(0);
+        if (n < 0 && errno != EINTR) _exit(1);
+        if (n > 0) total += n;
+    }
+}
+
+// Lets the stopped server go on, and waits for it to read to the end.
+bool continue_and_reap(pid_t pid) {
+    ::kill(pid, SIGCONT);
+    const auto end = steady_clock::now() + milliseconds(10000);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 struct HangCase {
     const char* name;
     Hang hang;
-    bool interrupt;  // a Ctrl+C 300 ms into the tune; otherwise wait for the end
+    bool interrupt;  // a Ctrl+C into the tune; otherwise wait for the end
 };
 void PrintTo(const HangCase& c, std::ostream* os) { *os << c.name; }
 
@@ -283,6 +343,7 @@ class AlsaSpeakerHangs : public AlsaSpeakerTest, public ::testing::WithParamInte
 TEST_P(AlsaSpeakerHangs, PlayReturnsOnTime) {
     const HangCase& c = GetParam();
     int server = -1;
+    pid_t stopped_server = -1;
     std::optional<Fifo> fifo;
     if (c.hang == Hang::server_never_answers) {
         // A socket that takes the connection and never answers: connect()
@@ -296,6 +357,12 @@ TEST_P(AlsaSpeakerHangs, PlayReturnsOnTime) {
         ASSERT_EQ(::listen(server, 4), 0);
         use_config("pcm.!default { type shm; server stalled; pcm \"hw:0\" }\n"
                    "server.stalled { host \"localhost\"; socket \"" + socket_path.string() + "\" }\n");
+    } else if (c.hang == Hang::server_stopped) {
+        const fs::path path = home_ / "server.fifo";
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+        use_config(testing::file_device_config(path));
+        stopped_server = start_server_that_stops(path);
+        ASSERT_GT(stopped_server, 0);
     } else {
         fifo.emplace(home_ / "device.fifo");
         use_config(testing::file_device_config(fifo->path()));
@@ -304,7 +371,8 @@ TEST_P(AlsaSpeakerHangs, PlayReturnsOnTime) {
 
     auto speaker = make_alsa_speaker();
     const auto start = steady_clock::now();
-    const auto typed = start + milliseconds(300);
+    // Once the server has stopped, when there is one.
+    const auto typed = start + milliseconds(c.hang == Hang::server_stopped ? 1500 : 300);
     const bool finished =
         speaker->play(farewell_events(), [&] { return c.interrupt && steady_clock::now() >= typed; });
     const auto returned = steady_clock::now();
@@ -325,6 +393,9 @@ TEST_P(AlsaSpeakerHangs, PlayReturnsOnTime) {
     // Let the device go, so the tune can leave the library.
     if (server >= 0) ::close(server);
     if (fifo) fifo->read_to_the_end();
+    if (stopped_server > 0) {
+        EXPECT_TRUE(continue_and_reap(stopped_server)) << "the device was never closed";
+    }
     EXPECT_TRUE(wait_until_idle());
 }
 
@@ -335,7 +406,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HangCase{"FifoNobodyReadsCtrlC", Hang::fifo_nobody_reads, true},
                       HangCase{"FifoNobodyReadsToTheEnd", Hang::fifo_nobody_reads, false},
                       HangCase{"ReaderStopsMidTuneCtrlC", Hang::reader_stops_mid_tune, true},
-                      HangCase{"ReaderStopsMidTuneToTheEnd", Hang::reader_stops_mid_tune, false}),
+                      HangCase{"ReaderStopsMidTuneToTheEnd", Hang::reader_stops_mid_tune, false},
+                      HangCase{"ServerStoppedMidTuneCtrlC", Hang::server_stopped, true},
+                      HangCase{"ServerStoppedMidTuneToTheEnd", Hang::server_stopped, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
