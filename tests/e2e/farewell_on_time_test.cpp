@@ -77,8 +77,9 @@ struct Fault {
     const char* name;
     Device device;
     const char* behaviours = "";  // the stand-in's STUB_ALSA
-    // When the Ctrl+C is typed after the tune starts: inside the step that
-    // misbehaves, before the farewell gives the device up by itself.
+    // When the Ctrl+C is typed after the tune starts, inside the step that
+    // misbehaves and before the farewell gives the device up by itself
+    // (with a call that hangs: once it hangs).
     milliseconds ctrl_c_after{300};
 };
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
@@ -148,11 +149,11 @@ const Fault kFaults[] = {
     // A sound server that accepts the connection and never answers.
     {"OpenNeverReturns", Device::stub, "hang_open"},
     // A sound server stopped mid-tune: the write after 1 s of sound hangs.
-    {"WriteBlocksMidTune", Device::stub, "card,hang_write", milliseconds(1500)},
+    {"WriteBlocksMidTune", Device::stub, "card,hang_write"},
     // The last steps hang: the drain (from about 7.03 s) or the close (from
     // about 7.13 s), while the farewell still waits for the tune's end.
-    {"DrainNeverReturns", Device::stub, "card,hang_drain", milliseconds(7250)},
-    {"CloseNeverReturns", Device::stub, "card,hang_close", milliseconds(7250)},
+    {"DrainNeverReturns", Device::stub, "card,hang_drain"},
+    {"CloseNeverReturns", Device::stub, "card,hang_close"},
     // Dropping the stream after a Ctrl+C blocks in the plugin.
     {"DropNeverReturns", Device::stub, "card,hang_drop", milliseconds(1500)},
     // Writes that never take anything (given up after a second).
@@ -177,7 +178,9 @@ TEST_P(FarewellFaults, EndsByTheTunesLengthAndLeavesTheTerminalAsFound) {
     EXPECT_EQ(status.code, 0);
     EXPECT_LE(ms(end - start), ms(kTuneLength + kMostLate + kHarnessSlack));
     const std::string hang = hanging_call(GetParam().behaviours);
-    if (!hang.empty() && hang != "drop hangs") EXPECT_EQ(calls(log_, hang), 1) << "the device did not hang";
+    if (!hang.empty() && hang != "drop hangs") {
+        EXPECT_EQ(calls(log_, hang), 1) << "the device did not hang";
+    }
     if (std::string(GetParam().behaviours).find("card") != std::string::npos) {
         // A device that plays is heard to the end: the farewell did not give up early.
         EXPECT_GE(ms(end - start), ms(kTuneLength) - 200);
@@ -194,12 +197,16 @@ TEST_P(FarewellFaults, CtrlCEndsItAtOnce) {
     PtySession s(options_for(GetParam()));
     const auto start = reach_farewell(s);
     if (HasFailure()) return;
-    std::this_thread::sleep_until(start + GetParam().ctrl_c_after);
-    if (has_ended(s.pid())) GTEST_SKIP() << "the farewell gave up on the device before the Ctrl+C";
     const std::string hang = hanging_call(GetParam().behaviours);
     if (!hang.empty() && hang != "drop hangs") {
-        EXPECT_EQ(calls(log_, hang), 1) << "the Ctrl+C does not come while the call hangs";
+        // Typed while that call hangs.
+        s.wait_until([&] { return calls(log_, hang) > 0 || has_ended(s.pid()); }, kTuneLength + kMostLate);
+        ASSERT_EQ(calls(log_, hang), 1) << "the device never hung";
+        std::this_thread::sleep_for(milliseconds(50));
+    } else {
+        std::this_thread::sleep_until(start + GetParam().ctrl_c_after);
     }
+    ASSERT_FALSE(has_ended(s.pid())) << "the farewell ended before the Ctrl+C";
     const auto typed = steady_clock::now();
     s.press(KeyName::ctrl_c);
     const auto end = wait_end(s, milliseconds(20000));
@@ -208,7 +215,9 @@ TEST_P(FarewellFaults, CtrlCEndsItAtOnce) {
     EXPECT_EQ(status.code, 130);
     EXPECT_LE(ms(end - typed), ms(kMostAfterCtrlC + kHarnessSlack));
     EXPECT_NE(s.screen_text().find("*Break*"), std::string::npos) << s.screen_text();
-    if (!hang.empty()) EXPECT_EQ(calls(log_, hang), 1);
+    if (!hang.empty()) {
+        EXPECT_EQ(calls(log_, hang), 1);
+    }
     EXPECT_TRUE(same_modes(s.modes_before(), s.modes_now())) << "terminal line settings not restored";
     EXPECT_EQ(s.emulator_modes(), EmulatorModes{});
 }
