@@ -1,14 +1,20 @@
-# Wraps CMake. `make run` and `make test` install what is missing first.
+# Wraps CMake. Each target installs the Debian packages it needs first.
 JOBS   ?= $(shell nproc)
 CMAKE  ?= cmake
 PREFIX ?= /usr/local
+# The program alone, without the tests and their libraries: for make run,
+# make install and make package.
+PROGRAM_BUILD := build-program
+# What make install puts below $(DESTDIR)$(PREFIX), for make uninstall.
+INSTALLED := bin/tarven share/man/man1/tarven.1.gz share/doc/tarven/copyright share/doc/tarven/changelog.gz
 
-.PHONY: all configure build run test test-normal test-asan deps clean install package screenshots fuzz bench
+.PHONY: all configure build configure-program program run test test-normal test-asan deps clean install uninstall \
+	package screenshots fuzz bench
 
 all: build
 
 deps:
-	@sh scripts/deps.sh
+	@sh scripts/deps.sh --tests
 
 configure: deps
 	@$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -16,10 +22,18 @@ configure: deps
 build: configure
 	@$(CMAKE) --build build -j $(JOBS)
 
-# Builds only the program, so it starts without waiting for the tests.
-run: configure
-	@$(CMAKE) --build build -j $(JOBS) --target tarven
-	@./build/tarven
+configure-program:
+	@sh scripts/deps.sh
+	@$(CMAKE) -S . -B $(PROGRAM_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEN_TESTS=OFF >/dev/null
+
+# The program with its manual, changelog and copyright, as installed.
+program: configure-program
+	@$(CMAKE) --build $(PROGRAM_BUILD) -j $(JOBS)
+
+# Builds only the program and starts it.
+run: configure-program
+	@$(CMAKE) --build $(PROGRAM_BUILD) -j $(JOBS) --target tarven
+	@./$(PROGRAM_BUILD)/tarven
 
 # The whole suite twice: the normal build, then with ASan and UBSan.
 test: test-normal test-asan
@@ -61,17 +75,29 @@ bench:
 	@$(CMAKE) -S bench -B build-bench-tools -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@$(CMAKE) --build build-bench-tools -j $(JOBS)
 	sh bench/run.sh build-bench/tarven build-bench-tools --update
+	sh bench/batch.sh build-bench/tarven build-bench-tools
 
-# The program into $(PREFIX)/bin, the manual into $(PREFIX)/share/man/man1,
-# both below $(DESTDIR) when it is set (for staging).
-install: build
-	DESTDIR=$(DESTDIR) $(CMAKE) --install build --prefix $(PREFIX)
+# The stripped program into $(PREFIX)/bin, the manual into
+# $(PREFIX)/share/man/man1, the copyright and the changelog into
+# $(PREFIX)/share/doc/tarven; all below $(DESTDIR) when it is set (for
+# staging). New directories are rwxr-xr-x whatever the umask.
+install: program
+	umask 022 && DESTDIR="$(DESTDIR)" $(CMAKE) --install $(PROGRAM_BUILD) --prefix "$(PREFIX)" --strip
 
-# A Debian package of the normal build, in build/.
+# Removes what make install put there, given the same PREFIX and DESTDIR,
+# and the documentation directory once it is empty. Needs no build.
+uninstall:
+	@for f in $(INSTALLED); do \
+		p="$(DESTDIR)$(PREFIX)/$$f"; \
+		if [ -e "$$p" ] || [ -L "$$p" ]; then echo "Removing $$p"; rm -f "$$p" || exit 1; fi; \
+	done
+	@d="$(DESTDIR)$(PREFIX)/share/doc/tarven"; if [ -d "$$d" ]; then rmdir "$$d" 2>/dev/null || true; fi
+
+# The Debian package of the program, in $(PROGRAM_BUILD)/.
 package:
 	@sh scripts/deps.sh --package
-	@$(MAKE) --no-print-directory build
-	cd build && cpack -G DEB
+	@$(MAKE) --no-print-directory program
+	cd $(PROGRAM_BUILD) && cpack -G DEB
 
 # The README's pictures of the screens, made from the program itself.
 screenshots: build
@@ -79,4 +105,4 @@ screenshots: build
 	sh scripts/screenshots.sh build
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz $(PROGRAM_BUILD)

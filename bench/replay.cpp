@@ -67,6 +67,7 @@ public:
     }
     Key read_key() override { return keys_.read_key(); }
     bool interrupt_pending() override { return keys_.interrupt_pending(); }
+    bool input_lost() override { return keys_.input_lost(); }
     void bell() override {
         ++naive_bytes;
         keys_.bell();

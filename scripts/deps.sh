@@ -1,15 +1,34 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages that are missing for a task:
+#   sh scripts/deps.sh             what the program needs to build
+#   sh scripts/deps.sh --tests     and what the tests need
+#   sh scripts/deps.sh --package   and what making the Debian package needs
+#   sh scripts/deps.sh --fuzz      and the compiler of the fuzz targets
+#   sh scripts/deps.sh --bench     and the tools of the benchmarks
 # As root it runs apt-get; otherwise it prints the exact line to run and fails.
 set -eu
 
-packages="g++ cmake make pkg-config libncurses-dev libasound2-dev nlohmann-json3-dev libvterm-dev libgtest-dev dpkg-dev file groff-base"
-[ "${1:-}" = "--fuzz" ] && packages="$packages clang libclang-rt-14-dev"
-[ "${1:-}" = "--bench" ] && packages="$packages valgrind"
-[ "${1:-}" = "--package" ] && packages="$packages dpkg-dev file groff-base"
+# The compiler, the build tools and the headers of the program's libraries.
+packages="g++ cmake make pkg-config libncurses-dev libasound2-dev nlohmann-json3-dev"
+# CPack finds the package's dependencies with dpkg-shlibdeps, which needs file.
+package_tools="dpkg-dev file"
+
+for task in "$@"; do
+    case "$task" in
+    # The terminal emulator and the test framework; groff checks the manual;
+    # the package tests make and install the package, read its binary with
+    # readelf (binutils) and check it with lintian.
+    --tests) packages="$packages libvterm-dev libgtest-dev groff-base binutils lintian $package_tools" ;;
+    --package) packages="$packages $package_tools" ;;
+    --fuzz) packages="$packages clang libclang-rt-14-dev" ;;
+    --bench) packages="$packages valgrind" ;;
+    *) echo "deps.sh: unknown task '$task'" >&2; exit 2 ;;
+    esac
+done
 
 missing=""
 for p in $packages; do
+    case " $missing " in *" $p "*) continue ;; esac
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0

@@ -1,7 +1,11 @@
 // `tarven CALL [ANSWER]` and `tarven --batch`: the resolver's decisions as
 // text, JSON or tab-separated lines.
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -47,11 +51,23 @@ std::string shell_word(std::string_view call) {
     return quoted + "'";
 }
 
-// Text the program shows, as UTF-8 for output.
+// Text the program shows (code page 850), as UTF-8 for output. What the
+// user gave (calls, answers) is passed on as it came.
 std::string shown(std::string_view cp850) { return cp850_to_utf8(cp850); }
 
+void append_shown(std::string& out, std::string_view cp850) {
+    for (char c : cp850) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += cp850_to_utf8(cp850);
+            return;
+        }
+    }
+    out += cp850;
+}
+
+// "ER 59 Sued Bayern", in code page 850.
 std::string region_text(RegionNumber region) {
-    return "ER " + std::to_string(region) + " " + shown(region_name(region));
+    return "ER " + std::to_string(region) + " " + std::string(region_name(region));
 }
 
 Json lines_json(const Lines& lines) {
@@ -62,8 +78,8 @@ Json lines_json(const Lines& lines) {
 
 Json resolution_json(const Resolution& r, std::optional<std::string_view> answer) {
     Json j;
-    j["call"] = shown(r.call);
-    j["answer"] = answer ? Json(shown(*answer)) : Json(nullptr);
+    j["call"] = r.call;
+    j["answer"] = answer ? Json(*answer) : Json(nullptr);
     j["status"] = status_name(r.status);
     const bool placed = r.status == Status::placed;
     j["region"] = placed ? Json(r.region) : Json(nullptr);
@@ -82,15 +98,29 @@ Json resolution_json(const Resolution& r, std::optional<std::string_view> answer
 }
 
 // What a result says in one short phrase: the region, the question, or why not.
-std::string detail(const Resolution& r) {
-    if (r.status == Status::placed) return region_text(r.region);
-    if (r.status == Status::needs_answer && r.question) return shown(trim_end(r.question->prompt));
-    std::string text;
-    for (std::string_view line : r.messages) {
-        if (!text.empty()) text += ' ';
-        text += shown(trim_end(line));
+void append_detail(std::string& out, const Resolution& r) {
+    if (r.status == Status::placed) {
+        out += "ER ";
+        out += std::to_string(r.region);
+        out += ' ';
+        append_shown(out, region_name(r.region));
+        return;
     }
-    if (text.empty() && r.status == Status::refused) text = "the answer is not accepted";
+    if (r.status == Status::needs_answer && r.question) {
+        append_shown(out, trim_end(r.question->prompt));
+        return;
+    }
+    const std::size_t start = out.size();
+    for (std::string_view line : r.messages) {
+        if (out.size() > start) out += ' ';
+        append_shown(out, trim_end(line));
+    }
+    if (out.size() == start && r.status == Status::refused) out += "the answer is not accepted";
+}
+
+std::string detail(const Resolution& r) {
+    std::string text;
+    append_detail(text, r);
     return text;
 }
 
@@ -104,38 +134,103 @@ std::string tsv_field(std::string text) {
 
 constexpr std::string_view kTsvHeader = "call\tanswer\tstatus\tregion\tname\tcountry\tquestion\tmessage\n";
 
-void append_tsv(std::string& out, std::string_view call, std::optional<std::string_view> answer,
-                std::string_view status, const Resolution* r, std::string_view message) {
-    out += tsv_field(shown(call));
-    out += '\t';
-    if (answer) out += tsv_field(shown(*answer));
-    out += '\t';
-    out += status;
-    out += '\t';
-    if (r && r->status == Status::placed) {
-        out += std::to_string(r->region);
+// A result line is the call and the answer as given (its prefix), then what
+// was decided (its suffix). The suffix depends on the decision alone, so a
+// batch can reuse it for every call with the same decision key.
+void append_prefix(std::string& out, Format format, std::string_view call, std::optional<std::string_view> answer) {
+    switch (format) {
+    case Format::json:
+        out += "{\"call\":";
+        out += Json(call).dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += ",\"answer\":";
+        out += answer ? Json(*answer).dump(-1, ' ', false, Json::error_handler_t::replace) : "null";
+        break;
+    case Format::tsv:
+        out += tsv_field(std::string(call));
         out += '\t';
-        out += shown(region_name(r->region));
-    } else {
-        out += '\t';
+        if (answer) out += tsv_field(std::string(*answer));
+        break;
+    case Format::text:
+        out += call.empty() ? std::string_view("-") : call;
+        if (answer) {
+            out += ' ';
+            out += *answer;
+        }
+        break;
     }
-    out += '\t';
-    if (r) out += r->country;
-    out += '\t';
-    if (r && r->question) out += shown(trim_end(r->question->prompt));
-    out += '\t';
-    out += tsv_field(std::string(message));
+}
+
+// The suffix for a status and its one-line message, without a resolution
+// (a batch line that cannot be used).
+void append_suffix(std::string& out, Format format, std::string_view status, std::string_view message) {
+    switch (format) {
+    case Format::json: {
+        Json rest;
+        rest["status"] = status;
+        rest["messages"] = Json::array({message});
+        out += ',';
+        out += std::string_view(rest.dump(-1, ' ', false, Json::error_handler_t::replace)).substr(1);
+        break;
+    }
+    case Format::tsv:
+        out += '\t';
+        out += status;
+        out += "\t\t\t\t\t";
+        out += tsv_field(std::string(message));
+        break;
+    case Format::text:
+        out += ": ";
+        out += status;
+        out += ": ";
+        out += message;
+        break;
+    }
     out += '\n';
 }
 
-void append_tsv(std::string& out, const Resolution& r, std::optional<std::string_view> answer) {
-    const std::string message = r.status == Status::placed || r.status == Status::needs_answer ? "" : detail(r);
-    append_tsv(out, r.call, answer, status_name(r.status), &r, message);
+void append_suffix(std::string& out, Format format, const Resolution& r) {
+    switch (format) {
+    case Format::json: {
+        Json rest = resolution_json(r, std::nullopt);
+        rest.erase("call");
+        rest.erase("answer");
+        out += ',';
+        out += std::string_view(rest.dump(-1, ' ', false, Json::error_handler_t::replace)).substr(1);
+        break;
+    }
+    case Format::tsv:
+        out += '\t';
+        out += status_name(r.status);
+        out += '\t';
+        if (r.status == Status::placed) {
+            out += std::to_string(r.region);
+            out += '\t';
+            append_shown(out, region_name(r.region));
+        } else {
+            out += '\t';
+        }
+        out += '\t';
+        out += r.country;
+        out += '\t';
+        if (r.question) append_shown(out, trim_end(r.question->prompt));
+        out += '\t';
+        if (r.status != Status::placed && r.status != Status::needs_answer) out += tsv_field(detail(r));
+        break;
+    case Format::text:
+        out += ": ";
+        if (r.status != Status::placed) {
+            out += status_name(r.status);
+            out += ": ";
+        }
+        append_detail(out, r);
+        break;
+    }
+    out += '\n';
 }
 
 // The full answer to one call, as the screens would word it.
 std::string text_report(const Resolution& r, std::optional<std::string_view> answer) {
-    std::string out = "Callsign: " + shown(r.call) + "\n";
+    std::string out = "Callsign: " + r.call + "\n";
     auto line = [&out](std::string_view text) { out += shown(trim_end(text)) + "\n"; };
     for (std::string_view note : r.notes) line(note);
     for (std::string_view validity : r.validity) line(validity);
@@ -149,7 +244,7 @@ std::string text_report(const Resolution& r, std::optional<std::string_view> ans
     case Status::refused:
         if (r.question) {
             for (std::string_view item : r.question_list) line(item);
-            out += shown(r.question->prompt) + shown(answer.value_or("")) + "\n";
+            out += shown(r.question->prompt) + std::string(answer.value_or("")) + "\n";
         }
         if (r.messages.empty()) line("The answer is not accepted.");
         for (std::string_view message : r.messages) line(message);
@@ -187,18 +282,18 @@ public:
         too_long = false;
         for (;;) {
             const char* start = buffer_.data() + begin_;
-            if (const void* nl = std::memchr(start, '\n', end_ - begin_)) {
-                const std::size_t length = static_cast<const char*>(nl) - start;
+            if (const char* nl = find_line_end(start, buffer_.data() + end_)) {
+                const std::size_t length = static_cast<std::size_t>(nl - start);
                 line = std::string_view(start, length);
                 begin_ += length + 1;
-                too_long = skipping_;
+                too_long = skipping_ || length > kMaxBatchLine;
                 skipping_ = false;
                 return true;
             }
             if (eof_) {
                 if (begin_ == end_ && !skipping_) return false;
                 line = std::string_view(start, end_ - begin_);
-                too_long = skipping_;
+                too_long = skipping_ || line.size() > kMaxBatchLine;
                 skipping_ = false;
                 begin_ = end_;
                 return true;
@@ -225,6 +320,15 @@ public:
     int error() const { return error_; }
 
 private:
+    // The next '\n' in [from, to), or nullptr. Lines are short: a plain loop
+    // finds the end sooner than a library call that is made for long spans.
+    static const char* find_line_end(const char* from, const char* to) {
+        for (; from < to; ++from) {
+            if (*from == '\n') return from;
+        }
+        return nullptr;
+    }
+
     static constexpr std::size_t kBlock = 1 << 16;
     int fd_;
     std::vector<char> buffer_;
@@ -239,84 +343,121 @@ struct BatchLine {
     enum class Kind { skip, call, bad } kind = Kind::skip;
     std::string_view call;
     std::optional<std::string_view> answer;
-    std::string why;
+    const char* why = "";
 };
 
+// One pass over the line: the call is its first word, the answer the rest.
 BatchLine split_batch_line(std::string_view line, bool too_long) {
     BatchLine b;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (too_long) {
         b.kind = BatchLine::Kind::bad;
-        b.why = "the line is longer than " + std::to_string(kMaxBatchLine) + " bytes";
+        b.why = "the line is longer than 4096 bytes";
         return b;
     }
-    std::size_t i = 0;
-    while (i < line.size() && is_blank(line[i])) ++i;
-    if (i == line.size() || line[i] == '#') return b;
-    for (char c : line) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\t') || u == 0x7F) {
-            b.kind = BatchLine::Kind::bad;
-            b.why = "the line holds a control character";
-            return b;
-        }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end && is_blank(*p)) ++p;
+    if (p == end || *p == '#') return b;
+    const char* const call = p;
+    bool control = false;
+    while (p < end && !is_blank(*p)) control |= static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F, ++p;
+    b.call = std::string_view(call, static_cast<std::size_t>(p - call));
+    while (p < end && is_blank(*p)) ++p;
+    if (p < end) {
+        b.answer = std::string_view(p, static_cast<std::size_t>(end - p));
+        for (; p < end; ++p) control |= (static_cast<unsigned char>(*p) < 0x20 && *p != '\t') || *p == 0x7F;
     }
-    std::size_t j = i;
-    while (j < line.size() && !is_blank(line[j])) ++j;
-    b.call = line.substr(i, j - i);
-    while (j < line.size() && is_blank(line[j])) ++j;
-    if (j < line.size()) b.answer = line.substr(j);
+    if (control) {
+        b.kind = BatchLine::Kind::bad;
+        b.call = {};
+        b.answer.reset();
+        b.why = "the line holds a control character";
+        return b;
+    }
     b.kind = BatchLine::Kind::call;
     if (b.call.size() > kMaxField || (b.answer && b.answer->size() > kMaxField)) {
         b.kind = BatchLine::Kind::bad;
-        b.why = "a call or an answer is longer than " + std::to_string(kMaxField) + " characters";
+        b.why = "a call or an answer is longer than 255 characters";
     }
     return b;
 }
+static_assert(kMaxBatchLine == 4096 && kMaxField == 255, "the messages name the limits");
 
-void append_bad_input(std::string& out, Format format, std::size_t number, const BatchLine& b) {
-    const std::string message = "line " + std::to_string(number) + ": " + b.why;
-    switch (format) {
-    case Format::json: {
-        Json j;
-        j["call"] = b.call.empty() ? Json(nullptr) : Json(shown(b.call));
-        j["answer"] = b.answer ? Json(shown(*b.answer)) : Json(nullptr);
-        j["status"] = "bad_input";
-        j["messages"] = Json::array({message});
-        out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
-        out += '\n';
-        break;
+// The suffixes last written, by what they were made from: a batch has few
+// distinct outcomes (a region, a question, a message), so most lines reuse
+// one. Every text of a resolution but the call is a constant of the rules,
+// so the places of those texts identify it. A fixed number of slots: memory
+// stays constant.
+class SuffixCache {
+public:
+    const std::string& suffix(Format format, const Resolution& r) {
+        // What the format shows: a line of text or TSV the outcome and its
+        // message, JSON every field.
+        Signature sig;
+        sig.add(static_cast<std::size_t>(r.status), static_cast<std::size_t>(r.region));
+        if (r.question) sig.add(r.question->prompt);
+        for (std::string_view line : r.messages) sig.add(line);
+        if (format != Format::text) sig.add(r.country);
+        if (format == Format::json) {
+            sig.add(static_cast<std::size_t>(r.valid_from.year * 10000 + r.valid_from.month * 100 + r.valid_from.day),
+                    r.question ? 1 + static_cast<std::size_t>(r.question->topic) : 0);
+            sig.add(reinterpret_cast<std::uintptr_t>(r.question_list.data()), r.question_list.size());
+            for (const Lines* lines : {&r.validity, &r.notes, &r.messages}) {
+                sig.add(lines->size(), 0);
+                for (std::string_view line : *lines) sig.add(line);
+            }
+        }
+        Slot& slot = slots_[sig.hash() % slots_.size()];
+        if (!slot.used || !(slot.signature == sig)) {
+            slot.used = true;
+            slot.signature = sig;
+            slot.text.clear();
+            append_suffix(slot.text, format, r);
+        }
+        return slot.text;
     }
-    case Format::tsv: append_tsv(out, b.call, b.answer, "bad_input", nullptr, message); break;
-    case Format::text:
-        out += shown(b.call.empty() ? std::string_view("-") : b.call);
-        out += ": bad_input: " + message + "\n";
-        break;
-    }
-}
 
-void append_result(std::string& out, Format format, const Resolution& r, std::optional<std::string_view> answer) {
-    switch (format) {
-    case Format::json:
-        out += resolution_json(r, answer).dump(-1, ' ', false, Json::error_handler_t::replace);
-        out += '\n';
-        break;
-    case Format::tsv: append_tsv(out, r, answer); break;
-    case Format::text:
-        out += shown(r.call);
-        if (answer) {
-            out += ' ';
-            out += shown(*answer);
+private:
+    struct Signature {
+        std::array<std::uintptr_t, 40> words;  // the first `count` are used
+        std::size_t count = 0;
+        void add(std::uintptr_t a, std::uintptr_t b) {
+            if (count + 2 > words.size()) return;  // more than any resolution holds
+            words[count++] = a;
+            words[count++] = b;
         }
-        out += ": ";
-        if (r.status != Status::placed) {
-            out += status_name(r.status);
-            out += ": ";
+        void add(std::string_view text) { add(reinterpret_cast<std::uintptr_t>(text.data()), text.size()); }
+        std::size_t hash() const {
+            std::uint64_t h = 1469598103934665603ULL;
+            for (std::size_t i = 0; i < count; ++i) h = (h ^ words[i]) * 1099511628211ULL;
+            return static_cast<std::size_t>(h ^ (h >> 29));
         }
-        out += detail(r);
-        out += '\n';
-        break;
+        bool operator==(const Signature& other) const {
+            return count == other.count && std::equal(words.begin(), words.begin() + count, other.words.begin());
+        }
+    };
+    struct Slot {
+        bool used = false;
+        Signature signature;
+        std::string text;
+    };
+    std::array<Slot, 1024> slots_{};
+};
+
+// The call of a batch line as the search reads it, upper-cased into `call`;
+// false where the search would say "Redo from start".
+bool read_batch_call(std::string_view field, std::string& call) {
+    if (std::none_of(field.begin(), field.end(), [](char c) { return c == '"' || c == ','; })) {
+        call.assign(field);
+        for (char& c : call) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return true;
     }
+    const std::optional<std::string> read = read_callsign(field);
+    if (read) call = *read;
+    return read.has_value();
 }
 
 }  // namespace
@@ -351,7 +492,8 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
         break;
     case Format::tsv:
         text = std::string(kTsvHeader);
-        append_tsv(text, r, answer);
+        append_prefix(text, Format::tsv, r.call, answer);
+        append_suffix(text, Format::tsv, r);
         break;
     case Format::text: text = text_report(r, answer); break;
     }
@@ -361,29 +503,34 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
 
 int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err) {
     LineReader reader(in_fd);
+    // Output gathers in a block of a fixed size, written when it is full.
+    constexpr std::size_t kBlock = 1 << 16;
     std::string chunk;
+    chunk.reserve(2 * kBlock);
     if (options.format == Format::tsv) chunk = kTsvHeader;
     bool any_bad = false;
     std::size_t number = 0;
     std::string_view line;
     bool too_long = false;
+    std::string call;
+    CallsignParts parts;
+    auto cache = std::make_unique<SuffixCache>();
     while (reader.next(line, too_long)) {
         ++number;
         const BatchLine b = split_batch_line(line, too_long);
         if (b.kind == BatchLine::Kind::skip) continue;
-        if (b.kind == BatchLine::Kind::bad) {
-            any_bad = true;
-            append_bad_input(chunk, options.format, number, b);
-        } else if (const std::optional<std::string> call = read_callsign(b.call)) {
-            append_result(chunk, options.format, resolve(*call, b.answer), b.answer);
+        if (b.kind == BatchLine::Kind::call && read_batch_call(b.call, call)) {
+            append_prefix(chunk, options.format, call, b.answer);
+            parts = decompose(call);
+            chunk += cache->suffix(options.format, resolve_parts(parts, b.answer));
         } else {
             any_bad = true;
-            BatchLine unread = b;
-            unread.why = "the call cannot be read (Redo from start)";
-            append_bad_input(chunk, options.format, number, unread);
+            const char* why = b.kind == BatchLine::Kind::bad ? b.why : "the call cannot be read (Redo from start)";
+            append_prefix(chunk, options.format, b.call, b.answer);
+            append_suffix(chunk, options.format, "bad_input", "line " + std::to_string(number) + ": " + why);
         }
         // Written in blocks, so memory stays constant for any input.
-        if (chunk.size() >= (1 << 16)) {
+        if (chunk.size() >= kBlock) {
             if (!write_text(out, chunk)) break;
             chunk.clear();
         }

@@ -1,5 +1,6 @@
 // The rules by name, answers read as the console reads them, and the
 // resolver that turns a call and an answer into what the program decides.
+#include <algorithm>
 #include <array>
 
 #include "console/console.h"
@@ -80,13 +81,59 @@ std::string_view status_name(Status status) {
     return "";
 }
 
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim_blanks(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The common answers, read without the console's general parsers (which
+// give the same for them): a few digits with an optional sign, and a text
+// without quotes or commas.
+bool read_plain_number(std::string_view line, ReadAnswer& read) {
+    std::string_view s = trim_blanks(line);
+    const bool negative = !s.empty() && s.front() == '-';
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    if (s.empty() || s.size() > 5) return false;
+    long value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    if (value < -32768 || value > 32767) return false;  // the general parser says "Overflow"
+    read.ok = true;
+    read.answer.number = static_cast<std::int16_t>(value);
+    return true;
+}
+
+bool read_plain_text(std::string_view line, ReadAnswer& read) {
+    for (char c : line) {
+        if (c == '"' || c == ',') return false;
+    }
+    read.ok = true;
+    read.answer.text.assign(trim_blanks(line));
+    for (char& c : read.answer.text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return true;
+}
+
+}  // namespace
+
 ReadAnswer read_answer(AnswerKind kind, std::string_view line) {
     ReadAnswer read;
     if (kind == AnswerKind::text) {
+        if (read_plain_text(line, read)) return read;
         const TextAnswer text = parse_text_answer(line);
         read.ok = text.ok;
         if (text.ok) read.answer.text = upper_case(text.text);
     } else {
+        if (read_plain_number(line, read)) return read;
         const NumberAnswer number = parse_number_answer(line);
         read.ok = number.status == NumberAnswer::Status::ok;
         read.answer.number = number.value;
@@ -103,9 +150,14 @@ std::optional<std::string> read_callsign(std::string_view typed) {
 }
 
 Resolution resolve(std::string_view call, std::optional<std::string_view> answer) {
+    CallsignParts parts = decompose(upper_case(call));
+    Resolution r = resolve_parts(parts, answer);
+    r.call = std::move(parts.call);
+    return r;
+}
+
+Resolution resolve_parts(const CallsignParts& parts, std::optional<std::string_view> answer) {
     Resolution r;
-    r.call = upper_case(call);
-    const CallsignParts parts = decompose(r.call);
     if (italian_warning(parts)) r.notes.push_back(kItalianWarning);
 
     const Route to = route(parts);

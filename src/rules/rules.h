@@ -190,4 +190,8 @@ struct Resolution {
 // typed) for the question its rule asks, if any.
 Resolution resolve(std::string_view call, std::optional<std::string_view> answer = std::nullopt);
 
+// The same for a call already decomposed (its `call` upper-cased), for a
+// front end that has the parts at hand; the result's `call` is left empty.
+Resolution resolve_parts(const CallsignParts& parts, std::optional<std::string_view> answer = std::nullopt);
+
 }  // namespace tarven

@@ -1,5 +1,6 @@
 // The prefix routing: which country rule, direct result or ending a call
 // leads to, decided from its first characters alone.
+#include <array>
 #include <span>
 
 #include "search/search.h"
@@ -51,7 +52,11 @@ constexpr Route kReject{};
 
 // True when `field` is one character equal to one of `chars`.
 constexpr bool is_one_of(std::string_view field, std::string_view chars) {
-    return field.size() == 1 && chars.find(field[0]) != std::string_view::npos;
+    if (field.size() != 1) return false;
+    for (char c : chars) {
+        if (c == field[0]) return true;
+    }
+    return false;
 }
 
 bool matches(const Row& row, const CallsignParts& p) {
@@ -191,14 +196,22 @@ constexpr FirstLevel kFirstLevel[] = {
     {"V", kFirstV},          {"X", kFirstX}, {"Y", kFirstY}, {"Z", kFirstZ},
 };
 
+// The second-level table of each first character, indexed by its byte.
+constexpr std::array<std::span<const Row>, 256> by_first_character() {
+    std::array<std::span<const Row>, 256> table{};
+    for (const FirstLevel& level : kFirstLevel) {
+        for (char c : level.firsts) table[static_cast<unsigned char>(c)] = level.rows;
+    }
+    return table;
+}
+constexpr auto kByFirst = by_first_character();
+
 }  // namespace
 
 Route route(const CallsignParts& parts) {
-    for (const FirstLevel& level : kFirstLevel) {
-        if (!is_one_of(parts.first, level.firsts)) continue;
-        for (const Row& row : level.rows) {
-            if (matches(row, parts)) return row.to;
-        }
+    if (parts.first.size() != 1) return kReject;
+    for (const Row& row : kByFirst[static_cast<unsigned char>(parts.first[0])]) {
+        if (matches(row, parts)) return row.to;
     }
     return kReject;
 }

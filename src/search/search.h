@@ -3,7 +3,9 @@
 // to. No screen here: the screens and every other front end act on these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -11,16 +13,45 @@
 
 namespace tarven {
 
+// One part of a callsign: at most two characters, held in place. It reads
+// and compares like the text it holds.
+class Piece {
+public:
+    constexpr Piece() = default;
+    constexpr Piece(std::string_view text) : size_(text.size() < 2 ? text.size() : 2) {
+        for (std::size_t i = 0; i < size_; ++i) text_[i] = text[i];
+    }
+    constexpr Piece(const char* text) : Piece(std::string_view(text)) {}
+
+    constexpr operator std::string_view() const { return {text_, size_}; }
+    constexpr std::string_view view() const { return {text_, size_}; }
+    constexpr std::size_t size() const { return size_; }
+    constexpr bool empty() const { return size_ == 0; }
+    constexpr char operator[](std::size_t i) const { return text_[i]; }
+    friend constexpr bool operator==(const Piece& a, std::string_view b) {
+        if (a.size_ != b.size()) return false;
+        for (std::size_t i = 0; i < a.size_; ++i) {
+            if (a.text_[i] != b[i]) return false;
+        }
+        return true;
+    }
+
+private:
+    char text_[2] = {};
+    std::size_t size_ = 0;
+};
+void PrintTo(const Piece& piece, std::ostream* os);  // for test failure messages
+
 // The typed callsign, upper-cased, and the characters the rules decide on.
-// Each field but `call` is one character, or empty when the call is too short.
+// Each part but `call` is one character, or empty when the call is too short.
 struct CallsignParts {
     std::string call;
-    std::string first;
-    std::string second;
-    std::string area;    // character 3, or the last one when the call ends in "/x"
-    std::string third;   // character 3 as typed
-    std::string fourth;
-    std::string tail;    // the last two characters (the whole call when shorter)
+    Piece first;
+    Piece second;
+    Piece area;    // character 3, or the last one when the call ends in "/x"
+    Piece third;   // character 3 as typed
+    Piece fourth;
+    Piece tail;    // the last two characters (the whole call when shorter)
 };
 
 // Splits an upper-cased callsign into its parts.

@@ -32,6 +32,7 @@ struct CommandOptions {
     std::vector<std::string> env;    // NAME=value entries added or replaced
     std::vector<std::string> unset;  // names removed from the environment
     std::string stdout_path;         // empty: caught in a file
+    std::string stdin_path;          // empty: /dev/null
     std::filesystem::path cwd;       // empty: the current directory
     std::chrono::seconds timeout{60};
 };
@@ -80,7 +81,8 @@ inline CommandResult run_command(const std::vector<std::string>& argv, const Com
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const std::string in_path = options.stdin_path.empty() ? "/dev/null" : options.stdin_path;
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in_path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.cwd.c_str());

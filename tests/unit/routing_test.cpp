@@ -134,7 +134,9 @@ TEST(PrefixRouting, EveryRowOfEveryTable) {
         SCOPED_TRACE(c.call);
         const Route got = route(decompose(c.call));
         EXPECT_EQ(got.kind, c.expected.kind) << describe(got);
-        if (got.kind == Kind::rule) EXPECT_EQ(got.rule, c.expected.rule) << describe(got);
+        if (got.kind == Kind::rule) {
+            EXPECT_EQ(got.rule, c.expected.rule) << describe(got);
+        }
         EXPECT_EQ(got.region, c.expected.region);
         EXPECT_EQ(got.validity ? got.validity->line : std::string_view(), c.expected.validity);
         EXPECT_EQ(got.before, c.expected.before);
