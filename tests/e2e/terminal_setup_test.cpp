@@ -159,15 +159,15 @@ TEST_P(StalledTerminal, ATerminationSignalStillEndsTheProgram) {
     PtySession s;
     ASSERT_TRUE(s.wait_for_text("Choose an option: ", 8)) << s.screen_text();
     s.wait_settled();
-    // Every list page is a whole screen to draw.
-    std::string pages;
-    for (int n = 0; n < 200; ++n) pages += "2\r0\r     ";
-    // Typed, and nothing read, until the program is stuck.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Every list page is a whole screen to draw. A visit of the list is
+    // typed at a time, slowly enough for each page to be drawn (a paste is
+    // not drawn key by key), until the terminal's output and input are full.
+    const std::string visit = "2\r0\r     ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::size_t typed = 0;
     while (!(s.blocked_writing() && s.pending_input() > 0)) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the program never blocked writing";
-        typed += s.type_unread(std::string_view(pages).substr(typed % pages.size()));
+        typed += s.type_unread(std::string_view(visit).substr(typed % visit.size()));
         usleep(10000);
     }
     s.send_signal(GetParam());

@@ -175,7 +175,10 @@ TEST(FuzzReplay, FindsEveryFaultAndNamesItsInput) {
     EXPECT_EQ(failures[0].input, "abort");
     EXPECT_NE(failures[0].why.find("on purpose"), std::string::npos) << failures[0].why;
     EXPECT_EQ(failures[1].input, "crash");
-    EXPECT_NE(failures[1].why.find("killed by"), std::string::npos) << failures[1].why;
+    // Killed by the signal, or, under a sanitizer, its report of it.
+    const bool seen = failures[1].why.find("killed by") != std::string::npos ||
+                      failures[1].why.find("SEGV") != std::string::npos;
+    EXPECT_TRUE(seen) << failures[1].why;
     EXPECT_EQ(failures[2].input, "fail");
     EXPECT_TRUE(replay(faulty_target, {input("fine"), input("fine at last")}).empty());
 }
