@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Target{"text_answer", fuzz::text_answer},
                                            Target{"number_answer", fuzz::number_answer},
                                            Target{"key_decoding", fuzz::key_decoding},
-                                           Target{"program", fuzz::program}),
+                                           Target{"program", fuzz::program},
+                                           Target{"resolver", fuzz::resolver}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A target with faults on purpose: the replay must see each one, name its
