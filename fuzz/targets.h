@@ -11,5 +11,6 @@ int text_answer(const std::uint8_t* data, std::size_t size);
 int number_answer(const std::uint8_t* data, std::size_t size);
 int key_decoding(const std::uint8_t* data, std::size_t size);
 int program(const std::uint8_t* data, std::size_t size);
+int resolver(const std::uint8_t* data, std::size_t size);
 
 }  // namespace tarven::fuzz
