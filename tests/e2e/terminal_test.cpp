@@ -310,12 +310,15 @@ TEST(TerminalE2E, TooSmallATerminalShowsANoticeAndKeysWait) {
     options.columns = 60;
     options.rows = 20;
     PtySession s(options);
-    ASSERT_TRUE(s.wait_for_text("needs a terminal of at least 80x24")) << s.screen_text();
-    // Wrapped at words, with the size it has now.
+    // Wrapped at words, with the size it has now; the notice may arrive in
+    // pieces, so its end is waited for.
+    ASSERT_TRUE(s.wait_for_text("(now 60x20)", 2)) << s.screen_text();
+    s.wait_settled();
     EXPECT_EQ(s.row_text(1), "TARVEN Tool needs a terminal of at least 80x24 - please");
     EXPECT_EQ(s.row_text(2), "enlarge it (now 60x20)");
     s.resize(30, 10);
     EXPECT_TRUE(s.wait_for_text("(now 30x10)", 3)) << s.screen_text();
+    s.wait_settled();
     EXPECT_EQ(s.row_text(1), "TARVEN Tool needs a terminal");
     s.type("3\r");  // kept until the menu can be seen
     s.wait_settled(300ms);
