@@ -51,7 +51,7 @@ test-asan: deps
 # inputs go to build-fuzz/corpus/, crashes to build-fuzz/ (add them to
 # fuzz/corpus/<target>/ once fixed, so the tests replay them).
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := text_answer number_answer key_decoding program
+FUZZ_TARGETS := text_answer number_answer key_decoding program resolver
 # ADIF logs.
 FUZZ_TARGETS += adif
 fuzz:

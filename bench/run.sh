@@ -1,5 +1,5 @@
 #!/bin/sh
-# Measures the five figures and prints them as a markdown table; with
+# Measures the six figures and prints them as a markdown table; with
 # --update, also writes the table into bench/README.md.
 #   sh bench/run.sh PROGRAM TOOLS_DIR [--update]
 # PROGRAM is the tarven binary, TOOLS_DIR the build of bench/CMakeLists.txt.
@@ -77,6 +77,38 @@ tune=$("$tools/tune_check" "$work/tune.raw" 2>"$work/tune.err" || true)
 tune_err=$(field max_error_frames "$tune")
 tune_frames=$(field frames "$tune")
 
+# ---- Memory with the tune ----------------------------------------------
+# The whole session with the tune played into ALSA's file device, against
+# the sum of the minimal ncurses program and a minimal ALSA program playing
+# the same tune into the same device; the least of five runs each. Every
+# run must have played the whole tune, or the figure says so.
+echo "6 memory with the tune (least of 5 runs each)" >&2
+: >"$work/tune_rss.t"
+: >"$work/tune_rss.c"
+: >"$work/tune_rss.a"
+tune_runs_whole=yes
+heard() { "$tools/tune_check" "$work/tune.raw" 2>/dev/null | tr ' ' '\n' | sed -n 's/^frames=//p'; }
+for i in 1 2 3 4 5; do
+    rm -f "$work/tune.raw"
+    out=$(run_in "$work/file" "$driver" session "$bench/session.txt" -- "$program")
+    field maxrss_kib "$out" >>"$work/tune_rss.t"
+    [ "$(heard)" = 342000 ] || tune_runs_whole=no
+    rm -f "$work/tune.raw"
+    out=$(run_in "$work/file" "$driver" session /dev/null -- "$tools/minimal_alsa")
+    field maxrss_kib "$out" >>"$work/tune_rss.a"
+    [ "$(heard)" = 342000 ] && [ "$(field status "$out")" = 0 ] || tune_runs_whole=no
+    out=$(run_in "$work/file" "$driver" session "$bench/minimal.txt" -- "$minimal")
+    field maxrss_kib "$out" >>"$work/tune_rss.c"
+done
+least() { sort -n | head -1; }
+tune_rss_t=$(least <"$work/tune_rss.t")
+tune_rss_c=$(least <"$work/tune_rss.c")
+tune_rss_a=$(least <"$work/tune_rss.a")
+tune_rss_sum=$((tune_rss_c + tune_rss_a))
+tune_rss_more=$((tune_rss_t - tune_rss_sum))
+tune_ok=1
+[ "$tune_runs_whole" = yes ] || { tune_ok=0; echo "a run did not play the whole tune: figure 6 is not valid" >&2; }
+
 commit=$(git -C "$bench" rev-parse --short HEAD 2>/dev/null || echo unknown)
 dirty=$(git -C "$bench/.." status --porcelain -- src 2>/dev/null | head -1)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
@@ -92,7 +124,8 @@ on $cpu, $(nproc) CPUs, Linux $(uname -r), $libs, TERM=xterm-256color.
 | 2b | Bytes written over the fixed session | $bytes B | $visible visible characters appearing | $(calc "$bytes / $visible") x | - | - |
 | 3 | Instructions a typed key | $per_key Ir | 50,000 Ir | $(calc "$per_key / 50000") x | under 50,000 | $(yes_no "$per_key < 50000") |
 | 4 | Peak resident memory of the session | $rss_t KiB | $rss_m KiB (minimal ncurses program) | +$rss_more MiB | at most +1 MiB | $(yes_no "$rss_more <= 1") |
-| 5 | Largest error of a tone or rest | $tune_err frames | 0 frames ($tune_frames of 342000 frames received) | - | zero | $(yes_no "$tune_err == 0 && $tune_frames == 342000") |"
+| 5 | Largest error of a tone or rest | $tune_err frames | 0 frames ($tune_frames of 342000 frames received) | - | zero | $(yes_no "$tune_err == 0 && $tune_frames == 342000") |
+| 6 | Peak resident memory of the session with the tune (least of 5) | $tune_rss_t KiB | $tune_rss_sum KiB ($tune_rss_c minimal ncurses + $tune_rss_a minimal ALSA playing the tune) | $tune_rss_more KiB | at most +256 KiB | $(yes_no "$tune_rss_more <= 256 && $tune_ok") |"
 
 echo "$table"
 if [ -s "$work/tune.err" ]; then

@@ -1,11 +1,11 @@
 #include "fuzz/targets.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include <curses.h>
 
 #include "sound/sound.h"
 #include "screens/screens.h"
@@ -74,19 +74,30 @@ int number_answer(const std::uint8_t* data, std::size_t size) {
 }
 
 int key_decoding(const std::uint8_t* data, std::size_t size) {
-    // Three bytes make one wget_wch result: a status and a 16-bit character.
-    KeyDecoder decoder;
+    // Pieces of input, each a length byte and that many bytes; the escape
+    // delay passes after each piece.
+    static const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    (void)utf8;
+    KeyDecoder decoder({{"\x1b[L", Key::Kind::insert}, {"\x1bH", Key::Kind::home}});
     std::deque<Key> keys;
-    for (std::size_t i = 0; i + 3 <= size; i += 3) {
-        const int status = data[i] % 3 == 0 ? OK : data[i] % 3 == 1 ? KEY_CODE_YES : ERR;
-        const wint_t ch = static_cast<wint_t>(data[i + 1] | data[i + 2] << 8);
-        if (status == ERR) {
-            decoder.flush(keys);
-        } else {
-            decoder.feed(status, ch, keys);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t length = std::min<std::size_t>(data[i], size - i - 1);
+        const std::string_view piece = as_text(data + i + 1, length);
+        i += 1 + length;
+        const std::size_t before = keys.size();
+        decoder.feed(piece, keys);
+        decoder.expire(keys);
+        bytes += piece.size();
+        check(!decoder.pending(), "still waiting after the escape delay");
+        check(keys.size() <= bytes, "more keys than bytes");
+        // Plain ASCII text, with nothing open before it, is typed as it is.
+        if (!piece.empty() && std::all_of(piece.begin(), piece.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+            check(keys.size() - before == piece.size(), "plain text not typed key for key");
+            for (std::size_t n = 0; n < piece.size(); ++n)
+                check(keys[before + n] == Key::character(static_cast<unsigned char>(piece[n])), "plain text changed");
         }
     }
-    decoder.flush(keys);
     for (const Key& key : keys) {
         if (key.kind == Key::Kind::character) {
             check(key.byte >= 0x20 || key.byte == '\t', "a control code decoded as a character");
@@ -98,16 +109,19 @@ int key_decoding(const std::uint8_t* data, std::size_t size) {
 
 int program(const std::uint8_t* data, std::size_t size) {
     // Each byte is one key: the first few values are the editing and
-    // special keys, the rest characters.
+    // special keys, 9 a Tab, the rest characters.
     static constexpr Key::Kind kSpecial[] = {
         Key::Kind::enter,  Key::Kind::backspace, Key::Kind::delete_char, Key::Kind::left,
         Key::Kind::right,  Key::Kind::home,      Key::Kind::end,         Key::Kind::insert,
-        Key::Kind::other,  Key::Kind::refused,   Key::Kind::enter,       Key::Kind::enter,
+        Key::Kind::other,  Key::Kind::character, Key::Kind::enter,       Key::Kind::enter,
+        Key::Kind::refused,
     };
     ScriptedTerminal terminal;
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t b = data[i];
-        if (b < std::size(kSpecial)) {
+        if (b == '\t') {
+            terminal.press(Key::character('\t'));
+        } else if (b < std::size(kSpecial)) {
             terminal.press(kSpecial[b]);
         } else if (b == 0x7F) {
             terminal.press(Key::Kind::interrupt);

@@ -11,6 +11,7 @@ int text_answer(const std::uint8_t* data, std::size_t size);
 int number_answer(const std::uint8_t* data, std::size_t size);
 int key_decoding(const std::uint8_t* data, std::size_t size);
 int program(const std::uint8_t* data, std::size_t size);
+int resolver(const std::uint8_t* data, std::size_t size);
 
 // ADIF logs: the reader and the annotation (fuzz/adif.cpp).
 int adif(const std::uint8_t* data, std::size_t size);

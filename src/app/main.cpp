@@ -1,6 +1,7 @@
 // TARVEN Tool: which Euro-Region a station worked belongs to.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <string>
@@ -25,6 +26,14 @@ tarven::LocalTime system_time() {
             static_cast<int>(now.tv_usec / 10000)};
 }
 
+// The last resort when an exception escapes a noexcept boundary or nothing
+// catches it: the terminal's modes back first, then the message.
+[[noreturn]] void on_fatal_error() {
+    tarven::CursesTerminal::restore_at_once();
+    std::fputs("tarven: unexpected error\n", stderr);
+    std::abort();
+}
+
 int interactive() {
     std::setlocale(LC_ALL, "");
 
@@ -35,12 +44,11 @@ int interactive() {
         return tarven::kExitUsage;
     }
 
-    auto speaker = tarven::make_alsa_speaker();
-    tarven::Console console(*terminal);
-    tarven::Session session{console, *speaker, system_time};
-
     int status = 1;
     try {
+        auto speaker = tarven::make_alsa_speaker();
+        tarven::Console console(*terminal);
+        tarven::Session session{console, *speaker, system_time};
         status = tarven::run_program(session);
     } catch (const std::exception& e) {
         terminal->restore();
@@ -58,8 +66,9 @@ int interactive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const tarven::Options options = tarven::parse_options(argc, argv);
+    std::set_terminate(on_fatal_error);
     try {
+        const tarven::Options options = tarven::parse_options(argc, argv);
         switch (options.action) {
         case tarven::Action::run: return interactive();
         case tarven::Action::resolve: return tarven::resolve_command(options, stdout, stderr);
@@ -70,9 +79,12 @@ int main(int argc, char** argv) {
         case tarven::Action::version:
         case tarven::Action::usage_error: break;
         }
+        return tarven::answer_options(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tarven: %s\n", e.what());
         return 1;
+    } catch (...) {
+        std::fprintf(stderr, "tarven: unexpected error\n");
+        return 1;
     }
-    return tarven::answer_options(options);
 }

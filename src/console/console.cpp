@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/line_editor.h"
+
 namespace tarven {
 
 void ScreenModel::clear() {
@@ -44,11 +46,12 @@ void Console::line_break() {
 }
 
 // Writes one character at the cursor. A character written in column 80
-// leaves the wrap due; the next character starts the next row.
+// leaves the wrap due; the next character starts the next row. A control
+// code (a tab kept in an answer that is printed back) shows as a blank.
 void Console::put_char(unsigned char ch) {
     if (screen_.column > kColumns) line_break();
     Cell& cell = screen_.at(screen_.row, screen_.column);
-    cell.ch = ch;
+    cell.ch = ch < 0x20 || ch == 0x7F ? ' ' : ch;
     cell.colour = screen_.colour;
     ++screen_.column;
 }
@@ -89,10 +92,11 @@ void Console::on_input_lost() { throw ProgramEnd(kExitInputLost); }
 
 // Reads one line after a prompt already printed at the cursor. The typed
 // text is echoed from where the prompt ended, wrapping at column 80 and
-// scrolling like any output; the cursor marks the editing position.
+// scrolling like any output; the cursor marks the editing position. Every
+// line starts in insert mode.
 std::string Console::read_line() {
-    std::string line;
-    std::size_t pos = 0;
+    LineEditor editor;
+    const std::string& line = editor.line();
     // Where the line starts; it moves up when echoing scrolls the screen.
     int start_row = screen_.row;
     int start_col = screen_.column;
@@ -105,6 +109,7 @@ std::string Console::read_line() {
     };
 
     auto redraw = [&] {
+        const std::size_t pos = editor.position();
         // Scroll until the position after the last character is on screen.
         while (place(std::max(line.size(), pos)).first > kScrollRows && start_row <= kScrollRows) {
             screen_.scroll_up();
@@ -127,6 +132,7 @@ std::string Console::read_line() {
         auto [r, c] = place(pos);
         screen_.row = std::clamp(r, 1, kScrollRows);
         screen_.column = c;
+        screen_.cursor_block = !editor.insert_mode();
     };
 
     // A prompt that filled the row exactly leaves the wrap due: typing
@@ -142,44 +148,18 @@ std::string Console::read_line() {
 
     for (;;) {
         terminal_.present(screen_);
-        const Key key = terminal_.read_key();
-        using K = Key::Kind;
-        switch (key.kind) {
-        case K::character:
-            if ((key.byte < 0x20 && key.byte != '\t') || key.byte == 0x7F) {
-                terminal_.bell();  // a control code is never part of a line
-            } else if (!insert_mode_ && pos < line.size()) {
-                line[pos++] = static_cast<char>(key.byte);
-            } else if (line.size() < kMaxLine) {
-                line.insert(pos++, 1, static_cast<char>(key.byte));
-            } else {
-                terminal_.bell();
-            }
-            break;
-        case K::refused: terminal_.bell(); break;
-        case K::backspace:
-            if (pos > 0) line.erase(--pos, 1);
-            break;
-        case K::delete_char:
-            if (pos < line.size()) line.erase(pos, 1);
-            break;
-        case K::left:
-            if (pos > 0) --pos;
-            break;
-        case K::right:
-            if (pos < line.size()) ++pos;
-            break;
-        case K::home: pos = 0; break;
-        case K::end: pos = line.size(); break;
-        case K::insert: insert_mode_ = !insert_mode_; break;
-        case K::other: break;
-        case K::interrupt:
-            pos = line.size();
+        switch (editor.press(terminal_.read_key())) {
+        case LineEditor::Effect::none: break;
+        case LineEditor::Effect::edited: redraw(); break;
+        case LineEditor::Effect::refused: terminal_.refuse(); break;
+        case LineEditor::Effect::interrupted:
             redraw();
+            screen_.cursor_block = false;
             on_interrupt();
-        case K::end_of_input: on_input_lost();
-        case K::enter: {
-            pos = line.size();
+        case LineEditor::Effect::input_ended:
+            screen_.cursor_block = false;
+            on_input_lost();
+        case LineEditor::Effect::entered: {
             redraw();
             // The cursor goes to column 1 of the row after the line's end.
             if (!line.empty() || !wrapped_before_typing) {
@@ -188,10 +168,10 @@ std::string Console::read_line() {
                 line_break();
             }
             screen_.cursor_visible = false;
+            screen_.cursor_block = false;
             return line;
         }
         }
-        redraw();
     }
 }
 

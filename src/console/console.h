@@ -65,6 +65,8 @@ public:
     int column = 1;
     std::uint8_t colour = kLightGrey;
     bool cursor_visible = false;
+    // A block cursor (overwrite mode) rather than the normal one.
+    bool cursor_block = false;
 
     bool operator==(const ScreenModel&) const = default;
 
@@ -88,6 +90,10 @@ struct Key {
         other,         // any key without a character: arrows up/down, F-keys, ...
         interrupt,     // Ctrl+C or Ctrl+Break
         end_of_input,  // the terminal is gone or input has ended
+        // Ctrl+Z and Ctrl+L: the real terminal acts on them itself (suspend,
+        // redraw) and never hands them on; anywhere else they do nothing.
+        suspend,
+        redraw,
     };
     Kind kind = Kind::other;
     unsigned char byte = 0;
@@ -114,6 +120,9 @@ public:
     virtual bool input_lost() = 0;
     // Sound the terminal bell once.
     virtual void bell() = 0;
+    // The bell for a key the line refuses. A terminal may ring it less often
+    // than asked (a long paste must not ring a bell per character).
+    virtual void refuse() { bell(); }
 };
 
 // Thrown by the console when the program must end at once: Ctrl+C at a
@@ -179,7 +188,6 @@ private:
 
     Terminal& terminal_;
     ScreenModel screen_;
-    bool insert_mode_ = true;
 };
 
 }  // namespace tarven

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <deque>
+#include <exception>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -22,24 +24,41 @@
 namespace tarven {
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 constexpr int kInFd = STDIN_FILENO;
 constexpr int kOutFd = STDOUT_FILENO;
-// Escape and the start of an escape sequence are told apart this quickly
-// unless the user set ESCDELAY.
-constexpr int kEscDelayMs = 25;
-// Wake-ups that found input "ready" but yielded no key, in a row, before the
-// input counts as gone (a dead terminal must never make a busy loop).
-constexpr int kMaxEmptyWakeups = 20;
+// How long the rest of an escape sequence may take to arrive, unless the
+// user set ESCDELAY: long enough for slow links, short enough that a lone
+// Escape is not felt.
+constexpr int kEscDelayMs = 100;
+// The bell for refused keys rings at most once in this time.
+constexpr milliseconds kRefusedBellInterval{250};
+// Keys typed ahead beyond this many are dropped (Ctrl+C is always kept).
+constexpr std::size_t kMaxQueued = std::size_t{1} << 16;
+// With more keys than this queued, presents are left to the next wait.
+constexpr std::size_t kDrawnBacklog = 32;
+// While keys are queued, input is read ahead after this many, so that a
+// Ctrl+C behind a long paste is seen.
+constexpr int kReadAheadEvery = 64;
 
 // What the signal handlers may touch. A termination signal puts the
-// terminal back with write() and tcsetattr() only (both async-signal-safe),
-// then ends the program by the signal's default action.
+// terminal back with async-signal-safe calls only, then ends the program
+// by the signal's default action.
 int g_wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_stop_requested = 0;
+volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_armed = 0;
 termios g_saved_termios{};
 char g_reset[256];
 std::size_t g_reset_length = 0;
+// The terminal opened a second time, non-blocking, for the reset: a write
+// there never waits for a terminal that has stopped reading, and the flag
+// does not touch the descriptor the program shares with the shell.
+int g_reset_fd = -1;
+bool g_stop_ignored = false;
 
 void wake() {
     if (g_wake_pipe[1] >= 0) {
@@ -55,13 +74,41 @@ void on_resize(int) {
     errno = saved_errno;
 }
 
-void on_terminate(int sig) {
-    if (g_armed) {
-        if (g_reset_length > 0) {
-            [[maybe_unused]] ssize_t n = write(kOutFd, g_reset, g_reset_length);
+void on_stop_request(int) {
+    const int saved_errno = errno;
+    g_stop_requested = 1;
+    wake();
+    errno = saved_errno;
+}
+
+void on_continue(int) {
+    const int saved_errno = errno;
+    g_continued = 1;
+    wake();
+    errno = saved_errno;
+}
+
+// The reset sequence if the terminal takes it now, the saved modes, and
+// no typed keys left for the shell. Async-signal-safe; never blocks.
+void reset_at_once() {
+    if (!g_armed) return;
+    g_armed = 0;
+    if (g_reset_length > 0) {
+        if (g_reset_fd >= 0) {
+            [[maybe_unused]] ssize_t n = write(g_reset_fd, g_reset, g_reset_length);
+        } else {
+            pollfd out = {kOutFd, POLLOUT, 0};
+            if (poll(&out, 1, 0) == 1 && (out.revents & POLLOUT)) {
+                [[maybe_unused]] ssize_t n = write(kOutFd, g_reset, g_reset_length);
+            }
         }
-        tcsetattr(kInFd, TCSANOW, &g_saved_termios);
     }
+    tcsetattr(kInFd, TCSANOW, &g_saved_termios);
+    tcflush(kInFd, TCIFLUSH);
+}
+
+void on_terminate(int sig) {
+    reset_at_once();
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -81,21 +128,19 @@ void catch_signal(int sig, void (*handler)(int)) {
     sigaction(sig, &act, nullptr);
 }
 
-void append_reset(const char* name) {
-    const char* text = tigetstr(name);
-    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return;
-    const std::size_t length = std::strlen(text);
-    // Padding markers ($<...>) are left in: terminals ignore them as text
-    // only where none is used, and the capabilities used here carry none.
-    if (g_reset_length + length >= sizeof g_reset) return;
-    std::memcpy(g_reset + g_reset_length, text, length);
-    g_reset_length += length;
-}
-
 // A terminfo string capability, or nullptr when the terminal lacks it.
 const char* capability(const char* name) {
     const char* text = tigetstr(name);
     return text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
+
+void append_reset(const char* name) {
+    const char* text = capability(name);
+    if (text == nullptr) return;
+    const std::string plain = without_padding(text);
+    if (g_reset_length + plain.size() >= sizeof g_reset) return;
+    std::memcpy(g_reset + g_reset_length, plain.data(), plain.size());
+    g_reset_length += plain.size();
 }
 
 // The sequence a termination signal writes: cancel any half-written escape
@@ -112,6 +157,33 @@ void prepare_reset_sequence() {
         g_reset[g_reset_length++] = '\r';
         g_reset[g_reset_length++] = '\n';
     }
+}
+
+
+// The escape delay in milliseconds: ESCDELAY when it is a number.
+int escape_delay() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == '\0') return kEscDelayMs;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 0 || value > 60000) return kEscDelayMs;
+    return static_cast<int>(value);
+}
+
+// The editing keys as this terminal's terminfo entry names them.
+std::vector<KeySequence> terminal_keys() {
+    static constexpr std::pair<const char*, Key::Kind> kNames[] = {
+        {"khome", Key::Kind::home},   {"ka1", Key::Kind::home},         {"kend", Key::Kind::end},
+        {"kc1", Key::Kind::end},      {"kich1", Key::Kind::insert},     {"kdch1", Key::Kind::delete_char},
+        {"kcub1", Key::Kind::left},   {"kcuf1", Key::Kind::right},      {"kent", Key::Kind::enter},
+        {"kbs", Key::Kind::backspace},
+    };
+    std::vector<KeySequence> keys;
+    for (const auto& [name, kind] : kNames) {
+        const char* text = capability(name);
+        if (text != nullptr && text[0] == '\x1b' && text[1] != '\0') keys.emplace_back(text, kind);
+    }
+    return keys;
 }
 
 // How a PC colour number shows on this terminal.
@@ -154,26 +226,47 @@ bool displayable(wchar_t ch) {
     return std::wcrtomb(buffer, ch, &state) != static_cast<std::size_t>(-1) && wcwidth(ch) == 1;
 }
 
+using Glyphs = std::array<wchar_t, 256>;
+
+// What each code page 850 byte shows as in this locale ('?' where it
+// cannot). Converting the code page may fail: this runs before the
+// terminal is touched.
+Glyphs make_glyphs() {
+    Glyphs glyphs{};
+    for (int b = 0; b < 256; ++b) {
+        wchar_t ch = cp850_to_wide(static_cast<unsigned char>(b));
+        if (b < 0x20 || b == 0x7F) ch = L' ';
+        else if (!displayable(ch)) ch = L'?';
+        glyphs[b] = ch;
+    }
+    return glyphs;
+}
+
+void write_all(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(kOutFd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
 class CursesTerminalImpl final : public CursesTerminal {
 public:
-    CursesTerminalImpl(SCREEN* screen, bool use_colour) : screen_(screen) {
+    CursesTerminalImpl(SCREEN* screen, bool use_colour, const Glyphs& glyphs)
+        : screen_(screen), glyphs_(glyphs), decoder_(terminal_keys()), escape_delay_ms_(escape_delay()) {
         set_term(screen_);
         raw();
         noecho();
         nonl();
-        keypad(stdscr, TRUE);
-        nodelay(stdscr, TRUE);
+        // Keys are read and decoded here, not by curses: keypad mode is
+        // switched on and off by hand (see refresh).
+        keypad(stdscr, FALSE);
         // Draw every update to the end even while keys are waiting: keys are
         // queued here, so an update cut short would stay unfinished.
         typeahead(-1);
-        if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
         styles_ = make_styles(use_colour);
-        for (int b = 0; b < 256; ++b) {
-            wchar_t ch = cp850_to_wide(static_cast<unsigned char>(b));
-            if (b < 0x20 || b == 0x7F) ch = L' ';
-            else if (!displayable(ch)) ch = L'?';
-            glyphs_[b] = ch;
-        }
         curs_set(0);
         prepare_reset_sequence();
         g_armed = 1;
@@ -181,78 +274,155 @@ public:
 
     ~CursesTerminalImpl() override { restore(); }
 
+    // Drawn at once, unless a paste has queued many keys: then the next
+    // wait for a key draws it, so that a paste is not drawn key by key.
     void present(const ScreenModel& model) override {
         model_ = model;
         have_model_ = true;
-        draw();
+        dirty_ = true;
+        if (queue_.size() <= kDrawnBacklog) draw();
     }
 
-    // While the terminal is too small to show the screen, only Ctrl+C (and
-    // the end of input) get through; other keys wait, in order, until the
-    // screen can be seen again.
+    // Ctrl+C jumps the queue. While the terminal is too small to show the
+    // screen, only Ctrl+C (and the end of input) get through; other keys
+    // wait, in order, until the screen can be seen again.
     Key read_key() override {
         for (;;) {
+            if (!queue_.empty() && ++taken_since_reading_ >= kReadAheadEvery) {
+                taken_since_reading_ = 0;
+                take_input(0);
+            }
+            if (interrupts_ > 0) return take_interrupt();
             if (!too_small() && !queue_.empty()) {
                 const Key key = queue_.front();
                 queue_.pop_front();
                 return key;
             }
-            if (too_small() && interrupt_queued()) return Key::of(Key::Kind::interrupt);
             if (input_lost_) return Key::of(Key::Kind::end_of_input);
-            wait_for_input(-1);
+            wait_for_input();
         }
     }
 
     bool interrupt_pending() override {
-        if (!input_lost_) wait_for_input(0);
-        return interrupt_queued();
+        if (!input_lost_) take_input(0);
+        flush();
+        if (interrupts_ == 0) return false;
+        take_interrupt();
+        return true;
     }
 
     bool input_lost() override {
-        if (!input_lost_) wait_for_input(0);
+        if (!input_lost_) take_input(0);
+        flush();
         return input_lost_;
     }
 
     void bell() override {
-        if (!restored_) beep();
+        if (restored_) return;
+        flush();
+        beep();
+        last_bell_ = SteadyClock::now();
+    }
+
+    void refuse() override {
+        if (SteadyClock::now() - last_bell_ < kRefusedBellInterval) return;
+        bell();
     }
 
     void restore() override {
         if (restored_) return;
         restored_ = true;
+        const bool fits = !too_small();
+        leave_curses();
         g_armed = 0;
-        const bool alternate_screen = capability("rmcup") != nullptr;
-        // Without an alternate screen the last screen simply stays, but
-        // leaving curses moves the cursor to the bottom row and clears it:
-        // when the screen reaches that row, scroll it up by one first.
-        if (!alternate_screen && have_model_ && !too_small() && LINES <= kRows && !blank_row(LINES)) {
-            wmove(stdscr, LINES - 1, 0);
-            wrefresh(stdscr);
-            [[maybe_unused]] ssize_t n = write(kOutFd, "\r\n", 2);
+        if (have_model_) {
+            write_all(fits ? exact_screen() : screen_as_lines());
+            // Leaving the alternate screen may bring back the cursor's look
+            // saved with it: shown, and normal, once more.
+            write_capability("cnorm");
         }
-        curs_set(1);
-        endwin();
-        // Leaving the alternate screen took the last screen away: print it
-        // again on the normal screen, so that it stays readable.
-        if (alternate_screen && have_model_) write_all(last_screen_text());
+        // Keys typed but never read (during the farewell, say) must not
+        // reach the shell.
+        tcflush(kInFd, TCIFLUSH);
         delscreen(screen_);
         screen_ = nullptr;
     }
 
 private:
-    // Takes the first Ctrl+C out of the queue; true when there was one.
-    bool interrupt_queued() {
+    Key take_interrupt() {
         const auto it = std::find(queue_.begin(), queue_.end(), Key::of(Key::Kind::interrupt));
-        if (it == queue_.end()) return false;
-        queue_.erase(it);
-        return true;
+        if (it != queue_.end()) queue_.erase(it);
+        --interrupts_;
+        return Key::of(Key::Kind::interrupt);
     }
 
     static bool too_small() { return LINES < kMinRows || COLS < kColumns; }
 
-    // The model's rows from the first to the last that holds text, with
-    // their colours, as the terminal's own sequences, for the normal screen.
-    std::string last_screen_text() const {
+    void flush() {
+        if (dirty_) draw();
+    }
+
+    // Cursor mode, keypad mode and the normal screen back as the shell had
+    // them; curses puts the line settings back.
+    void leave_curses() {
+        curs_set(1);
+        cursor_shape_ = -1;
+        if (keypad_on_) write_capability("rmkx");
+        keypad_on_ = false;
+        endwin();
+    }
+
+    // Curses' output has all been written by now: a capability written
+    // directly comes after it, in order.
+    static void write_capability(const char* name) {
+        if (const char* text = capability(name)) write_all(without_padding(text));
+    }
+
+    // Curses brings the terminal up to date; the first time, and again
+    // after a stop, keypad mode goes on before any key is read.
+    void refresh() {
+        wrefresh(stdscr);
+        if (!keypad_on_) write_capability("smkx");
+        keypad_on_ = true;
+    }
+
+    // The model exactly, on the normal screen: every cell of the 80x25
+    // screen in its colour on the black background, as during the session,
+    // and the cursor where the model has it.
+    std::string exact_screen() const {
+        std::string out;
+        auto put = [&out](const char* text) {
+            if (text != nullptr) out += without_padding(text);
+        };
+        const char* plain = capability("sgr0");
+        const char* cup = capability("cup");
+        put(plain);
+        put(capability("clear"));
+        // Writing the last cell of the screen scrolls it where the terminal
+        // wraps at once (auto margins without the delayed wrap).
+        const bool last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+        const int rows = std::min(LINES, kRows);
+        for (int r = 1; r <= rows; ++r) {
+            put(tiparm(cup, r - 1, 0));
+            int current = -1;
+            for (int c = 1; c <= kColumns; ++c) {
+                if (last_cell_scrolls && r == LINES && c == COLS) break;
+                const Cell& cell = model_.at(r, c);
+                if (cell.colour != current) {
+                    current = cell.colour;
+                    append_style(out, cell.colour);
+                }
+                append_glyph(out, cell.ch);
+            }
+        }
+        put(plain);
+        put(tiparm(cup, std::clamp(model_.row, 1, rows) - 1, std::clamp(model_.column, 1, kColumns) - 1));
+        return out;
+    }
+
+    // The model's rows from the first to the last that holds text, one line
+    // each, for a terminal too small to show them in place.
+    std::string screen_as_lines() const {
         int first = 0, last = 0;
         for (int r = 1; r <= kRows; ++r) {
             if (blank_row(r)) continue;
@@ -262,44 +432,43 @@ private:
         std::string out;
         if (first == 0) return out;
         const char* plain = capability("sgr0");
-        const char* setaf = capability("setaf");
-        const char* setab = capability("setab");
-        const char* bold = capability("bold");
         for (int r = first; r <= last; ++r) {
             int end = kColumns;
             while (end > 0 && model_.at(r, end).ch == ' ') --end;
             int current = -1;
             for (int c = 1; c <= end; ++c) {
                 const Cell& cell = model_.at(r, c);
-                const Style& style = styles_[cell.colour & 15];
                 if (cell.colour != current) {
                     current = cell.colour;
-                    if (plain) out += plain;
-                    if (style.foreground >= 0 && setaf && setab) {
-                        out += tiparm(setaf, style.foreground);
-                        out += tiparm(setab, COLOR_BLACK);
-                    }
-                    if ((style.attr & A_BOLD) && bold) out += bold;
+                    append_style(out, cell.colour);
                 }
-                char bytes[MB_LEN_MAX];
-                std::mbstate_t state{};
-                const std::size_t n = std::wcrtomb(bytes, glyphs_[cell.ch], &state);
-                if (n != static_cast<std::size_t>(-1)) out.append(bytes, n);
+                append_glyph(out, cell.ch);
             }
-            if (plain) out += plain;
+            if (plain) out += without_padding(plain);
             out += "\r\n";
         }
         return out;
     }
 
-    static void write_all(const std::string& text) {
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = write(kOutFd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;
-            done += static_cast<std::size_t>(n);
+    void append_style(std::string& out, int colour) const {
+        const Style& style = styles_[colour & 15];
+        const char* plain = capability("sgr0");
+        const char* setaf = capability("setaf");
+        const char* setab = capability("setab");
+        const char* bold = capability("bold");
+        if (plain) out += without_padding(plain);
+        if (style.foreground >= 0 && setaf && setab) {
+            out += without_padding(tiparm(setaf, style.foreground));
+            out += without_padding(tiparm(setab, COLOR_BLACK));
         }
+        if ((style.attr & A_BOLD) && bold) out += without_padding(bold);
+    }
+
+    void append_glyph(std::string& out, unsigned char ch) const {
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        const std::size_t n = std::wcrtomb(bytes, glyphs_[ch], &state);
+        if (n != static_cast<std::size_t>(-1)) out.append(bytes, n);
     }
 
     bool blank_row(int row) const {
@@ -308,20 +477,25 @@ private:
         return true;
     }
 
-    void set_cursor(bool visible) {
-        if (cursor_shown_ == static_cast<int>(visible)) return;
-        curs_set(visible ? 1 : 0);
-        cursor_shown_ = visible;
+    // 0 hidden, 1 normal, 2 very visible (the block cursor of overwrite
+    // mode, where the terminal has one).
+    void set_cursor(int shape) {
+        if (cursor_shape_ == shape) return;
+        if (shape != 2 || curs_set(2) == ERR) curs_set(shape == 2 ? 1 : shape);
+        cursor_shape_ = shape;
     }
 
     void draw() {
+        dirty_ = false;
         if (restored_) return;
         if (too_small()) {
             werase(stdscr);
             wattrset(stdscr, A_NORMAL);
-            mvwaddstr(stdscr, 0, 0, kTooSmallNotice);
-            set_cursor(false);
-            wrefresh(stdscr);
+            const std::vector<std::string> lines = too_small_notice(COLS, LINES);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                mvwaddnstr(stdscr, static_cast<int>(i), 0, lines[i].c_str(), COLS);
+            set_cursor(0);
+            refresh();
             drawn_valid_ = false;
             return;
         }
@@ -350,8 +524,8 @@ private:
         if (drawn_valid_) mark_bottom_right();
         // A pending wrap (column 81) shows the cursor on the last column.
         wmove(stdscr, std::clamp(model_.row, 1, rows) - 1, std::clamp(model_.column, 1, kColumns) - 1);
-        set_cursor(model_.cursor_visible);
-        wrefresh(stdscr);
+        set_cursor(model_.cursor_visible ? (model_.cursor_block ? 2 : 1) : 0);
+        refresh();
         drawn_ = model_;
         drawn_valid_ = true;
     }
@@ -377,75 +551,186 @@ private:
         mvwadd_wch(stdscr, row, column, &cc);  // ERR in the last cell is harmless
     }
 
-    void handle_resize() {
-        g_resized = 0;
-        winsize size{};
-        if (ioctl(kOutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-            resize_term(size.ws_row, size.ws_col);
+    // Everything drawn again from the model, whatever the terminal shows.
+    void redraw_all() {
         clearok(curscr, TRUE);
         werase(stdscr);
         drawn_valid_ = false;
         draw();
     }
 
-    // Waits up to `timeout_ms` (-1: for ever) for input or a resize, then
-    // queues every key that has arrived.
-    void wait_for_input(int timeout_ms) {
+    void read_size() {
+        winsize size{};
+        if (ioctl(kOutFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+            resize_term(size.ws_row, size.ws_col);
+    }
+
+    void handle_resize() {
+        g_resized = 0;
+        read_size();
+        redraw_all();
+    }
+
+    // Ctrl+Z or SIGTSTP: the terminal as the shell had it, stopped until
+    // continued, then the screen as it was. Where stopping is ignored (an
+    // orphaned process group, SIGTSTP ignored) the program simply goes on.
+    void suspend() {
+        g_stop_requested = 0;
+        if (restored_ || g_stop_ignored) return;
+        leave_curses();
+        g_armed = 0;
+        struct sigaction dfl {}, ours {};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        sigaction(SIGTSTP, &dfl, &ours);
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+        raise(SIGTSTP);
+        sigaction(SIGTSTP, &ours, nullptr);
+        g_continued = 0;
+        resume();
+    }
+
+    // Back from a stop: the program's line settings, keypad mode before
+    // any key is read, the size as it is now, and everything redrawn.
+    void resume() {
+        g_continued = 0;
+        if (restored_) return;
+        reset_prog_mode();
+        g_armed = 1;
+        keypad_on_ = false;
+        read_size();
+        cursor_shape_ = -1;
+        redraw_all();
+    }
+
+    // Resizes, stops and continues that signals announced; true if any.
+    bool handle_signals() {
+        bool any = false;
+        if (g_resized) {
+            handle_resize();
+            any = true;
+        }
+        if (g_stop_requested) {
+            suspend();
+            any = true;
+        }
+        if (g_continued) {
+            resume();
+            any = true;
+        }
+        return any;
+    }
+
+    // Waits for a key: what has already arrived is taken without drawing;
+    // otherwise the screen is brought up to date and the wait begins.
+    void wait_for_input() {
+        if (take_input(0)) return;
+        flush();
+        take_input(-1);
+    }
+
+    // Waits up to `timeout_ms` (-1: for ever, but never past the escape
+    // delay of an open sequence) for input or a signal, and takes what came.
+    // True when anything happened.
+    bool take_input(int timeout_ms) {
+        int wait = timeout_ms;
+        if (decoder_.pending()) {
+            const auto left = std::chrono::duration_cast<milliseconds>(sequence_deadline() - SteadyClock::now());
+            const int left_ms = static_cast<int>(std::max<long long>(left.count() + 1, 0));
+            wait = wait < 0 ? left_ms : std::min(wait, left_ms);
+        }
         pollfd fds[2] = {{kInFd, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-        const int ready = poll(fds, 2, timeout_ms);
+        const int ready = poll(fds, 2, wait);
         if (ready < 0 && errno != EINTR) {
             input_lost_ = true;
-            return;
+            return true;
         }
         if (ready > 0 && (fds[1].revents & POLLIN)) {
             char buffer[64];
             while (read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
             }
         }
-        if (g_resized) handle_resize();
-        if (ready <= 0 || fds[0].revents == 0) return;
-        if (drain_keys()) {
-            empty_wakeups_ = 0;
-        } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) ||
-                   ++empty_wakeups_ >= kMaxEmptyWakeups) {
-            input_lost_ = true;
+        bool any = handle_signals();
+        // An open sequence whose delay has passed ends before what came after.
+        if (decoder_.pending() && SteadyClock::now() >= sequence_deadline()) {
+            decoder_.expire(decoded_);
+            queue_keys();
+            any = true;
         }
+        if (ready > 0 && fds[0].revents != 0) any = read_keys() || any;
+        return any;
     }
 
-    // Takes every key ncurses can give without waiting; true when any came.
-    bool drain_keys() {
-        bool any = false;
-        for (;;) {
-            wint_t ch = 0;
-            const int status = wget_wch(stdscr, &ch);
-            if (status == ERR) break;
-            any = true;
-            if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
-                handle_resize();
-                continue;
-            }
-            decoder_.feed(status, ch, queue_);
+    SteadyClock::time_point sequence_deadline() const {
+        return last_byte_ + milliseconds(escape_delay_ms_);
+    }
+
+    // One read of what the terminal sent; true when it brought anything
+    // (bytes, or the news that input has ended).
+    bool read_keys() {
+        unsigned char buffer[4096];
+        const ssize_t n = read(kInFd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+        if (n <= 0) {
+            // End of file or an error: the terminal is gone.
+            input_lost_ = true;
+            return true;
         }
-        decoder_.flush(queue_);
-        return any;
+        last_byte_ = SteadyClock::now();
+        decoder_.feed({reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n)}, decoded_);
+        queue_keys();
+        return true;
+    }
+
+    // Moves the decoded keys to the queue, acting on the terminal's own.
+    void queue_keys() {
+        bool stop = false, redraw = false;
+        for (const Key& key : decoded_) {
+            switch (key.kind) {
+            case Key::Kind::suspend: stop = true; break;
+            case Key::Kind::redraw: redraw = true; break;
+            case Key::Kind::interrupt:
+                ++interrupts_;
+                queue_.push_back(key);
+                break;
+            default:
+                if (queue_.size() < kMaxQueued) queue_.push_back(key);
+                break;
+            }
+        }
+        decoded_.clear();
+        if (stop) suspend();
+        if (redraw && !stop) redraw_all();
     }
 
     SCREEN* screen_;
     std::array<Style, 16> styles_{};
-    std::array<wchar_t, 256> glyphs_{};
+    Glyphs glyphs_;
     ScreenModel model_;
     bool have_model_ = false;
+    bool dirty_ = false;
     ScreenModel drawn_;  // what stdscr holds, valid after a full drawing
     bool drawn_valid_ = false;
-    int cursor_shown_ = 0;
+    int cursor_shape_ = 0;
+    bool keypad_on_ = false;
     std::deque<Key> queue_;
+    int interrupts_ = 0;  // Ctrl+C in the queue
+    int taken_since_reading_ = 0;
     KeyDecoder decoder_;
+    std::deque<Key> decoded_;
+    int escape_delay_ms_;
+    SteadyClock::time_point last_byte_{};
+    SteadyClock::time_point last_bell_{};
     bool input_lost_ = false;
-    int empty_wakeups_ = 0;
     bool restored_ = false;
 };
 
 }  // namespace
+
+void CursesTerminal::restore_at_once() { reset_at_once(); }
 
 std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool use_colour) {
     if (!isatty(kInFd)) {
@@ -461,6 +746,15 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool us
         error = "TERM is not set";
         return nullptr;
     }
+    // Everything that can fail without the terminal comes first.
+    Glyphs glyphs;
+    try {
+        glyphs = make_glyphs();
+    } catch (const std::exception& e) {
+        error = std::string("cannot show code page 850: ") + e.what();
+        return nullptr;
+    }
+    if (!can_drive_terminal(term, error)) return nullptr;
     if (tcgetattr(kInFd, &g_saved_termios) != 0) {
         error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
         return nullptr;
@@ -469,17 +763,90 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool us
         error = std::string("cannot create a pipe: ") + std::strerror(errno);
         return nullptr;
     }
+    if (g_reset_fd < 0) {
+        char path[256];
+        if (ttyname_r(kOutFd, path, sizeof path) == 0)
+            g_reset_fd = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
     // Installed before ncurses starts, so that it keeps its own hands off them.
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) catch_signal(sig, on_terminate);
     catch_signal(SIGWINCH, on_resize);
+    struct sigaction stop {};
+    sigaction(SIGTSTP, nullptr, &stop);
+    g_stop_ignored = stop.sa_handler == SIG_IGN;
+    catch_signal(SIGTSTP, on_stop_request);
+    catch_signal(SIGCONT, on_continue);
 
     SCREEN* screen = newterm(term, stdout, stdin);
     if (screen == nullptr) {
         error = std::string("cannot use the terminal type '") + term + "'";
         return nullptr;
     }
-    return std::make_unique<CursesTerminalImpl>(screen, use_colour);
+    try {
+        return std::make_unique<CursesTerminalImpl>(screen, use_colour, glyphs);
+    } catch (const std::exception& e) {
+        g_armed = 0;
+        endwin();
+        delscreen(screen);
+        tcsetattr(kInFd, TCSANOW, &g_saved_termios);
+        error = std::string("cannot set up the terminal: ") + e.what();
+        return nullptr;
+    }
+}
+
+std::vector<std::string> too_small_notice(int columns, int rows) {
+    const std::string text = "TARVEN Tool needs a terminal of at least " + std::to_string(kColumns) + "x" +
+                             std::to_string(kMinRows) + " - please enlarge it (now " + std::to_string(columns) +
+                             "x" + std::to_string(rows) + ")";
+    std::vector<std::string> lines;
+    if (columns <= 0 || rows <= 0) return lines;
+    const auto width = static_cast<std::size_t>(columns);
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size() && lines.size() < static_cast<std::size_t>(rows)) {
+        const std::size_t space = text.find(' ', at);
+        std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        // A word longer than a whole line is cut where the line ends.
+        while (word.size() > width) {
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (word.empty()) continue;
+        if (line.empty()) {
+            line = word;
+        } else if (line.size() + 1 + word.size() <= width) {
+            line += ' ';
+            line += word;
+        } else {
+            lines.push_back(line);
+            line = word;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));
+    return lines;
+}
+
+std::string without_padding(std::string_view capability) {
+    std::string out;
+    out.reserve(capability.size());
+    for (std::size_t i = 0; i < capability.size(); ++i) {
+        if (capability[i] == '$' && i + 1 < capability.size() && capability[i + 1] == '<') {
+            const std::size_t close = capability.find('>', i + 2);
+            if (close != std::string_view::npos &&
+                capability.substr(i + 2, close - i - 2).find_first_not_of("0123456789.*/") == std::string_view::npos) {
+                i = close;
+                continue;
+            }
+        }
+        out.push_back(capability[i]);
+    }
+    return out;
 }
 
 }  // namespace tarven
-

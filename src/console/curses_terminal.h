@@ -1,8 +1,11 @@
-// The real terminal: ncursesw draws the screen model and decodes keys.
+// The real terminal: ncursesw draws the screen model; keys are read and
+// decoded here.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 
@@ -12,18 +15,35 @@ class CursesTerminal : public Terminal {
 public:
     // Sets up the terminal on standard input and output. Returns nullptr,
     // with the reason in `error`, when they are not a terminal or the
-    // terminal cannot be used. Without `use_colour` every cell is plain text.
+    // terminal cannot be used; the terminal is then as it was. Without
+    // `use_colour` every cell is plain text.
     static std::unique_ptr<CursesTerminal> open(std::string& error, bool use_colour = true);
 
-    // Puts the terminal back as it was (modes, cursor, colours), leaving the
-    // last screen readable. Safe to call more than once.
+    // Puts the terminal back as it was (modes, cursor, colours), leaves the
+    // last screen on it exactly as the model holds it, and discards keys
+    // typed but not read. Safe to call more than once.
     virtual void restore() = 0;
+
+    // For the fatal path: puts the terminal's modes back at once, from
+    // anywhere (a signal handler, std::terminate), and never blocks, even
+    // when the terminal has stopped reading. The screen is not reprinted.
+    static void restore_at_once();
 };
 
-// The notice shown instead of the screen while the terminal is too small.
-inline constexpr const char* kTooSmallNotice =
-    "TARVEN Tool needs a terminal of at least 80x24 - please enlarge it";
 // The smallest terminal the screen fits: row 25 is used by nothing ordinary.
 inline constexpr int kMinRows = 24;
+
+// The notice shown instead of the screen while the terminal is too small,
+// with the terminal's size, wrapped at word boundaries to `columns`; at
+// most `rows` lines.
+std::vector<std::string> too_small_notice(int columns, int rows);
+
+// Whether the terminal type is known and can position the cursor, looked
+// up without touching the terminal; the reason in `error` when not.
+bool can_drive_terminal(const char* term, std::string& error);
+
+// A terminfo string without its padding markers ("$<5>", "$<2/>"), which
+// only tputs understands.
+std::string without_padding(std::string_view capability);
 
 }  // namespace tarven

@@ -25,7 +25,10 @@ Key ScriptedTerminal::read_key() {
         refill_(*this);
         take_marks();
     }
-    if (script_.empty()) return Key::of(Key::Kind::end_of_input);
+    if (script_.empty()) {
+        ended_ = true;
+        return Key::of(Key::Kind::end_of_input);
+    }
     const Key key = script_.front().key;
     script_.pop_front();
     ++keys_read_;

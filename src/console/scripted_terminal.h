@@ -27,8 +27,9 @@ public:
     void present(const ScreenModel& model) override { shown_ = model; ++presents_; }
     Key read_key() override;
     bool interrupt_pending() override;
-    // The script's input ends once it is used up and nothing refills it.
-    bool input_lost() override { return script_.empty() && !refill_; }
+    // The input is gone, as on a closed terminal, once the program has read
+    // past the end of the script and nothing refilled it.
+    bool input_lost() override { return ended_; }
     void bell() override { ++bells_; }
 
     // The screen as last presented.
@@ -54,6 +55,7 @@ private:
     int bells_ = 0;
     long presents_ = 0;
     long keys_read_ = 0;
+    bool ended_ = false;
 };
 
 }  // namespace tarven

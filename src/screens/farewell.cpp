@@ -21,8 +21,17 @@ Next farewell(Session& s) {
         auto events = parse_music(text, music);
         tune.insert(tune.end(), events.begin(), events.end());
     }
+    // The tune stops for a Ctrl+C, and when the terminal goes away: the
+    // program then ends as for any lost terminal.
     Terminal& terminal = c.terminal();
-    if (!s.speaker.play(tune, [&terminal] { return terminal.interrupt_pending(); })) {
+    bool lost = false;
+    const bool finished = s.speaker.play(tune, [&terminal, &lost] {
+        if (terminal.interrupt_pending()) return true;
+        lost = terminal.input_lost();
+        return lost;
+    });
+    if (!finished) {
+        if (lost) throw ProgramEnd(kExitInputLost);
         c.print_line("*Break*");
         c.present();
         throw ProgramEnd(kExitBreak);

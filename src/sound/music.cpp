@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tarven {
 
@@ -68,26 +69,48 @@ std::vector<ToneEvent> parse_music(std::string_view text, MusicState& state) {
     return events;
 }
 
-std::vector<std::int16_t> render_tones(const std::vector<ToneEvent>& events) {
-    std::int64_t total = 0;
-    for (const auto& e : events) total += std::max<std::int64_t>(e.frames, 0);
+ToneStream::ToneStream(std::vector<ToneEvent> events) : events_(std::move(events)) {
+    for (const auto& e : events_) total_ += std::max<std::int64_t>(e.frames, 0);
+}
 
-    std::vector<std::int16_t> samples;
-    samples.reserve(static_cast<std::size_t>(total));
-    // Half periods of the wave before frame k: floor(k * 2 * pitch / rate),
-    // in whole numbers so that every tone is the same to the sample.
+std::size_t ToneStream::fill(std::span<std::int16_t> out) {
+    // Half periods of the wave before frame k of a tone:
+    // floor(k * 2 * pitch / rate), in whole numbers so that every tone is the
+    // same to the sample.
     constexpr auto kPitch = static_cast<std::int64_t>(kPitchF4);
     static_assert(kPitch == kPitchF4, "the pitch is a whole number of hertz");
-    for (const auto& e : events) {
-        if (!e.sounding) {
-            samples.insert(samples.end(), static_cast<std::size_t>(std::max<std::int64_t>(e.frames, 0)), 0);
+
+    std::size_t written = 0;
+    while (written < out.size() && event_ < events_.size()) {
+        const ToneEvent& e = events_[event_];
+        const std::int64_t left = e.frames - done_;
+        if (left <= 0) {
+            ++event_;
+            done_ = 0;
             continue;
         }
-        for (std::int64_t k = 0; k < e.frames; ++k) {
-            const std::int64_t half = k * 2 * kPitch / kSampleRate;
-            samples.push_back(half % 2 == 0 ? kToneAmplitude : -kToneAmplitude);
+        const auto count = static_cast<std::size_t>(
+            std::min<std::int64_t>(left, static_cast<std::int64_t>(out.size() - written)));
+        std::int16_t* to = out.data() + written;
+        if (e.sounding) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::int64_t k = done_ + static_cast<std::int64_t>(i);
+                to[i] = (k * 2 * kPitch / kSampleRate) % 2 == 0 ? kToneAmplitude
+                                                                 : static_cast<std::int16_t>(-kToneAmplitude);
+            }
+        } else {
+            std::fill(to, to + count, std::int16_t{0});
         }
+        written += count;
+        done_ += static_cast<std::int64_t>(count);
     }
+    return written;
+}
+
+std::vector<std::int16_t> render_tones(const std::vector<ToneEvent>& events) {
+    ToneStream stream(events);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(stream.total_frames()));
+    stream.fill(samples);
     return samples;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,16 +52,38 @@ inline constexpr std::array<std::string_view, 6> kFarewellTune = {
 // Peak of the square wave, well below full scale.
 inline constexpr std::int16_t kToneAmplitude = 8000;
 
-// Mono samples at kSampleRate: each tone a square wave of kPitchF4 starting
-// at +kToneAmplitude, each silence zeros, every event exactly its frames.
+// The samples of tone events, rendered a block at a time so that a tune is
+// never held whole in memory: mono at kSampleRate, each tone a square wave
+// of kPitchF4 starting at +kToneAmplitude, each silence zeros, every event
+// exactly its frames (an event of no frames or fewer gives none). The
+// samples do not depend on the sizes of the blocks asked for.
+class ToneStream {
+public:
+    explicit ToneStream(std::vector<ToneEvent> events);
+    // Writes the next samples into `out`, as many as fit; returns how many
+    // were written, 0 once every event has been rendered.
+    std::size_t fill(std::span<std::int16_t> out);
+    // Every frame of the events, rendered or not.
+    std::int64_t total_frames() const { return total_; }
+
+private:
+    std::vector<ToneEvent> events_;
+    std::size_t event_ = 0;   // the event being rendered
+    std::int64_t done_ = 0;   // its frames already rendered
+    std::int64_t total_ = 0;
+};
+
+// All samples of the events at once (what a ToneStream gives in blocks).
 std::vector<std::int16_t> render_tones(const std::vector<ToneEvent>& events);
 
-// Plays tones; blocks until they have sounded.
+// Plays tones.
 class Speaker {
 public:
     virtual ~Speaker() = default;
-    // Plays the events in order. `interrupted` is polled while playing; when
-    // it returns true the sound stops and play returns false.
+    // Plays the events in order and returns true once they have sounded, or,
+    // when the sound device will not let them sound, silently and on time
+    // all the same. `interrupted` is polled while playing; when it returns
+    // true the sound stops and play returns false.
     virtual bool play(const std::vector<ToneEvent>& events,
                       const std::function<bool()>& interrupted) = 0;
 };
@@ -73,8 +96,20 @@ public:
     }
 };
 
-// The sound device through ALSA's "default" PCM; silent, and never waiting,
-// when no device can be opened. ALSA never prints to the terminal.
+// The sound device through ALSA's "default" PCM, played on a thread of its
+// own so that no sound device or server can hold the program up:
+// - play returns by the tune's length plus half a second at the latest,
+//   whatever the device does (a device that cannot be opened or takes
+//   nothing ends the tune at once, silent);
+// - it returns within a tenth of a second of `interrupted` saying so, at
+//   every step: opening the device, writing, draining, closing;
+// - nothing ALSA or its plugins print reaches the terminal.
+// A device call that never returns is left behind: the program still ends
+// on time, without waiting for it (see speaker_busy).
 std::unique_ptr<Speaker> make_alsa_speaker();
+
+// True while a tune given up on by an earlier play is still inside the
+// sound library. Another play meanwhile stays silent and returns at once.
+bool speaker_busy();
 
 }  // namespace tarven

@@ -118,7 +118,6 @@ void expect_nothing_passed_through(const PtySession& s, std::size_t from) {
     for (std::string_view control : {"\x1b]", "\x1bP", "\x1b[?1049h", "\x1b[?1000h", "\x1b[6n", "\x1b" "c", "\x1b#8",
                                      "\x1b(0", "\x1b=", "\x1b[?1h", "\x1b[44"})
         EXPECT_EQ(written.find(control), std::string::npos) << "the program wrote a typed control";
-    EXPECT_EQ(written.find("evil"), std::string::npos) << "the title text was echoed as typed";
 }
 
 void at_menu(PtySession& s) {

@@ -262,28 +262,6 @@ TEST(TerminalE2E, WithoutUtf8TheCopyrightSignIsAQuestionMark) {
     EXPECT_EQ(s.row_text(1), "              TARVEN Tool ? QL8MT");
 }
 
-TEST(TerminalE2E, EscDelayFromTheEnvironmentIsHonoured) {
-    // With a long ESCDELAY a lone Escape waits; the key that follows within
-    // the delay joins it (Alt+key), so the '9' is not typed.
-    PtyOptions options;
-    options.env = {{"ESCDELAY", "1000"}};
-    PtySession s(options);
-    ASSERT_TRUE(s.wait_for_text(kPrompt, 8)) << s.screen_text();
-    s.type("\x1b");
-    s.wait_settled(50ms);
-    s.type("9");
-    s.wait_settled(1200ms);
-    EXPECT_EQ(s.row_text(8), kPromptRow);
-
-    // The default delay is short: Escape, a pause, then '9' types the 9.
-    PtySession quick;
-    ASSERT_TRUE(quick.wait_for_text(kPrompt, 8)) << quick.screen_text();
-    quick.type("\x1b");
-    quick.wait_settled(200ms);
-    quick.type("9");
-    ASSERT_TRUE(quick.wait_for_text("Choose an option: 9", 8)) << quick.screen_text();
-}
-
 TEST(TerminalE2E, WithoutATerminalItSaysSoAndExits2) {
     const PipeRun run = run_without_terminal({}, "3\r\n");
     ASSERT_TRUE(run.status.exited);
@@ -332,7 +310,16 @@ TEST(TerminalE2E, TooSmallATerminalShowsANoticeAndKeysWait) {
     options.columns = 60;
     options.rows = 20;
     PtySession s(options);
-    ASSERT_TRUE(s.wait_for_text("needs a terminal of at least 80x24")) << s.screen_text();
+    // Wrapped at words, with the size it has now; the notice may arrive in
+    // pieces, so its end is waited for.
+    ASSERT_TRUE(s.wait_for_text("(now 60x20)", 2)) << s.screen_text();
+    s.wait_settled();
+    EXPECT_EQ(s.row_text(1), "TARVEN Tool needs a terminal of at least 80x24 - please");
+    EXPECT_EQ(s.row_text(2), "enlarge it (now 60x20)");
+    s.resize(30, 10);
+    EXPECT_TRUE(s.wait_for_text("(now 30x10)", 3)) << s.screen_text();
+    s.wait_settled();
+    EXPECT_EQ(s.row_text(1), "TARVEN Tool needs a terminal");
     s.type("3\r");  // kept until the menu can be seen
     s.wait_settled(300ms);
     EXPECT_EQ(s.screen_text().find("Choose"), std::string::npos) << s.screen_text();

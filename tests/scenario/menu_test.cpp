@@ -124,13 +124,16 @@ TEST(FarewellClock, RoundsToTheNearestSecondWithCarry) {
 
 TEST(Program, TenThousandSearchesKeepTheStackFlat) {
     // Every screen returns the next one: a long session is a loop, not a
-    // recursion, so it ends normally however many screens it passes.
-    Scenario s;
-    s.type("1\n");
-    for (int i = 0; i < 10000; ++i) s.type("W1ABC\ny\n");
-    s.type("W1ABC\nn\n");
-    EXPECT_EQ(s.run(), 0);
-    EXPECT_EQ(s.terminal.keys_left(), 0u);
+    // recursion, so it ends normally however many screens it passes, even
+    // on a stack far too small for ten thousand nested screens.
+    run_on_small_stack([] {
+        Scenario s;
+        s.type("1\n");
+        for (int i = 0; i < 10000; ++i) s.type("W1ABC\ny\n");
+        s.type("W1ABC\nn\n");
+        EXPECT_EQ(s.run(), 0);
+        EXPECT_EQ(s.terminal.keys_left(), 0u);
+    });
 }
 
 }  // namespace

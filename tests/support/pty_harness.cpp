@@ -12,6 +12,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -84,6 +85,7 @@ struct PtyCallbacks {
         auto* session = static_cast<PtySession*>(user);
         switch (prop) {
             case VTERM_PROP_CURSORVISIBLE: session->cursor_.visible = value->boolean != 0; break;
+            case VTERM_PROP_CURSORBLINK: session->cursor_.blinking = value->boolean != 0; break;
             case VTERM_PROP_ALTSCREEN: session->alternate_screen_ = value->boolean != 0; break;
             case VTERM_PROP_TITLE:
             case VTERM_PROP_ICONNAME:
@@ -214,6 +216,11 @@ PtySession::PtySession(PtyOptions options)
         for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGWINCH, SIGPIPE})
             signal(sig, SIG_DFL);
         if (options_.ignore_sighup) signal(SIGHUP, SIG_IGN);
+        if (options_.run) {
+            clearenv();
+            for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+            _exit(options_.run());
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -282,30 +289,68 @@ void PtySession::type(std::string_view bytes) {
     pump(milliseconds(0));
 }
 
-void PtySession::press(KeyName key) {
+void PtySession::press(KeyName key) { type(key_bytes(key)); }
+
+std::string PtySession::key_bytes(KeyName key) const {
     const std::string& term = options_.term.empty() ? std::string("dumb") : options_.term;
     auto from_terminfo = [&](const char* name, std::string_view fallback) {
         const std::string text = terminfo_string(term, name);
-        type(text.empty() ? std::string(fallback) : text);
+        return text.empty() ? std::string(fallback) : text;
     };
     switch (key) {
-        case KeyName::enter: type("\r"); break;
-        case KeyName::tab: type("\t"); break;
-        case KeyName::escape: type("\x1b"); break;
-        case KeyName::ctrl_c: type("\x03"); break;
-        case KeyName::backspace: from_terminfo("kbs", "\x7f"); break;
-        case KeyName::left: from_terminfo("kcub1", "\x1bOD"); break;
-        case KeyName::right: from_terminfo("kcuf1", "\x1bOC"); break;
-        case KeyName::up: from_terminfo("kcuu1", "\x1bOA"); break;
-        case KeyName::down: from_terminfo("kcud1", "\x1bOB"); break;
-        case KeyName::home: from_terminfo("khome", "\x1bOH"); break;
-        case KeyName::end: from_terminfo("kend", "\x1bOF"); break;
-        case KeyName::insert: from_terminfo("kich1", "\x1b[2~"); break;
-        case KeyName::delete_char: from_terminfo("kdch1", "\x1b[3~"); break;
-        case KeyName::page_up: from_terminfo("kpp", "\x1b[5~"); break;
-        case KeyName::f1: from_terminfo("kf1", "\x1bOP"); break;
-        case KeyName::f10: from_terminfo("kf10", "\x1b[21~"); break;
+        case KeyName::enter: return "\r";
+        case KeyName::tab: return "\t";
+        case KeyName::escape: return "\x1b";
+        case KeyName::ctrl_c: return "\x03";
+        case KeyName::backspace: return from_terminfo("kbs", "\x7f");
+        case KeyName::left: return from_terminfo("kcub1", "\x1bOD");
+        case KeyName::right: return from_terminfo("kcuf1", "\x1bOC");
+        case KeyName::up: return from_terminfo("kcuu1", "\x1bOA");
+        case KeyName::down: return from_terminfo("kcud1", "\x1bOB");
+        case KeyName::home: return from_terminfo("khome", "\x1bOH");
+        case KeyName::end: return from_terminfo("kend", "\x1bOF");
+        case KeyName::insert: return from_terminfo("kich1", "\x1b[2~");
+        case KeyName::delete_char: return from_terminfo("kdch1", "\x1b[3~");
+        case KeyName::page_up: return from_terminfo("kpp", "\x1b[5~");
+        case KeyName::f1: return from_terminfo("kf1", "\x1bOP");
+        case KeyName::f10: return from_terminfo("kf10", "\x1b[21~");
     }
+    return {};
+}
+
+std::size_t PtySession::type_unread(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size() && master_ >= 0) {
+        const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // EAGAIN: the terminal's input is full
+        }
+    }
+    return done;
+}
+
+int PtySession::pending_input() const {
+    int count = 0;
+    if (ioctl(slave_, FIONREAD, &count) != 0) return -1;
+    return count;
+}
+
+bool PtySession::blocked_writing() const {
+    // The number of the system call the process is blocked in comes first.
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(in >> number) && number == SYS_write;
+}
+
+std::vector<pid_t> PtySession::children() const {
+    std::vector<pid_t> pids;
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    for (pid_t pid; in >> pid;) pids.push_back(pid);
+    return pids;
 }
 
 bool PtySession::wait_for_text(std::string_view text, int row, milliseconds timeout) {
@@ -470,6 +515,13 @@ ExitStatus PtySession::wait_exit(milliseconds timeout) {
     reaped_ = true;
     while (pump(milliseconds(20))) {
     }
+    return status_;
+}
+
+ExitStatus PtySession::wait_exit_unread(milliseconds timeout) {
+    if (reaped_) return status_;
+    status_ = reap(pid_, Clock::now() + timeout);
+    reaped_ = true;
     return status_;
 }
 

@@ -53,6 +53,10 @@ struct PtyOptions {
     std::string home;                     // empty: a SilentHome of the session
     std::vector<std::pair<std::string, std::string>> env;  // added or overriding
     bool ignore_sighup = false;           // start with SIGHUP ignored (as nohup)
+    // When set, the child runs this (with the environment above, standard
+    // input, output and error on the terminal) instead of `program`, and
+    // exits with what it returns.
+    std::function<int()> run;
 };
 
 // Keys as the terminal of the session's TERM sends them (from terminfo,
@@ -98,6 +102,7 @@ struct CursorPos {
     int row = 0;          // 1-based
     int column = 0;       // 1-based
     bool visible = true;
+    bool blinking = false;  // xterm shows its "very visible" cursor so
 };
 
 struct ExitStatus {
@@ -128,6 +133,17 @@ public:
     // Input, as typed on the keyboard ("\r" is Enter).
     void type(std::string_view bytes);
     void press(KeyName key);
+    // The key's bytes as type() would send them.
+    std::string key_bytes(KeyName key) const;
+    // Types as much of `bytes` as the terminal takes without reading what
+    // the program writes; returns how many bytes went in.
+    std::size_t type_unread(std::string_view bytes);
+    // Bytes typed that the program has not read yet.
+    int pending_input() const;
+    // True while the program is blocked writing to the terminal.
+    bool blocked_writing() const;
+    // The processes the program (a shell, say) has started.
+    std::vector<pid_t> children() const;
 
     // Wait until `text` shows on `row` (1-based; 0: any row). False on timeout.
     bool wait_for_text(std::string_view text, int row = 0, milliseconds timeout = kDefaultTimeout);
@@ -160,6 +176,8 @@ public:
     void close_pty();
     void send_signal(int sig);
     ExitStatus wait_exit(milliseconds timeout = kDefaultTimeout);
+    // The same, without reading what the program writes meanwhile.
+    ExitStatus wait_exit_unread(milliseconds timeout = kDefaultTimeout);
 
     // The terminal settings as set up before the program started, and now.
     const termios& modes_before() const { return modes_before_; }

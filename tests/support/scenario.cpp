@@ -1,6 +1,25 @@
 #include "support/scenario.h"
 
+#include <pthread.h>
+
+#include <stdexcept>
+
 namespace tarven::testing {
+
+void run_on_small_stack(const std::function<void()>& body, std::size_t bytes) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    const int created = pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&body));
+    pthread_attr_destroy(&attr);
+    if (created != 0) throw std::runtime_error("cannot start a thread");
+    pthread_join(thread, nullptr);
+}
 
 std::string row_of(const ScreenModel& screen, int row) {
     std::string text = screen.row_text(row);

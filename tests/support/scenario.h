@@ -1,6 +1,7 @@
 // The whole program over a scripted terminal: keys in, screens out.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,5 +95,9 @@ struct RuleOutcome {
 
 // Runs `rule` alone for `call` with `keys` typed, then answers "n" (the farewell).
 RuleOutcome rule_outcome(Screen rule, std::string_view call, std::string_view keys = "");
+
+// Runs `body` on a thread with a stack of `bytes`, so that a recursion the
+// main thread's 8 MiB would hide overflows and fails the test.
+void run_on_small_stack(const std::function<void()>& body, std::size_t bytes = 256 * 1024);
 
 }  // namespace tarven::testing

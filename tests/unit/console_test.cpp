@@ -1,7 +1,11 @@
 // The console's printing, wrapping, scrolling, line editing and re-asking.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/console.h"
+#include "console/curses_terminal.h"
 #include "console/scripted_terminal.h"
 #include "support/scenario.h"
 
@@ -196,6 +200,36 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"KeysWithoutCharacterAreIgnored", {k(K::other), ch('a'), k(K::other)}, "a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ConsoleFixture, EachPromptStartsInInsertModeWithTheNormalCursor) {
+    terminal.type("ab");
+    terminal.press(Key::Kind::insert);
+    terminal.mark("overwriting");
+    terminal.type("\n");
+    terminal.mark("next prompt");
+    terminal.type("cd");
+    terminal.press(Key::Kind::home);
+    terminal.type("x\n");
+    EXPECT_EQ(console.ask_text("> "), "ab");
+    EXPECT_EQ(console.ask_text("> "), "xcd");  // inserted, not overwritten
+    EXPECT_TRUE(terminal.at_mark("overwriting").cursor_block);
+    EXPECT_FALSE(terminal.at_mark("next prompt").cursor_block);
+    EXPECT_TRUE(terminal.at_mark("next prompt").cursor_visible);
+    EXPECT_FALSE(screen().cursor_block);
+}
+
+TEST_F(ConsoleFixture, ATabShowsAsABlankWhereverItIsShown) {
+    terminal.type("a\tb");
+    terminal.mark("typed");
+    terminal.type("\n");
+    const std::string answer = console.ask_text("> ");
+    EXPECT_EQ(answer, "a\tb");
+    console.print_line("Callsign: " + answer);
+    EXPECT_EQ(row_of(terminal.at_mark("typed"), 1), "> a b");
+    EXPECT_EQ(row(2), "Callsign: a b");
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= kColumns; ++c) EXPECT_GE(screen().at(r, c).ch, 0x20) << r << "," << c;
+}
+
 TEST_F(ConsoleFixture, LineHoldsAt255CharactersAndRingsForMore) {
     terminal.type(std::string(257, '1'));
     terminal.type("\n");
@@ -270,6 +304,58 @@ TEST_F(ConsoleFixture, BeepRingsTheBellAndLeavesTheCursor) {
     EXPECT_EQ(terminal.bells(), 1);
     EXPECT_EQ(screen().row, 3);
     EXPECT_EQ(screen().column, 7);
+}
+
+// --- what the real terminal decides without a terminal ----------------------
+
+TEST(TooSmallNotice, WrapsAtWordsAndShowsBothSizes) {
+    const std::string whole = "TARVEN Tool needs a terminal of at least 80x24 - please enlarge it (now 79x25)";
+    EXPECT_EQ(too_small_notice(79, 25), std::vector<std::string>{whole});
+    EXPECT_EQ(too_small_notice(40, 10), (std::vector<std::string>{"TARVEN Tool needs a terminal of at least",
+                                                                  "80x24 - please enlarge it (now 40x10)"}));
+    // A word longer than the line is cut; no line is longer than the width.
+    const auto narrow = too_small_notice(5, 40);
+    EXPECT_EQ(narrow[0], "TARVE");
+    EXPECT_EQ(narrow[1], "N");
+    for (const std::string& line : narrow) EXPECT_LE(line.size(), 5u) << line;
+    // Only as many lines as there are rows.
+    EXPECT_EQ(too_small_notice(20, 2).size(), 2u);
+    EXPECT_TRUE(too_small_notice(0, 0).empty());
+}
+
+TEST(WithoutPadding, RemovesOnlyPaddingMarkers) {
+    const struct {
+        const char* capability;
+        const char* sent;
+    } cases[] = {
+        {"\x1b[m\x0f$<2>", "\x1b[m\x0f"},           // vt100 sgr0
+        {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},        // vt100 clear
+        {"$<5*/>\x1b[1;1H", "\x1b[1;1H"},
+        {"\x1b[1;1H$<1.5>", "\x1b[1;1H"},
+        {"cost $5 <not padding>", "cost $5 <not padding>"},
+        {"$<x>", "$<x>"},
+        {"$<", "$<"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(without_padding(c.capability), c.sent) << c.capability;
+}
+
+TEST(TerminalTypes, OnlyTypesThatCanMoveTheCursorAreDriven) {
+    const struct {
+        const char* term;
+        bool driven;
+        const char* error;
+    } cases[] = {
+        {"xterm-256color", true, ""},
+        {"vt100", true, ""},
+        {"linux", true, ""},
+        {"dumb", false, "cannot use the terminal type 'dumb': it cannot move the cursor"},
+        {"no-such-terminal", false, "cannot use the terminal type 'no-such-terminal'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(can_drive_terminal(c.term, error), c.driven) << c.term;
+        EXPECT_EQ(error, c.error) << c.term;
+    }
 }
 
 }  // namespace

@@ -136,6 +136,33 @@ TEST(RenderTones, EveryEventGetsExactlyItsFrames) {
     EXPECT_EQ(samples[24000], kToneAmplitude);
 }
 
+// The tune is written a period at a time: cutting it into blocks, even
+// inside a tone, must not restart the wave or lose a frame.
+TEST(ToneStream, BlocksOfAnySizeGiveTheSameSamples) {
+    const auto events = testing::farewell_events();
+    const auto whole = render_tones(events);
+    ASSERT_EQ(whole.size(), 342000u);
+    for (std::size_t block : {1u, 7u, 960u, 5251u, 400000u}) {
+        ToneStream stream(events);
+        EXPECT_EQ(stream.total_frames(), 342000);
+        std::vector<std::int16_t> got, buffer(block);
+        while (const std::size_t n = stream.fill(buffer)) {
+            got.insert(got.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        EXPECT_TRUE(got == whole) << "blocks of " << block << ": " << got.size() << " frames";
+        EXPECT_EQ(stream.fill(buffer), 0u) << "blocks of " << block;
+    }
+}
+
+TEST(ToneStream, EventsWithoutFramesGiveNone) {
+    ToneStream stream({tone(0), rest(-5), tone(3), rest(0)});
+    EXPECT_EQ(stream.total_frames(), 3);
+    std::vector<std::int16_t> buffer(10, 99);
+    ASSERT_EQ(stream.fill(buffer), 3u);
+    EXPECT_EQ(buffer[0], kToneAmplitude);
+    EXPECT_EQ(buffer[3], 99);  // nothing written past what was returned
+}
+
 TEST(RenderTones, SquareWaveIsTheNoteF4) {
     const auto samples = render_tones({tone(kSampleRate)});
     int changes = 0;

@@ -1,0 +1,185 @@
+// Terminals the program cannot drive, setting up and taking down the
+// terminal when things go wrong, and the ways out that must never wait:
+// whatever happens, the terminal is left as it was found.
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
+#include <exception>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "console/curses_terminal.h"
+#include "support/pty_harness.h"
+
+// iconv_open as the C library has it, unless a test makes it fail: the
+// program's code page conversion then cannot start.
+namespace {
+bool g_fail_iconv_open = false;
+int g_iconv_open_calls = 0;
+}  // namespace
+
+extern "C" iconv_t iconv_open(const char* to, const char* from) {
+    ++g_iconv_open_calls;
+    if (g_fail_iconv_open) {
+        errno = EINVAL;
+        return reinterpret_cast<iconv_t>(-1);
+    }
+    using Open = iconv_t (*)(const char*, const char*);
+    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "iconv_open"));
+    return real(to, from);
+}
+
+namespace tarven::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kNotExercised = 77;
+
+void expect_untouched(const PtySession& s) {
+    EXPECT_TRUE(same_modes(s.modes_before(), s.modes_now())) << "terminal line settings changed";
+    EXPECT_EQ(s.emulator_modes(), EmulatorModes{}) << s.screen_text();
+}
+
+TEST(TerminalSetup, ATerminalThatCannotMoveTheCursorIsRefused) {
+    const struct {
+        const char* term;
+        const char* message;
+    } cases[] = {
+        {"dumb", "tarven: cannot use the terminal type 'dumb': it cannot move the cursor"},
+        {"no-such-terminal", "tarven: cannot use the terminal type 'no-such-terminal'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        PtyOptions options;
+        options.term = c.term;
+        PtySession s(options);
+        const ExitStatus status = s.wait_exit();
+        ASSERT_TRUE(status.exited);
+        EXPECT_EQ(status.code, 2);
+        // One line, and nothing else reached the terminal.
+        EXPECT_EQ(s.output(), std::string(c.message) + "\r\n");
+        expect_untouched(s);
+    }
+}
+
+// The conversion from code page 850 is set up before anything is sent to
+// the terminal: when it fails, the terminal is as it was and the message
+// is readable.
+TEST(TerminalSetup, AFailingCodePageConversionLeavesTheTerminalAsItWas) {
+    PtyOptions options;
+    options.run = [] {
+        std::setlocale(LC_ALL, "");
+        g_fail_iconv_open = true;
+        std::string error;
+        auto terminal = CursesTerminal::open(error);
+        if (g_iconv_open_calls == 0) return kNotExercised;  // built before this test
+        if (terminal) return 1;
+        std::fprintf(stderr, "tarven: %s\n", error.c_str());
+        return 2;
+    };
+    PtySession s(options);
+    const ExitStatus status = s.wait_exit();
+    ASSERT_TRUE(status.exited);
+    if (status.code == kNotExercised) GTEST_SKIP() << "the code page table was already built in this process";
+    EXPECT_EQ(status.code, 2) << s.screen_text();
+    EXPECT_EQ(s.output(), "tarven: cannot show code page 850: iconv cannot convert from CP850\r\n");
+    expect_untouched(s);
+}
+
+// The fatal path (what std::terminate calls) puts the terminal back at once.
+TEST(TerminalSetup, TheFatalPathRestoresTheTerminal) {
+    PtyOptions options;
+    options.run = [] {
+        rlimit none{};
+        setrlimit(RLIMIT_CORE, &none);
+        std::setlocale(LC_ALL, "");
+        std::string error;
+        auto terminal = CursesTerminal::open(error);
+        if (!terminal) return 1;
+        ScreenModel model;
+        model.at(1, 1).ch = 'X';
+        model.cursor_visible = false;
+        terminal->present(model);
+        std::set_terminate([] {
+            CursesTerminal::restore_at_once();
+            std::abort();
+        });
+        std::terminate();
+    };
+    PtySession s(options);
+    const ExitStatus status = s.wait_exit();
+    EXPECT_FALSE(status.exited);
+    EXPECT_EQ(status.signal, SIGABRT);
+    expect_untouched(s);
+}
+
+// Keys typed while the program no longer reads (during the farewell's
+// tune, say) must not reach the shell after it.
+TEST(TerminalSetup, KeysTypedButNeverReadAreDiscardedOnTheWayOut) {
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    PtyOptions options;
+    options.run = [&] {
+        std::setlocale(LC_ALL, "");
+        std::string error;
+        auto terminal = CursesTerminal::open(error);
+        if (!terminal) return 1;
+        terminal->present(ScreenModel{});
+        char byte = 'r';
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) return 1;
+        terminal->restore();
+        return 0;
+    };
+    PtySession s(options);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    s.type("exit 7\r");
+    ASSERT_TRUE(s.wait_until([&] { return s.pending_input() == 7; })) << s.pending_input();
+    ASSERT_EQ(write(go[1], &byte, 1), 1);
+    const ExitStatus status = s.wait_exit();
+    EXPECT_TRUE(status.exited);
+    EXPECT_EQ(status.code, 0);
+    EXPECT_EQ(s.pending_input(), 0) << "typed keys left for the shell";
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+}
+
+// A terminal that has stopped reading: the program is blocked writing to
+// it, the input is full too. A termination signal still ends the program
+// at once, with the line settings restored.
+class StalledTerminal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StalledTerminal, ATerminationSignalStillEndsTheProgram) {
+    PtySession s;
+    ASSERT_TRUE(s.wait_for_text("Choose an option: ", 8)) << s.screen_text();
+    s.wait_settled();
+    // Every list page is a whole screen to draw. A visit of the list is
+    // typed at a time, slowly enough for each page to be drawn (a paste is
+    // not drawn key by key), until the terminal's output and input are full.
+    const std::string visit = "2\r0\r     ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::size_t typed = 0;
+    while (!(s.blocked_writing() && s.pending_input() > 0)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the program never blocked writing";
+        typed += s.type_unread(std::string_view(visit).substr(typed % visit.size()));
+        usleep(10000);
+    }
+    s.send_signal(GetParam());
+    const ExitStatus status = s.wait_exit_unread(std::chrono::seconds(5));
+    ASSERT_FALSE(status.timed_out) << "the signal did not end the program";
+    EXPECT_FALSE(status.exited);
+    EXPECT_EQ(status.signal, GetParam());
+    EXPECT_TRUE(same_modes(s.modes_before(), s.modes_now())) << "terminal line settings not restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(E2E, StalledTerminal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace tarven::test
