@@ -52,6 +52,8 @@ test-asan: deps
 # fuzz/corpus/<target>/ once fixed, so the tests replay them).
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := text_answer number_answer key_decoding program resolver
+# ADIF logs.
+FUZZ_TARGETS += adif
 fuzz:
 	@sh scripts/deps.sh --fuzz
 	@CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -76,6 +78,7 @@ bench:
 	@$(CMAKE) --build build-bench-tools -j $(JOBS)
 	sh bench/run.sh build-bench/tarven build-bench-tools --update
 	sh bench/batch.sh build-bench/tarven build-bench-tools
+	sh bench/logbook.sh build-bench/tarven build-bench-tools
 
 # The stripped program into $(PREFIX)/bin, the manual into
 # $(PREFIX)/share/man/man1, the copyright and the changelog into

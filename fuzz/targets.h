@@ -13,4 +13,7 @@ int key_decoding(const std::uint8_t* data, std::size_t size);
 int program(const std::uint8_t* data, std::size_t size);
 int resolver(const std::uint8_t* data, std::size_t size);
 
+// ADIF logs: the reader and the annotation (fuzz/adif.cpp).
+int adif(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tarven::fuzz

@@ -24,3 +24,16 @@ out="doc"
     'wait:Hit any key'
 
 echo "Pictures written: $out/menu.svg $out/search.svg $out/list.svg"
+
+# The award report of doc/example.adi on a terminal: its first 24 lines (the
+# counts, the grid and the first member state), coloured as on any terminal.
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+cat >"$report" <<WRAPPER
+#!/bin/sh
+script -q -c '$(realpath "$program") --report $(realpath doc/example.adi)' /dev/null | head -n 24
+exec sleep 10
+WRAPPER
+chmod +x "$report"
+"$shot" "$report" "$out/report.svg" 'wait:Member state'
+echo "Picture written: $out/report.svg"

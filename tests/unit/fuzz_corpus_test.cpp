@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                                            Target{"number_answer", fuzz::number_answer},
                                            Target{"key_decoding", fuzz::key_decoding},
                                            Target{"program", fuzz::program},
-                                           Target{"resolver", fuzz::resolver}),
+                                           Target{"resolver", fuzz::resolver},
+                                           // ADIF logs.
+                                           Target{"adif", fuzz::adif}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A target with faults on purpose: the replay must see each one, name its

@@ -1,0 +1,55 @@
+#!/bin/sh
+# The logbook figures: `tarven --annotate` on a generated log of a million
+# records against `grep -c -i '<eor>'` on the same file, in the same run;
+# the peak memory for that log and for one ten times smaller.
+#   sh bench/logbook.sh PROGRAM TOOLS_DIR [RECORDS]
+# TOOLS_DIR is the build of bench/CMakeLists.txt. RUNS (default 7) sets the
+# number of runs of each; the fastest counts.
+set -eu
+
+program=$(realpath "$1")
+tools=$(realpath "$2")
+records=${3:-1000000}
+small=$((records / 10))
+runs=${RUNS:-7}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+"$tools/adif_log" "$records" >"$work/log.adi"
+"$tools/adif_log" "$small" >"$work/small.adi"
+bytes=$(wc -c <"$work/log.adi")
+
+field() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
+calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
+# The fastest of the runs over INPUT: "seconds maxrss_kib".
+best() {
+    input=$1
+    shift
+    : >"$work/runs"
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        out=$("$tools/timed" "$input" "$@")
+        echo "$(field seconds "$out") $(field maxrss_kib "$out")" >>"$work/runs"
+        i=$((i + 1))
+    done
+    sort -n "$work/runs" | head -1
+}
+row() {
+    s=${2% *}
+    echo "| $1 | $s s | $(calc "$records / $s" 0) | $(calc "$bytes / $s / 1000000" 1) | ${2#* } KiB | $(calc "$s / $grep_s") x |"
+}
+
+# grep stops at the first match when its output is /dev/null, as timed
+# makes it: its count goes to a file.
+grep_best=$(best "$work/log.adi" sh -c 'exec grep -c -i "<eor>" >"$0"' "$work/count")
+grep_s=${grep_best% *}
+echo "| Command | Time (fastest of $runs) | Records per second | MB/s | Peak memory | Ratio to grep |"
+echo "|---|---|---|---|---|---|"
+row "grep -c -i '<eor>'" "$grep_best"
+row "tarven --annotate" "$(best "$work/log.adi" "$program" --annotate)"
+row "tarven --report" "$(best "$work/log.adi" "$program" --report)"
+small_best=$(best "$work/small.adi" "$program" --annotate)
+echo
+[ "$(cat "$work/count")" -eq "$records" ] || { echo "grep counted $(cat "$work/count") records" >&2; exit 1; }
+echo "Input: $records records, $bytes bytes, made by adif_log; grep is $(grep --version | head -1)."
+echo "Peak memory of tarven --annotate on $small records ($(wc -c <"$work/small.adi") bytes): ${small_best#* } KiB."

@@ -1,0 +1,180 @@
+// The annotation of a log, record by record.
+#include "log/annotate.h"
+
+#include <array>
+
+#include "console/cp850.h"
+
+namespace tarven {
+
+namespace {
+
+// The blank or line end written after an added field, as it is found
+// after an earlier one.
+std::size_t separator_length(std::string_view bytes, std::size_t at) {
+    const std::string_view rest = bytes.substr(at);
+    if (rest.starts_with("\r\n")) return 2;
+    if (rest.starts_with("\n") || rest.starts_with(" ")) return 1;
+    return 0;
+}
+
+void append_field(std::string& out, std::string_view name, std::string_view value, std::string_view separator) {
+    char length[24];
+    char* end = length + sizeof length;
+    char* digits = end;
+    std::size_t n = value.size();
+    do {
+        *--digits = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    out.reserve(out.size() + name.size() + value.size() + separator.size() + 24);
+    out += '<';
+    out += name;
+    out += ':';
+    out.append(digits, end);
+    out += '>';
+    out += value;
+    out += separator;
+}
+
+}  // namespace
+
+const AdifSegment* RecordCleaner::clean(const AdifSegment& record) {
+    text_.clear();
+    std::size_t from = 0;
+    for (const AdifField& f : record.fields) {
+        if (!is_annotation_field(f.name)) continue;
+        text_.append(record.bytes.substr(from, f.begin - from));
+        from = f.end + separator_length(record.bytes, f.end);
+    }
+    text_.append(record.bytes.substr(from));
+
+    // Read again: the remaining bytes must make exactly one record, ended
+    // by its <EOR>, with no annotation left in it.
+    MemorySource source(text_);
+    AdifReader reader(source, {}, text_.size() + 1);
+    if (!reader.next(cleaned_) || cleaned_.kind != SegmentKind::record || cleaned_.problem ||
+        cleaned_.end_tag >= cleaned_.bytes.size() || cleaned_.bytes.size() != text_.size())
+        return nullptr;
+    for (const AdifField& f : cleaned_.fields) {
+        if (is_annotation_field(f.name)) return nullptr;
+    }
+    // The views point into the reader's buffer, which goes with it: point
+    // them into text_, which holds the same bytes.
+    const char* old_base = cleaned_.bytes.data();
+    auto moved = [&](std::string_view v) {
+        return std::string_view(text_.data() + (v.data() - old_base), v.size());
+    };
+    for (AdifField& f : cleaned_.fields) {
+        f.name = moved(f.name);
+        f.value = moved(f.value);
+    }
+    cleaned_.bytes = text_;
+    cleaned_.offset = record.offset;
+    cleaned_.number = record.number;
+    cleaned_.warnings.clear();
+    return &cleaned_;
+}
+
+std::string_view separator_before_end(const AdifSegment& record) {
+    const std::string_view before = record.bytes.substr(0, record.end_tag);
+    if (before.ends_with("\r\n")) return "\r\n";
+    if (before.ends_with("\n")) return "\n";
+    return " ";
+}
+
+std::string annotation_for(const Contact& contact, std::string_view separator) {
+    std::string out;
+    if (contact.status == ContactStatus::placed) {
+        append_field(out, kRegionField, std::to_string(contact.region), separator);
+        append_field(out, kRegionNameField, cp850_to_utf8(region_name(contact.region)), separator);
+    } else {
+        append_field(out, kStatusField, status_text(contact), separator);
+    }
+    return out;
+}
+
+namespace {
+
+// The fields of a placed contact, made once for each region and separator.
+class PlacedFields {
+public:
+    const std::string& operator()(const Contact& contact, std::string_view separator) {
+        const std::size_t kind = separator == "\r\n" ? 2 : separator == "\n" ? 1 : 0;
+        std::string& text = made_[static_cast<std::size_t>(contact.region)][kind];
+        if (text.empty()) text = annotation_for(contact, separator);
+        return text;
+    }
+
+private:
+    std::array<std::array<std::string, 3>, kRegionCount + 1> made_;
+};
+
+}  // namespace
+
+LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record) {
+    LogCounts counts;
+    AdifReader reader(in, [&out](std::string_view bytes) { out.write(bytes); }, max_record);
+    if (looks_like_adx(reader.peek(64))) {
+        counts.unsupported = true;
+        notice({false, 0, 0, std::string(kAdxRefusal)});
+        return counts;
+    }
+    AdifSegment segment;
+    RecordCleaner cleaner;
+    ContactJudge judge;
+    PlacedFields placed;
+    std::string not_placed;  // the status field, made again for each record
+    while (reader.next(segment)) {
+        if (segment.kind != SegmentKind::record) {
+            out.write(segment.bytes);
+            if (segment.problem) {
+                ++counts.malformed;
+                notice({false, 0, segment.problem->offset, segment.problem->message});
+            }
+            continue;
+        }
+        ++counts.records;
+        bool annotated = false;
+        ContactFields fields;
+        const AdifSegment* record = nullptr;
+        if (!segment.problem) {
+            fields = contact_fields(segment, &annotated);
+            record = &segment;
+            if (annotated) {
+                record = cleaner.clean(segment);
+                if (record) fields = contact_fields(*record);
+            }
+        }
+        if (record == nullptr) {
+            // Malformed: copied as it is, unannotated.
+            out.write(segment.bytes);
+            ++counts.malformed;
+            const AdifProblem problem = segment.problem.value_or(
+                AdifProblem{segment.first_tag, "the record cannot be read once its earlier annotations are removed"});
+            notice({false, segment.number, problem.offset, problem.message});
+            continue;
+        }
+        for (const AdifProblem& w : segment.warnings) notice({true, segment.number, w.offset, w.message});
+
+        const Contact& contact = judge.judge(fields);
+        if (contact.status == ContactStatus::placed) ++counts.placed;
+        else ++counts.not_placed;
+        if (contact.status == ContactStatus::before_validity) ++counts.before_validity;
+
+        const std::string_view separator = separator_before_end(*record);
+        if (contact.status != ContactStatus::placed) {
+            not_placed.clear();
+            append_field(not_placed, kStatusField, status_text(contact), separator);
+        }
+        const std::string& added = contact.status == ContactStatus::placed ? placed(contact, separator) : not_placed;
+        out.write(record->bytes.substr(0, record->end_tag));
+        out.write(added);
+        out.write(record->bytes.substr(record->end_tag));
+        counts.size_change += static_cast<std::int64_t>(added.size() + record->bytes.size()) -
+                              static_cast<std::int64_t>(segment.bytes.size());
+    }
+    return counts;
+}
+
+}  // namespace tarven

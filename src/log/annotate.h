@@ -1,0 +1,77 @@
+// Annotating an ADIF log: every byte passes through; each well-formed
+// record gets APP_TARVEN_ER and APP_TARVEN_ER_NAME, or APP_TARVEN_STATUS,
+// just before its <EOR>, in place of the ones it had.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "log/adif_reader.h"
+#include "log/contact.h"
+
+namespace tarven {
+
+// Where the annotated log goes.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(std::string_view bytes) = 0;
+};
+
+class StringSink : public ByteSink {
+public:
+    void write(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+};
+
+// Something to tell about a log, for standard error.
+struct LogNotice {
+    bool warning = false;     // read all the same; otherwise the input is malformed
+    std::size_t record = 0;   // 0: not in a record
+    std::uint64_t offset = 0;
+    std::string message;
+};
+using NoticeHandler = std::function<void(const LogNotice&)>;
+
+struct LogCounts {
+    std::size_t records = 0;          // every record, malformed ones too
+    std::size_t placed = 0;
+    std::size_t not_placed = 0;
+    std::size_t before_validity = 0;  // placed or not, before the country's date
+    std::size_t malformed = 0;        // records copied unchanged, and bad text after the last record
+    std::int64_t size_change = 0;     // bytes written less bytes read
+    bool unsupported = false;         // an ADX (XML) file: nothing of it was read or written
+};
+
+inline constexpr std::string_view kAdxRefusal =
+    "an ADX (XML) file is not supported; export the log as ADIF (.adi)";
+
+// A record as the program judges it: without the annotations it carried,
+// which are read again from its remaining bytes.
+class RecordCleaner {
+public:
+    // The record to judge and write, without its annotations (when it
+    // carries any, as contact_fields tells); nullptr when what is left
+    // cannot be read as one record.
+    const AdifSegment* clean(const AdifSegment& record);
+
+private:
+    std::string text_;
+    AdifSegment cleaned_;
+};
+
+// The fields added to a record, each followed by `separator`.
+std::string annotation_for(const Contact& contact, std::string_view separator);
+
+// What separates the added fields: the record's own line end when its
+// <EOR> stands at the start of a line, else a blank.
+std::string_view separator_before_end(const AdifSegment& record);
+
+// Reads a whole log from `in`, writes it annotated to `out`.
+LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice,
+                       std::size_t max_record = AdifReader::kMaxRecord);
+
+}  // namespace tarven

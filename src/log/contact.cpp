@@ -1,0 +1,531 @@
+// A contact judged from its fields, as the interactive search would judge
+// the call typed with the answer its fields give.
+#include "log/contact.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "console/cp850.h"
+
+namespace tarven {
+
+namespace {
+
+// A typed line holds no more.
+constexpr std::size_t kMaxTyped = 255;
+
+constexpr std::string_view kCallTooLong = "the call is longer than a typed line (255 characters)";
+constexpr std::string_view kCallUnreadable = "the call cannot be read (Redo from start)";
+constexpr std::string_view kAnswerTooLong = "the answer is longer than a typed line (255 characters)";
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A field's value with blanks around it removed; nothing when that leaves nothing.
+std::optional<std::string_view> given(std::optional<std::string_view> value) {
+    if (!value) return std::nullopt;
+    const std::string_view v = trim(*value);
+    if (v.empty()) return std::nullopt;
+    return v;
+}
+
+// The DOK letter: a regular DOK (a letter and two digits) gives its letter;
+// any other DOK is special and answered Z, as the question says. A DOK
+// beginning with J is special too: the rule itself asks for Z then.
+std::string dok_answer(std::string_view dok) {
+    if (dok.size() == 3 && is_letter(dok[0]) && is_digit(dok[1]) && is_digit(dok[2]) && upper(dok[0]) != 'J')
+        return std::string(1, upper(dok[0]));
+    return "Z";
+}
+
+// An IOTA reference in Europe, "EU-052": its number.
+std::optional<std::string> iota_answer(std::string_view iota) {
+    if (iota.size() < 4 || iota.size() > 6 || upper(iota[0]) != 'E' || upper(iota[1]) != 'U' || iota[2] != '-')
+        return std::nullopt;
+    const std::string_view digits = iota.substr(3);
+    for (char c : digits) {
+        if (!is_digit(c)) return std::nullopt;
+    }
+    return std::string(digits);
+}
+
+bool is_confirmation(std::optional<std::string_view> value) {
+    const auto v = given(value);
+    return v && v->size() == 1 && (upper((*v)[0]) == 'Y' || upper((*v)[0]) == 'V');
+}
+
+ContactStatus status_of(Status status) {
+    switch (status) {
+    case Status::placed: return ContactStatus::placed;
+    case Status::needs_answer: return ContactStatus::needs_answer;
+    case Status::refused: return ContactStatus::refused;
+    case Status::not_eu: return ContactStatus::not_eu;
+    case Status::bad_callsign: return ContactStatus::bad_callsign;
+    case Status::cannot_place: return ContactStatus::cannot_place;
+    }
+    return ContactStatus::cannot_place;
+}
+
+// Text for a status: no control characters (they would break a line),
+// at most 40 bytes.
+std::string shown_value(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 40)) {
+        const auto u = static_cast<unsigned char>(c);
+        out += u < 0x20 || u == 0x7F ? '?' : c;
+    }
+    if (text.size() > 40) out += "...";
+    return out;
+}
+
+// Code page 850 text as UTF-8; most texts are ASCII, the same in both.
+void append_utf8(std::string& out, std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += cp850_to_utf8(text);
+            return;
+        }
+    }
+    out.append(text);
+}
+
+void append_joined(std::string& out, const Lines& lines) {
+    bool first = true;
+    for (std::string_view line : lines) {
+        const std::string_view t = trim(line);
+        if (t.empty()) continue;
+        if (!first) out += ' ';
+        append_utf8(out, t);
+        first = false;
+    }
+}
+
+void append_date(std::string& out, const Date& d) {
+    char text[10] = {static_cast<char>('0' + d.year / 1000 % 10), static_cast<char>('0' + d.year / 100 % 10),
+                     static_cast<char>('0' + d.year / 10 % 10),   static_cast<char>('0' + d.year % 10),
+                     '-',
+                     static_cast<char>('0' + d.month / 10 % 10),  static_cast<char>('0' + d.month % 10),
+                     '-',
+                     static_cast<char>('0' + d.day / 10 % 10),    static_cast<char>('0' + d.day % 10)};
+    out.append(text, sizeof text);
+}
+
+}  // namespace
+
+namespace {
+
+// The fields the program reads or writes, by name in any case.
+enum class FieldKind : std::uint8_t {
+    other, call, qso_date, answer, darc_dok, state, iota, qsl_rcvd, lotw_qsl_rcvd, annotation,
+};
+
+// `name` in any case against `lower`, written in small letters and '_',
+// a word at a time: setting bit 0x20 makes a letter small and leaves '_'
+// as DEL, so a DEL in the name is ruled out on its own.
+template <typename Word>
+bool same_word(const char* a, const char* b) {
+    constexpr Word kSmall = static_cast<Word>(0x2020202020202020ull);
+    constexpr Word kOnes = static_cast<Word>(0x0101010101010101ull);
+    constexpr Word kHigh = static_cast<Word>(0x8080808080808080ull);
+    Word x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    const Word del = x ^ static_cast<Word>(0x7F7F7F7F7F7F7F7Full);
+    return (x | kSmall) == (y | kSmall) && ((del - kOnes) & ~del & kHigh) == 0;
+}
+
+inline bool named(std::string_view name, std::string_view lower) {
+    const std::size_t n = lower.size();
+    if (name.size() != n) return false;
+    const char* a = name.data();
+    const char* b = lower.data();
+    if (n < 8) return same_word<std::uint32_t>(a, b) && same_word<std::uint32_t>(a + n - 4, b + n - 4);
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        if (!same_word<std::uint64_t>(a + i, b + i)) return false;
+    }
+    return same_word<std::uint64_t>(a + n - 8, b + n - 8);
+}
+
+struct KnownField {
+    std::string_view name;  // in small letters
+    FieldKind kind;
+};
+constexpr KnownField kKnownFields[] = {
+    {"call", FieldKind::call},
+    {"iota", FieldKind::iota},
+    {"state", FieldKind::state},
+    {"qso_date", FieldKind::qso_date},
+    {"qsl_rcvd", FieldKind::qsl_rcvd},
+    {"darc_dok", FieldKind::darc_dok},
+    {"lotw_qsl_rcvd", FieldKind::lotw_qsl_rcvd},
+    {"app_tarven_answer", FieldKind::answer},
+    {"app_tarven_er", FieldKind::annotation},
+    {"app_tarven_er_name", FieldKind::annotation},
+    {"app_tarven_status", FieldKind::annotation},
+};
+
+// Most fields are none of these: one look at a table by length, first and
+// last letter tells, and at most one name is compared.
+constexpr std::size_t kBuckets = 128;
+// Bit 0x20 makes a letter small; other bytes land anywhere, and are then
+// compared in full.
+constexpr std::size_t bucket_of(std::size_t size, char first, char last) {
+    return (size * 31 + (static_cast<unsigned char>(first) | 0x20u) * 7 + (static_cast<unsigned char>(last) | 0x20u)) %
+           kBuckets;
+}
+constexpr std::array<signed char, kBuckets> kBucketField = [] {
+    std::array<signed char, kBuckets> t{};
+    for (auto& e : t) e = -1;
+    for (std::size_t i = 0; i < std::size(kKnownFields); ++i) {
+        const std::string_view n = kKnownFields[i].name;
+        t[bucket_of(n.size(), n.front(), n.back())] = static_cast<signed char>(i);
+    }
+    return t;
+}();
+constexpr bool buckets_apart() {
+    for (std::size_t i = 0; i < std::size(kKnownFields); ++i) {
+        const std::string_view n = kKnownFields[i].name;
+        if (kBucketField[bucket_of(n.size(), n.front(), n.back())] != static_cast<signed char>(i)) return false;
+    }
+    return true;
+}
+static_assert(buckets_apart(), "two known fields share a bucket");
+
+[[gnu::always_inline]] inline FieldKind field_kind(std::string_view n) {
+    if (n.empty()) return FieldKind::other;
+    const signed char i = kBucketField[bucket_of(n.size(), n.front(), n.back())];
+    if (i < 0 || !named(n, kKnownFields[i].name)) return FieldKind::other;
+    return kKnownFields[i].kind;
+}
+
+}  // namespace
+
+bool is_annotation_field(std::string_view name) { return field_kind(name) == FieldKind::annotation; }
+
+ContactFields contact_fields(const AdifSegment& record, bool* annotated) {
+    ContactFields f;
+    if (annotated) *annotated = false;
+    for (const AdifField& field : record.fields) {
+        std::optional<std::string_view>* slot = nullptr;
+        switch (field_kind(field.name)) {
+        case FieldKind::call: slot = &f.call; break;
+        case FieldKind::qso_date: slot = &f.qso_date; break;
+        case FieldKind::answer: slot = &f.answer; break;
+        case FieldKind::darc_dok: slot = &f.darc_dok; break;
+        case FieldKind::state: slot = &f.state; break;
+        case FieldKind::iota: slot = &f.iota; break;
+        case FieldKind::qsl_rcvd: slot = &f.qsl_rcvd; break;
+        case FieldKind::lotw_qsl_rcvd: slot = &f.lotw_qsl_rcvd; break;
+        case FieldKind::annotation:
+            if (annotated) *annotated = true;
+            break;
+        case FieldKind::other: break;
+        }
+        if (slot && !*slot) *slot = field.value;
+    }
+    return f;
+}
+
+std::string_view contact_status_name(ContactStatus status) {
+    switch (status) {
+    case ContactStatus::placed: return "placed";
+    case ContactStatus::needs_answer: return "needs_answer";
+    case ContactStatus::refused: return "refused";
+    case ContactStatus::not_eu: return "not_eu";
+    case ContactStatus::bad_callsign: return "bad_callsign";
+    case ContactStatus::cannot_place: return "cannot_place";
+    case ContactStatus::before_validity: return "before_validity";
+    case ContactStatus::no_call: return "no_call";
+    case ContactStatus::bad_date: return "bad_date";
+    }
+    return "";
+}
+
+namespace {
+
+// The standard field that answers the question of `topic` from `rule`.
+std::string_view answer_field(RuleId rule, Topic topic) {
+    if (rule == RuleId::germany && topic == Topic::dok) return "DARC_DOK";
+    if (rule == RuleId::italy && topic == Topic::province) return "STATE";
+    if ((rule == RuleId::poland || rule == RuleId::sweden) && topic == Topic::region_letter) return "STATE";
+    if (rule == RuleId::greece && topic == Topic::iota) return "IOTA";
+    return {};
+}
+
+}  // namespace
+
+std::string_view answer_field_for(const Resolution& alone) {
+    if (alone.status != Status::needs_answer || !alone.rule || !alone.question) return {};
+    return answer_field(*alone.rule, alone.question->topic);
+}
+
+std::optional<Date> read_adif_date(std::string_view text) {
+    text = trim(text);
+    if (text.size() != 8) return std::nullopt;
+    for (char c : text) {
+        if (!is_digit(c)) return std::nullopt;
+    }
+    auto number = [&text](std::size_t from, std::size_t count) {
+        int n = 0;
+        for (std::size_t i = from; i < from + count; ++i) n = n * 10 + (text[i] - '0');
+        return n;
+    };
+    const Date d{number(0, 4), number(4, 2), number(6, 2)};
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    const int days = kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+    if (d.day > days) return std::nullopt;
+    return d;
+}
+
+std::string date_text(const Date& d) {
+    if (d.year < 0 || d.year > 9999) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+        return text;
+    }
+    std::string text;
+    append_date(text, d);
+    return text;
+}
+
+namespace {
+
+// What the call and the answer its fields give decide, before the date.
+Contact judge_call(const ContactFields& fields) {
+    Contact c;
+    const auto call = given(fields.call);
+    if (!call) {
+        c.status = ContactStatus::no_call;
+        return c;
+    }
+    c.resolution.status = Status::bad_callsign;
+    if (call->size() > kMaxTyped) {
+        c.call = std::string(*call);
+        c.resolution.messages.push_back(kCallTooLong);
+        c.status = ContactStatus::bad_callsign;
+        return c;
+    }
+    std::optional<std::string> read = read_callsign(*call);
+    if (!read) {
+        c.call = std::string(*call);
+        c.resolution.messages.push_back(kCallUnreadable);
+        c.status = ContactStatus::bad_callsign;
+        return c;
+    }
+    c.call = std::move(*read);
+    // Upper-cased already: decomposed once for every judgement below.
+    const CallsignParts parts = decompose(c.call);
+    auto judged = [&parts, &c](std::optional<std::string_view> answer) {
+        Resolution r = resolve_parts(parts, answer);
+        r.call = c.call;
+        return r;
+    };
+
+    // Most calls that ask are answered by the field the record has: judged
+    // with it at once, the call's question is checked afterwards. Otherwise
+    // the call alone tells which question, and so which field, applies.
+    std::optional<std::string> guess;
+    std::string_view guess_from;
+    if (const auto own = given(fields.answer)) {
+        guess = std::string(*own);
+        guess_from = kAnswerField;
+    } else if (const auto dok = given(fields.darc_dok)) {
+        guess = dok_answer(*dok);
+        guess_from = "DARC_DOK";
+    } else if (const auto state = given(fields.state)) {
+        guess = std::string(*state);
+        guess_from = "STATE";
+    } else if (const auto iota = given(fields.iota)) {
+        guess = iota_answer(*iota);
+        if (guess) guess_from = "IOTA";
+    }
+    if (guess && guess->size() <= kMaxTyped) {
+        Resolution r = judged(*guess);
+        const bool asked = r.question.has_value() && r.rule.has_value();
+        if (!asked || guess_from == kAnswerField || answer_field(*r.rule, r.question->topic) == guess_from) {
+            if (asked) {
+                c.answer = std::move(*guess);
+                c.answer_from = guess_from;
+            }
+            c.resolution = std::move(r);
+            c.status = status_of(c.resolution.status);
+            if (c.status == ContactStatus::placed) c.region = c.resolution.region;
+            return c;
+        }
+    }
+
+    c.resolution = judged(std::nullopt);
+    if (c.resolution.status == Status::needs_answer) {
+        std::optional<std::string> answer;
+        if (const auto own = given(fields.answer)) {
+            answer = std::string(*own);
+            c.answer_from = kAnswerField;
+        } else {
+            const std::string_view from = answer_field_for(c.resolution);
+            if (from == "DARC_DOK") {
+                if (const auto dok = given(fields.darc_dok)) answer = dok_answer(*dok);
+            } else if (from == "STATE") {
+                if (const auto state = given(fields.state)) answer = std::string(*state);
+            } else if (from == "IOTA") {
+                if (const auto iota = given(fields.iota)) answer = iota_answer(*iota);
+            }
+            if (answer) c.answer_from = from;
+        }
+        if (answer) {
+            c.answer = *answer;
+            if (answer->size() > kMaxTyped) {
+                c.resolution.status = Status::refused;
+                c.resolution.messages = Lines{kAnswerTooLong};
+            } else {
+                c.resolution = judged(*answer);
+            }
+        }
+    }
+    c.status = status_of(c.resolution.status);
+    if (c.status == ContactStatus::placed) c.region = c.resolution.region;
+    return c;
+}
+
+// The date and the confirmation, which are the contact's own.
+void judge_date(Contact& c, const ContactFields& fields) {
+    c.confirmed = is_confirmation(fields.qsl_rcvd) || is_confirmation(fields.lotw_qsl_rcvd);
+    // The date counts wherever the call belongs to a member state whose
+    // validity applies: an early contact needs no answer.
+    const bool dated = c.status == ContactStatus::placed || c.status == ContactStatus::needs_answer ||
+                       c.status == ContactStatus::refused;
+    if (fields.qso_date) c.date = read_adif_date(*fields.qso_date);
+    if (dated && !c.resolution.country.empty() && given(fields.qso_date)) {
+        if (!c.date) {
+            c.status = ContactStatus::bad_date;
+            c.date_written = std::string(trim(*fields.qso_date));
+            c.region = kNoRegion;
+        } else if (*c.date < c.resolution.valid_from) {
+            c.status = ContactStatus::before_validity;
+            c.region = kNoRegion;
+        }
+    }
+}
+
+}  // namespace
+
+Contact judge_contact(const ContactFields& fields) {
+    Contact c = judge_call(fields);
+    judge_date(c, fields);
+    return c;
+}
+
+ContactJudge::ContactJudge() : cache_(kSlots) {}
+ContactJudge::~ContactJudge() = default;
+
+const Contact& ContactJudge::judge(const ContactFields& fields) {
+    // Everything judge_call reads: hashed as it stands, compared with the
+    // key kept in the slot, and copied only to fill the slot.
+    const std::optional<std::string_view> parts[] = {fields.call, fields.answer, fields.darc_dok, fields.state,
+                                                     fields.iota};
+    std::uint64_t h = 14695981039346656037ull;
+    std::size_t size = 0;
+    for (const auto& part : parts) {
+        if (part) {
+            for (char ch : *part) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+            size += part->size();
+        }
+        h = (h ^ (part ? 0x1Fu : 0x1Eu)) * 1099511628211ull;
+        ++size;
+    }
+    // Four ways a set; a miss replaces the way used longest ago.
+    Slot* set = &cache_[(h & (kSlots / kWays - 1)) * kWays];
+    Slot* found = nullptr;
+    for (std::size_t w = 0; w < kWays && !found; ++w) {
+        Slot& slot = set[w];
+        bool same = slot.used && slot.key.size() == size;
+        for (std::size_t at = 0, i = 0; same && i < std::size(parts); ++i) {
+            const auto& part = parts[i];
+            if (part) {
+                same = slot.key.compare(at, part->size(), *part) == 0;
+                at += part->size();
+            }
+            same = same && slot.key[at++] == (part ? '\x1f' : '\x1e');
+        }
+        if (same) found = &slot;
+    }
+    if (!found) {
+        found = set;
+        for (std::size_t w = 1; w < kWays; ++w) {
+            if (set[w].last_use < found->last_use) found = &set[w];
+        }
+        Slot& slot = *found;
+        slot.key.clear();
+        for (const auto& part : parts) {
+            if (part) slot.key.append(*part);
+            slot.key += part ? '\x1f' : '\x1e';
+        }
+        slot.contact = judge_call(fields);
+        slot.status = slot.contact.status;
+        slot.region = slot.contact.region;
+        slot.used = true;
+    }
+    Slot& slot = *found;
+    slot.last_use = ++uses_;
+    Contact& c = slot.contact;
+    c.status = slot.status;
+    c.region = slot.region;
+    c.date.reset();
+    c.date_written.clear();
+    judge_date(c, fields);
+    return c;
+}
+
+std::string status_text(const Contact& c) {
+    const Resolution& r = c.resolution;
+    std::string out;
+    out.reserve(96);
+    out += contact_status_name(c.status);
+    out += ": ";
+    switch (c.status) {
+    case ContactStatus::placed: return {};
+    case ContactStatus::needs_answer:
+        out += topic_name(r.question->topic);
+        out += ": ";
+        append_utf8(out, trim(r.question->prompt));
+        return out;
+    case ContactStatus::refused: {
+        out += '\'';
+        out += shown_value(c.answer);
+        out += "' from ";
+        out += c.answer_from;
+        out += ": ";
+        const std::size_t before = out.size();
+        append_joined(out, r.messages);
+        if (out.size() == before) out += "the answer is not accepted";
+        return out;
+    }
+    case ContactStatus::not_eu:
+    case ContactStatus::bad_callsign:
+    case ContactStatus::cannot_place: append_joined(out, r.messages); return out;
+    case ContactStatus::before_validity:
+        out += date_text(*c.date);
+        out += " is before ";
+        out += date_text(r.valid_from);
+        out += " (";
+        out += r.country;
+        out += ')';
+        return out;
+    case ContactStatus::no_call: return out + "the record has no CALL";
+    case ContactStatus::bad_date: return out + "QSO_DATE '" + shown_value(c.date_written) + "' is not a date (YYYYMMDD)";
+    }
+    return out;
+}
+
+}  // namespace tarven
