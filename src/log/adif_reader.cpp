@@ -446,7 +446,9 @@ bool AdifReader::finish(AdifSegment& s, std::uint64_t end, SegmentEnd how) {
         seen_segment_ = true;
         break;
     case SegmentEnd::eof:
-        if (any_field_) {
+        // A field begun, even one whose value runs past the end, makes a
+        // (malformed) last record, so its message names the record.
+        if (any_field_ || first_tag_) {
             s.kind = SegmentKind::record;
             s.number = ++records_;
             s.problem = problem_;
