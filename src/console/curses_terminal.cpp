@@ -54,10 +54,12 @@ volatile sig_atomic_t g_armed = 0;
 termios g_saved_termios{};
 char g_reset[256];
 std::size_t g_reset_length = 0;
-// The terminal opened a second time, non-blocking, for the reset: a write
-// there never waits for a terminal that has stopped reading, and the flag
-// does not touch the descriptor the program shares with the shell.
-int g_reset_fd = -1;
+// The terminal's device, opened a second time, non-blocking, when a signal
+// must reset it: a write there never waits for a terminal that has stopped
+// reading, and the flag does not touch the descriptor the program shares
+// with the shell. Opened only then (open is async-signal-safe): opening a
+// terminal at start-up costs time on every run.
+char g_reset_path[256] = {};
 bool g_stop_ignored = false;
 
 void wake() {
@@ -94,8 +96,11 @@ void reset_at_once() {
     if (!g_armed) return;
     g_armed = 0;
     if (g_reset_length > 0) {
-        if (g_reset_fd >= 0) {
-            [[maybe_unused]] ssize_t n = write(g_reset_fd, g_reset, g_reset_length);
+        const int fd =
+            g_reset_path[0] != '\0' ? open(g_reset_path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+        if (fd >= 0) {
+            [[maybe_unused]] ssize_t n = write(fd, g_reset, g_reset_length);
+            close(fd);
         } else {
             pollfd out = {kOutFd, POLLOUT, 0};
             if (poll(&out, 1, 0) == 1 && (out.revents & POLLOUT)) {
@@ -763,11 +768,8 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool us
         error = std::string("cannot create a pipe: ") + std::strerror(errno);
         return nullptr;
     }
-    if (g_reset_fd < 0) {
-        char path[256];
-        if (ttyname_r(kOutFd, path, sizeof path) == 0)
-            g_reset_fd = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    }
+    if (g_reset_path[0] == '\0' && ttyname_r(kOutFd, g_reset_path, sizeof g_reset_path) != 0)
+        g_reset_path[0] = '\0';
     // Installed before ncurses starts, so that it keeps its own hands off them.
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) catch_signal(sig, on_terminate);
     catch_signal(SIGWINCH, on_resize);
