@@ -2,6 +2,7 @@
 #include "log/annotate.h"
 
 #include <array>
+#include <utility>
 
 #include "console/cp850.h"
 
@@ -112,9 +113,10 @@ private:
 
 }  // namespace
 
-LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record) {
+LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
+                   std::function<void(std::string_view)> spill) {
     LogCounts counts;
-    AdifReader reader(in, [&out](std::string_view bytes) { out.write(bytes); }, max_record);
+    AdifReader reader(in, std::move(spill), max_record);
     if (looks_like_adx(reader.peek(64))) {
         counts.unsupported = true;
         notice({false, 0, 0, std::string(kAdxRefusal)});
@@ -123,11 +125,9 @@ LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notic
     AdifSegment segment;
     RecordCleaner cleaner;
     ContactJudge judge;
-    PlacedFields placed;
-    std::string not_placed;  // the status field, made again for each record
     while (reader.next(segment)) {
         if (segment.kind != SegmentKind::record) {
-            out.write(segment.bytes);
+            visitor.passed(segment);
             if (segment.problem) {
                 ++counts.malformed;
                 notice({false, 0, segment.problem->offset, segment.problem->message});
@@ -147,12 +147,11 @@ LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notic
             }
         }
         if (record == nullptr) {
-            // Malformed: copied as it is, unannotated.
-            out.write(segment.bytes);
             ++counts.malformed;
             const AdifProblem problem = segment.problem.value_or(
                 AdifProblem{segment.first_tag, "the record cannot be read once its earlier annotations are removed"});
             notice({false, segment.number, problem.offset, problem.message});
+            visitor.malformed(segment);
             continue;
         }
         for (const AdifProblem& w : segment.warnings) notice({true, segment.number, w.offset, w.message});
@@ -161,19 +160,51 @@ LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notic
         if (contact.status == ContactStatus::placed) ++counts.placed;
         else ++counts.not_placed;
         if (contact.status == ContactStatus::before_validity) ++counts.before_validity;
-
-        const std::string_view separator = separator_before_end(*record);
-        if (contact.status != ContactStatus::placed) {
-            not_placed.clear();
-            append_field(not_placed, kStatusField, status_text(contact), separator);
-        }
-        const std::string& added = contact.status == ContactStatus::placed ? placed(contact, separator) : not_placed;
-        out.write(record->bytes.substr(0, record->end_tag));
-        out.write(added);
-        out.write(record->bytes.substr(record->end_tag));
-        counts.size_change += static_cast<std::int64_t>(added.size() + record->bytes.size()) -
-                              static_cast<std::int64_t>(segment.bytes.size());
+        visitor.judged(segment, *record, contact);
     }
+    return counts;
+}
+
+namespace {
+
+// Every segment written as it came; each record read whole with its
+// annotation added just before its end-of-record tag.
+class Annotator final : public LogVisitor {
+public:
+    explicit Annotator(ByteSink& out) : out_(out) {}
+
+    void passed(const AdifSegment& segment) override { out_.write(segment.bytes); }
+    void malformed(const AdifSegment& segment) override { out_.write(segment.bytes); }
+
+    void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& contact) override {
+        const std::string_view separator = separator_before_end(record);
+        if (contact.status != ContactStatus::placed) {
+            not_placed_.clear();
+            append_field(not_placed_, kStatusField, status_text(contact), separator);
+        }
+        const std::string& added = contact.status == ContactStatus::placed ? placed_(contact, separator) : not_placed_;
+        out_.write(record.bytes.substr(0, record.end_tag));
+        out_.write(added);
+        out_.write(record.bytes.substr(record.end_tag));
+        size_change += static_cast<std::int64_t>(added.size() + record.bytes.size()) -
+                       static_cast<std::int64_t>(segment.bytes.size());
+    }
+
+    std::int64_t size_change = 0;
+
+private:
+    ByteSink& out_;
+    PlacedFields placed_;
+    std::string not_placed_;  // the status field, made again for each record
+};
+
+}  // namespace
+
+LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record) {
+    Annotator annotator(out);
+    LogCounts counts =
+        walk_log(in, annotator, notice, max_record, [&out](std::string_view bytes) { out.write(bytes); });
+    counts.size_change = annotator.size_change;
     return counts;
 }
 

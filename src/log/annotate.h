@@ -63,6 +63,24 @@ private:
     AdifSegment cleaned_;
 };
 
+// What a walk through a log meets, in the order of the file.
+class LogVisitor {
+public:
+    virtual ~LogVisitor() = default;
+    // A header, or the text after the last record: its bytes as they are.
+    virtual void passed(const AdifSegment&) {}
+    // A record that cannot be read; told on standard error already.
+    virtual void malformed(const AdifSegment&) {}
+    // A record read whole: `record` is it without its earlier annotations.
+    virtual void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& contact) = 0;
+};
+
+// Reads a whole log from `in`, judges every record as the search would, and
+// tells `visitor` what it meets and `notice` what is wrong; `spill` takes
+// the bytes of an over-long record, as for AdifReader.
+LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
+                   std::function<void(std::string_view)> spill = {});
+
 // The fields added to a record, each followed by `separator`.
 std::string annotation_for(const Contact& contact, std::string_view separator);
 

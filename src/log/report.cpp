@@ -178,53 +178,23 @@ std::vector<EarlyGroup> AwardReport::early_groups() const {
     return groups;
 }
 
+namespace {
+
+class Tally final : public LogVisitor {
+public:
+    explicit Tally(AwardReport& report) : report_(report) {}
+    void malformed(const AdifSegment&) override { report_.add_malformed(); }
+    void judged(const AdifSegment&, const AdifSegment&, const Contact& contact) override { report_.add(contact); }
+
+private:
+    AwardReport& report_;
+};
+
+}  // namespace
+
 LogCounts tally_log(ByteSource& in, AwardReport& report, const NoticeHandler& notice, std::size_t max_record) {
-    LogCounts counts;
-    AdifReader reader(in, {}, max_record);
-    if (looks_like_adx(reader.peek(64))) {
-        counts.unsupported = true;
-        notice({false, 0, 0, std::string(kAdxRefusal)});
-        return counts;
-    }
-    AdifSegment segment;
-    RecordCleaner cleaner;
-    ContactJudge judge;
-    while (reader.next(segment)) {
-        if (segment.kind != SegmentKind::record) {
-            if (segment.problem) {
-                ++counts.malformed;
-                notice({false, 0, segment.problem->offset, segment.problem->message});
-            }
-            continue;
-        }
-        ++counts.records;
-        bool annotated = false;
-        ContactFields fields;
-        const AdifSegment* record = nullptr;
-        if (!segment.problem) {
-            fields = contact_fields(segment, &annotated);
-            record = &segment;
-            if (annotated) {
-                record = cleaner.clean(segment);
-                if (record) fields = contact_fields(*record);
-            }
-        }
-        if (record == nullptr) {
-            ++counts.malformed;
-            report.add_malformed();
-            const AdifProblem problem = segment.problem.value_or(
-                AdifProblem{segment.first_tag, "the record cannot be read once its earlier annotations are removed"});
-            notice({false, segment.number, problem.offset, problem.message});
-            continue;
-        }
-        for (const AdifProblem& w : segment.warnings) notice({true, segment.number, w.offset, w.message});
-        const Contact& contact = judge.judge(fields);
-        if (contact.status == ContactStatus::placed) ++counts.placed;
-        else ++counts.not_placed;
-        if (contact.status == ContactStatus::before_validity) ++counts.before_validity;
-        report.add(contact);
-    }
-    return counts;
+    Tally tally(report);
+    return walk_log(in, tally, notice, max_record);
 }
 
 std::string render_text(const AwardReport& report, bool colour) {
