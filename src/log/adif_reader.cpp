@@ -216,7 +216,7 @@ std::uint64_t AdifReader::scan_for_lt_slow(std::uint64_t from) {
     }
 }
 
-std::uint64_t AdifReader::plain_fields(AdifSegment& s, std::uint64_t p) {
+[[gnu::flatten]] std::uint64_t AdifReader::plain_fields(AdifSegment& s, std::uint64_t p) {
     // Fields as nearly every log writes them, <NAME:LENGTH>VALUE or
     // <NAME:LENGTH:T>VALUE with at most two blanks before, wholly held and
     // followed by a blank or a tag. Anything else is left to next().

@@ -90,13 +90,17 @@ std::string shown_value(std::string_view text) {
 
 // Code page 850 text as UTF-8; most texts are ASCII, the same in both.
 void append_utf8(std::string& out, std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out += cp850_to_utf8(text);
-            return;
-        }
+    // Looked at eight bytes at a time: a high bit anywhere is not ASCII.
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        high |= word;
     }
-    out.append(text);
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    if (high & 0x8080808080808080ull) out += cp850_to_utf8(text);
+    else out.append(text);
 }
 
 void append_joined(std::string& out, const Lines& lines) {
@@ -269,12 +273,23 @@ std::string_view answer_field_for(const Resolution& alone) {
     return answer_field(*alone.rule, alone.question->topic);
 }
 
+namespace {
+
+// True when all eight bytes at `p` are digits: each has the high nibble 3,
+// and a low nibble that takes 6 without carrying.
+bool eight_digits(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+    constexpr std::uint64_t kThrees = 0x3030303030303030ull;
+    return (w & kHigh) == kThrees && ((w + 0x0606060606060606ull) & kHigh) == kThrees;
+}
+
+}  // namespace
+
 std::optional<Date> read_adif_date(std::string_view text) {
-    text = trim(text);
-    if (text.size() != 8) return std::nullopt;
-    for (char c : text) {
-        if (!is_digit(c)) return std::nullopt;
-    }
+    if (text.size() != 8) text = trim(text);
+    if (text.size() != 8 || !eight_digits(text.data())) return std::nullopt;
     auto number = [&text](std::size_t from, std::size_t count) {
         int n = 0;
         for (std::size_t i = from; i < from + count; ++i) n = n * 10 + (text[i] - '0');
@@ -426,7 +441,7 @@ Contact judge_contact(const ContactFields& fields) {
     return c;
 }
 
-ContactJudge::ContactJudge() : cache_(kSlots) {}
+ContactJudge::ContactJudge() : cache_(kSlots), seen_(kSeen) {}
 ContactJudge::~ContactJudge() = default;
 
 const Contact& ContactJudge::judge(const ContactFields& fields) {
@@ -443,6 +458,14 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
         }
         h = (h ^ (part ? 0x1Fu : 0x1Eu)) * 1099511628211ull;
         ++size;
+    }
+    // Seen for the first time (as far as the filter knows): judged at once.
+    std::uint64_t& seen = seen_[(h >> 20) & (kSeen - 1)];
+    if (seen != h) {
+        seen = h;
+        once_ = judge_call(fields);
+        judge_date(once_, fields);
+        return once_;
     }
     // Four ways a set; a miss replaces the way used longest ago.
     Slot* set = &cache_[(h & (kSlots / kWays - 1)) * kWays];

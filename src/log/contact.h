@@ -92,6 +92,11 @@ private:
     };
     std::vector<Slot> cache_;
     std::uint64_t uses_ = 0;
+    // The hashes of calls seen once: a call takes a slot only when it comes
+    // again, so a log of calls that never repeat does not churn the slots.
+    static constexpr std::size_t kSeen = 8192;
+    std::vector<std::uint64_t> seen_;
+    Contact once_;  // a contact judged without a slot
 };
 
 // The value of APP_TARVEN_STATUS: "WORD: why"; empty for a placed contact.

@@ -125,6 +125,11 @@ TEST(ContactFields, DateAgainstTheCountrysValidity) {
         {"DL1ABC", "C01", "2024-01-01", S::bad_date},
         {"DL1ABC", "C01", "20230229", S::bad_date},
         {"DL1ABC", "C01", "20240229", S::placed},
+        // Eight characters that are not all digits, next to '0' and '9'.
+        {"DL1ABC", "C01", "2024:101", S::bad_date},
+        {"DL1ABC", "C01", "2024/101", S::bad_date},
+        {"DL1ABC", "C01", "2024\xb9" "101", S::bad_date},
+        {"DL1ABC", "C01", " 20240101 ", S::placed},
         {"DL1ABC", "C01", "", S::placed},
     };
     for (const DateCase& c : cases) {
