@@ -10,16 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+#include "random.h"
 
-struct Random {
-    std::uint64_t state = 0x4144'4946'1958'2004ULL;
-    std::uint32_t next() {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(state >> 33);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
-};
+namespace {
 
 // A prefix and the field that answers its rule: D a DOK, S a STATE, I an
 // IOTA reference, A an operator's answer (a number below `range`), - none.
@@ -68,7 +61,7 @@ std::string digits(int n, int width) {
 
 int main(int argc, char** argv) {
     const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
-    Random random;
+    Random random{0x4144'4946'1958'2004ULL};
     std::string out = "Generated log for the benchmark\n<ADIF_VER:5>3.1.4 <PROGRAMID:6>Logger <EOH>\n";
     for (long i = 0; i < records; ++i) {
         const Prefix& prefix = kPrefixes[random.below(static_cast<int>(std::size(kPrefixes)))];

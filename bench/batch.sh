@@ -16,27 +16,15 @@ trap 'rm -rf "$work"' EXIT INT TERM
 "$tools/batch_calls" "$lines" >"$work/calls.txt"
 bytes=$(wc -c <"$work/calls.txt")
 
-field() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
-calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
-# The fastest of the runs: "seconds maxrss_kib".
-best() {
-    : >"$work/runs"
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        out=$("$tools/timed" "$work/calls.txt" "$@")
-        echo "$(field seconds "$out") $(field maxrss_kib "$out")" >>"$work/runs"
-        i=$((i + 1))
-    done
-    sort -n "$work/runs" | head -1
-}
+. "$(dirname "$0")/lib.sh"
 
-awk_best=$(best awk '{print $1}')
+awk_best=$(best "$work/calls.txt" awk '{print $1}')
 awk_s=${awk_best% *}
 echo "| Command | Time (fastest of $runs) | Lines per second | MB/s | Peak memory | Ratio to awk |"
 echo "|---|---|---|---|---|---|"
 echo "| awk '{print \$1}' | $awk_s s | $(calc "$lines / $awk_s" 0) | $(calc "$bytes / $awk_s / 1000000" 1) | ${awk_best#* } KiB | 1.00 x |"
 for format in text tsv json; do
-    b=$(best "$program" --batch --format="$format")
+    b=$(best "$work/calls.txt" "$program" --batch --format="$format")
     s=${b% *}
     echo "| tarven --batch --format=$format | $s s | $(calc "$lines / $s" 0) | $(calc "$bytes / $s / 1000000" 1) | ${b#* } KiB | $(calc "$s / $awk_s") x |"
 done

@@ -7,17 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+#include "random.h"
 
-// A small generator with a fixed seed: the same file on every machine.
-struct Random {
-    std::uint64_t state = 0x7A4E'1958'2004'1973ULL;
-    std::uint32_t next() {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(state >> 33);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
-};
+namespace {
 
 // A prefix and the kind of answer its rule asks for.
 struct Prefix {
@@ -45,7 +37,7 @@ constexpr const char* kProvinces[] = {"RM", "MI", "TO", "GE", "NA", "PA", "BA", 
 
 int main(int argc, char** argv) {
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
-    Random random;
+    Random random{0x7A4E'1958'2004'1973ULL};
     std::string out;
     for (long i = 0; i < lines; ++i) {
         if (random.below(200) == 0) {

@@ -19,21 +19,7 @@ trap 'rm -rf "$work"' EXIT INT TERM
 "$tools/adif_log" "$small" >"$work/small.adi"
 bytes=$(wc -c <"$work/log.adi")
 
-field() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
-calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
-# The fastest of the runs over INPUT: "seconds maxrss_kib".
-best() {
-    input=$1
-    shift
-    : >"$work/runs"
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        out=$("$tools/timed" "$input" "$@")
-        echo "$(field seconds "$out") $(field maxrss_kib "$out")" >>"$work/runs"
-        i=$((i + 1))
-    done
-    sort -n "$work/runs" | head -1
-}
+. "$(dirname "$0")/lib.sh"
 row() {
     s=${2% *}
     echo "| $1 | $s s | $(calc "$records / $s" 0) | $(calc "$bytes / $s / 1000000" 1) | ${2#* } KiB | $(calc "$s / $grep_s") x |"

@@ -1,8 +1,6 @@
 // The ADIF reader and the annotation over arbitrary bytes: every byte read
 // is written, in whatever pieces the input comes, and a second run over the
 // output changes nothing.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +12,6 @@
 namespace tarven::fuzz {
 
 namespace {
-
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 struct Run {
     std::string out;

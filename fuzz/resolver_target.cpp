@@ -1,7 +1,5 @@
 // Fuzz target: any call and answer through the resolver. Aborts when a
 // resolution breaks its promises.
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -10,17 +8,6 @@
 #include "rules/rules.h"
 
 namespace tarven::fuzz {
-
-namespace {
-
-void require(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-}  // namespace
 
 int resolver(const std::uint8_t* data, std::size_t size) {
     // The bytes up to the first newline are the call, the rest the answer.
@@ -31,29 +18,29 @@ int resolver(const std::uint8_t* data, std::size_t size) {
     if (split != std::string_view::npos) answer = input.substr(split + 1);
 
     const Resolution r = resolve(call, answer);
-    require(r.call.size() == call.size(), "the call changed length");
+    check(r.call.size() == call.size(), "the call changed length");
     switch (r.status) {
     case Status::placed:
-        require(r.region >= 1 && r.region <= kRegionCount, "placed outside 1..242");
-        require(!region_name(r.region).empty(), "a region without a name");
-        require(!r.country.empty(), "placed without a country");
+        check(r.region >= 1 && r.region <= kRegionCount, "placed outside 1..242");
+        check(!region_name(r.region).empty(), "a region without a name");
+        check(!r.country.empty(), "placed without a country");
         break;
     case Status::needs_answer:
-        require(!answer.has_value() && r.question.has_value(), "asks without a question, or after an answer");
+        check(!answer.has_value() && r.question.has_value(), "asks without a question, or after an answer");
         break;
     case Status::refused:
-        require(answer.has_value() && r.question.has_value(), "refused without an answer to a question");
-        require(r.region == kNoRegion, "refused with a region");
+        check(answer.has_value() && r.question.has_value(), "refused without an answer to a question");
+        check(r.region == kNoRegion, "refused with a region");
         break;
     case Status::not_eu:
     case Status::bad_callsign:
     case Status::cannot_place:
-        require(r.region == kNoRegion && !r.messages.empty(), "not placed, yet a region or no reason");
+        check(r.region == kNoRegion && !r.messages.empty(), "not placed, yet a region or no reason");
         break;
     }
     // The same call and answer decide the same again: nothing is kept.
     const Resolution again = resolve(call, answer);
-    require(again.status == r.status && again.region == r.region && again.messages == r.messages,
+    check(again.status == r.status && again.region == r.region && again.messages == r.messages,
             "a second resolution differs");
     return 0;
 }

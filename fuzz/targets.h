@@ -4,8 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tarven::fuzz {
+
+// Ends the run, as libFuzzer and the corpus replay expect of a fault, when
+// an invariant does not hold.
+inline void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+        std::abort();
+    }
+}
 
 int text_answer(const std::uint8_t* data, std::size_t size);
 int number_answer(const std::uint8_t* data, std::size_t size);

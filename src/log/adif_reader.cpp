@@ -66,16 +66,6 @@ int utf8_length(unsigned char lead) {
     return 0;
 }
 
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 40)) {
-        const auto u = static_cast<unsigned char>(c);
-        out += u < 0x20 || u == 0x7F ? '?' : c;
-    }
-    if (text.size() > 40) out += "...";
-    return out;
-}
-
 std::string hex_byte(unsigned char c) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     return std::string("0x") + kDigits[c >> 4] + kDigits[c & 15];
@@ -113,6 +103,16 @@ const AdifField* AdifSegment::field(std::string_view name) const {
         if (same_name(f.name, name)) return &f;
     }
     return nullptr;
+}
+
+std::string printable(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 40)) {
+        const auto u = static_cast<unsigned char>(c);
+        out += u < 0x20 || u == 0x7F ? '?' : c;
+    }
+    if (text.size() > 40) out += "...";
+    return out;
 }
 
 bool looks_like_adx(std::string_view start) {

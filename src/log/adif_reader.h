@@ -94,6 +94,10 @@ struct AdifSegment {
 // True for the ASCII letters of `a` and `b` equal but for case.
 bool same_name(std::string_view a, std::string_view b);
 
+// A piece of a log for a message: control characters as '?', at most 40
+// bytes, then "...".
+std::string printable(std::string_view text);
+
 // True when a log starts like an ADX (XML) file rather than ADIF text.
 bool looks_like_adx(std::string_view start);
 

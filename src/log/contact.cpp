@@ -76,18 +76,6 @@ ContactStatus status_of(Status status) {
     return ContactStatus::cannot_place;
 }
 
-// Text for a status: no control characters (they would break a line),
-// at most 40 bytes.
-std::string shown_value(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 40)) {
-        const auto u = static_cast<unsigned char>(c);
-        out += u < 0x20 || u == 0x7F ? '?' : c;
-    }
-    if (text.size() > 40) out += "...";
-    return out;
-}
-
 // Code page 850 text as UTF-8; most texts are ASCII, the same in both.
 void append_utf8(std::string& out, std::string_view text) {
     // Looked at eight bytes at a time: a high bit anywhere is not ASCII.
@@ -525,7 +513,7 @@ std::string status_text(const Contact& c) {
         return out;
     case ContactStatus::refused: {
         out += '\'';
-        out += shown_value(c.answer);
+        out += printable(c.answer);
         out += "' from ";
         out += c.answer_from;
         out += ": ";
@@ -546,7 +534,7 @@ std::string status_text(const Contact& c) {
         out += ')';
         return out;
     case ContactStatus::no_call: return out + "the record has no CALL";
-    case ContactStatus::bad_date: return out + "QSO_DATE '" + shown_value(c.date_written) + "' is not a date (YYYYMMDD)";
+    case ContactStatus::bad_date: return out + "QSO_DATE '" + printable(c.date_written) + "' is not a date (YYYYMMDD)";
     }
     return out;
 }

@@ -4,18 +4,10 @@
 
 #include <cstddef>
 #include <malloc.h>
-#include <pthread.h>
 
+#include "support/sanitizer.h"
 #include "support/scenario.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEN_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEN_ASAN 1
-#endif
 #ifdef TARVEN_ASAN
 // From the sanitizer runtime (its header is not shipped with every compiler).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -102,8 +94,7 @@ struct LongRun {
     int status = -1;
 };
 
-void* run_long_session(void* arg) {
-    auto& run = *static_cast<LongRun*>(arg);
+void run_long_session(LongRun& run) {
     constexpr long kSearches = 100000;
     Scenario s;
     std::size_t next = 0;
@@ -122,18 +113,11 @@ void* run_long_session(void* arg) {
         ++run.searches;
     });
     run.status = s.run();
-    return nullptr;
 }
 
 TEST(LongSession, HundredThousandSearchesOnASmallStackKeepMemoryFlat) {
     LongRun run;
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attr, run_long_session, &run), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
+    run_on_small_stack([&run] { run_long_session(run); });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.searches, 100001);
     EXPECT_EQ(run.at_end, run.after_thousand);

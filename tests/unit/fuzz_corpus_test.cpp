@@ -19,15 +19,8 @@
 #include <vector>
 
 #include "fuzz/targets.h"
+#include "support/sanitizer.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEN_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEN_ASAN 1
-#endif
 #ifdef TARVEN_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
