@@ -9,6 +9,10 @@
 #include <cstring>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarven {
 
 namespace {
@@ -16,8 +20,19 @@ namespace {
 constexpr std::size_t kBlock = 1 << 18;
 // A tag longer than this is no tag: its '<' is stray text.
 constexpr std::uint64_t kMaxTag = 1024;
-// The first ':', '>' or '<' in d[i, stop), or stop: eight bytes at a time.
+// The first ':', '>' or '<' in d[i, stop), or stop: sixteen bytes at a
+// time where SSE2 is there (every x86-64), else eight.
 [[gnu::always_inline]] inline std::size_t find_tag_stop(const char* d, std::size_t i, std::size_t stop) {
+#if defined(__SSE2__)
+    const __m128i colon = _mm_set1_epi8(':'), gt = _mm_set1_epi8('>'), lt = _mm_set1_epi8('<');
+    for (; i + 16 <= stop; i += 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, colon), _mm_cmpeq_epi8(w, gt)), _mm_cmpeq_epi8(w, lt));
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     auto zero_bytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
@@ -38,6 +53,30 @@ constexpr std::uint64_t kMaxTag = 1024;
         if (c == ':' || c == '>' || c == '<') return i;
     }
     return stop;
+}
+
+// A length of one to three digits at d[j], as nearly every field has,
+// read without a branch on its number of digits (which varies from field
+// to field, and so is guessed wrong): `j` moves past it. False when there
+// is no such length, or not four bytes to look at.
+[[gnu::always_inline]] inline bool short_length(const char* d, std::size_t held, std::size_t& j,
+                                                std::uint64_t& length) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (j + 4 > held) return false;
+    std::uint32_t w;
+    std::memcpy(&w, d + j, 4);
+    // A byte is a digit when its high nibble is 3 and its low nibble takes
+    // 6 without carrying; a carry out of a byte only reaches later bytes.
+    const std::uint32_t not_digit =
+        ((w & 0xF0F0F0F0u) ^ 0x30303030u) | (((w + 0x06060606u) & 0xF0F0F0F0u) ^ 0x30303030u);
+    if (not_digit == 0) return false;
+    const int digits = std::countr_zero(not_digit) / 8;
+    if (digits == 0) return false;
+    const std::uint64_t d0 = w & 0x0F, d1 = (w >> 8) & 0x0F, d2 = (w >> 16) & 0x0F;
+    const std::uint64_t two = d0 * 10 + d1;
+    length = digits == 1 ? d0 : digits == 2 ? two : two * 10 + d2;
+    j += static_cast<std::size_t>(digits);
+    return true;
 }
 
 // Lengths above this are read as "past the end of any file".
@@ -232,8 +271,10 @@ std::uint64_t AdifReader::scan_for_lt_slow(std::uint64_t from) {
         if (colon == lt + 1 || colon >= held || d[colon] != ':') break;
         std::size_t j = colon + 1;
         std::uint64_t length = 0;
-        while (j < held && j < colon + 10 && d[j] >= '0' && d[j] <= '9')
-            length = length * 10 + static_cast<std::uint64_t>(d[j++] - '0');
+        if (!short_length(d, held, j, length)) {
+            while (j < held && j < colon + 10 && d[j] >= '0' && d[j] <= '9')
+                length = length * 10 + static_cast<std::uint64_t>(d[j++] - '0');
+        }
         if (j == colon + 1 || j >= held) break;
         if (d[j] == ':') {
             if (j + 2 >= held || d[j + 1] == '>' || d[j + 1] == '<' || d[j + 1] == ':' || d[j + 2] != '>') break;
