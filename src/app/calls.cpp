@@ -445,21 +445,6 @@ private:
     std::array<Slot, 1024> slots_{};
 };
 
-// The call of a batch line as the search reads it, upper-cased into `call`;
-// false where the search would say "Redo from start".
-bool read_batch_call(std::string_view field, std::string& call) {
-    if (std::none_of(field.begin(), field.end(), [](char c) { return c == '"' || c == ','; })) {
-        call.assign(field);
-        for (char& c : call) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-        return true;
-    }
-    const std::optional<std::string> read = read_callsign(field);
-    if (read) call = *read;
-    return read.has_value();
-}
-
 }  // namespace
 
 int exit_status_of(Status status) {
@@ -519,7 +504,7 @@ int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* 
         ++number;
         const BatchLine b = split_batch_line(line, too_long);
         if (b.kind == BatchLine::Kind::skip) continue;
-        if (b.kind == BatchLine::Kind::call && read_batch_call(b.call, call)) {
+        if (b.kind == BatchLine::Kind::call && read_callsign(b.call, call)) {
             append_prefix(chunk, options.format, call, b.answer);
             parts = decompose(call);
             chunk += cache->suffix(options.format, resolve_parts(parts, b.answer));

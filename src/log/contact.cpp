@@ -3,8 +3,10 @@
 #include "log/contact.h"
 
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "console/cp850.h"
 
@@ -121,35 +123,8 @@ enum class FieldKind : std::uint8_t {
     other, call, qso_date, answer, darc_dok, state, iota, qsl_rcvd, lotw_qsl_rcvd, annotation,
 };
 
-// `name` in any case against `lower`, written in small letters and '_',
-// a word at a time: setting bit 0x20 makes a letter small and leaves '_'
-// as DEL, so a DEL in the name is ruled out on its own.
-template <typename Word>
-bool same_word(const char* a, const char* b) {
-    constexpr Word kSmall = static_cast<Word>(0x2020202020202020ull);
-    constexpr Word kOnes = static_cast<Word>(0x0101010101010101ull);
-    constexpr Word kHigh = static_cast<Word>(0x8080808080808080ull);
-    Word x, y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    const Word del = x ^ static_cast<Word>(0x7F7F7F7F7F7F7F7Full);
-    return (x | kSmall) == (y | kSmall) && ((del - kOnes) & ~del & kHigh) == 0;
-}
-
-inline bool named(std::string_view name, std::string_view lower) {
-    const std::size_t n = lower.size();
-    if (name.size() != n) return false;
-    const char* a = name.data();
-    const char* b = lower.data();
-    if (n < 8) return same_word<std::uint32_t>(a, b) && same_word<std::uint32_t>(a + n - 4, b + n - 4);
-    for (std::size_t i = 0; i + 8 <= n; i += 8) {
-        if (!same_word<std::uint64_t>(a + i, b + i)) return false;
-    }
-    return same_word<std::uint64_t>(a + n - 8, b + n - 8);
-}
-
 struct KnownField {
-    std::string_view name;  // in small letters
+    std::string_view name;  // in small letters and '_'
     FieldKind kind;
 };
 constexpr KnownField kKnownFields[] = {
@@ -160,44 +135,98 @@ constexpr KnownField kKnownFields[] = {
     {"qsl_rcvd", FieldKind::qsl_rcvd},
     {"darc_dok", FieldKind::darc_dok},
     {"lotw_qsl_rcvd", FieldKind::lotw_qsl_rcvd},
-    {"app_tarven_answer", FieldKind::answer},
     {"app_tarven_er", FieldKind::annotation},
-    {"app_tarven_er_name", FieldKind::annotation},
+    {"app_tarven_answer", FieldKind::answer},
     {"app_tarven_status", FieldKind::annotation},
+    {"app_tarven_er_name", FieldKind::annotation},
 };
 
-// Most fields are none of these: one look at a table by length, first and
-// last letter tells, and at most one name is compared.
-constexpr std::size_t kBuckets = 128;
-// Bit 0x20 makes a letter small; other bytes land anywhere, and are then
-// compared in full.
-constexpr std::size_t bucket_of(std::size_t size, char first, char last) {
-    return (size * 31 + (static_cast<unsigned char>(first) | 0x20u) * 7 + (static_cast<unsigned char>(last) | 0x20u)) %
-           kBuckets;
+// A known name as words to compare a field's name with: eight bytes at
+// offsets 0, 8, ... and a last word ending at its last byte (two four-byte
+// words, at its start and its end, for a name shorter than eight). The
+// name's bytes are taken with bit 0x20 set where the known name has a
+// letter: that makes a letter small, and only a letter of either case
+// then equals the small letter, while '_' must match as it is.
+struct NamePattern {
+    FieldKind kind = FieldKind::other;
+    std::uint8_t words = 0;
+    std::uint8_t word_size = 8;
+    std::array<std::uint8_t, 3> at{};
+    std::array<std::uint64_t, 3> word{};
+    std::array<std::uint64_t, 3> small{};
+};
+
+template <std::size_t N>
+constexpr std::uint64_t as_word(const std::array<char, 8>& bytes) {
+    std::array<char, N> b{};
+    for (std::size_t i = 0; i < N; ++i) b[i] = bytes[i];
+    if constexpr (N == 4) return std::bit_cast<std::uint32_t>(b);
+    else return std::bit_cast<std::uint64_t>(b);
 }
-constexpr std::array<signed char, kBuckets> kBucketField = [] {
-    std::array<signed char, kBuckets> t{};
-    for (auto& e : t) e = -1;
-    for (std::size_t i = 0; i < std::size(kKnownFields); ++i) {
-        const std::string_view n = kKnownFields[i].name;
-        t[bucket_of(n.size(), n.front(), n.back())] = static_cast<signed char>(i);
+
+constexpr NamePattern pattern_of(const KnownField& known) {
+    const std::string_view n = known.name;
+    NamePattern p;
+    p.kind = known.kind;
+    p.word_size = n.size() < 8 ? 4 : 8;
+    p.words = static_cast<std::uint8_t>(n.size() < 8 ? 2 : (n.size() + 7) / 8);
+    for (std::size_t k = 0; k < p.words; ++k) {
+        const std::size_t at = k + 1 == p.words ? n.size() - p.word_size : k * 8;
+        std::array<char, 8> word{}, small{};
+        for (std::size_t i = 0; i < p.word_size; ++i) {
+            const char c = n[at + i];
+            word[i] = c;
+            small[i] = c >= 'a' && c <= 'z' ? 0x20 : 0;
+        }
+        p.at[k] = static_cast<std::uint8_t>(at);
+        p.word[k] = p.word_size == 4 ? as_word<4>(word) : as_word<8>(word);
+        p.small[k] = p.word_size == 4 ? as_word<4>(small) : as_word<8>(small);
     }
+    return p;
+}
+
+constexpr auto kPatterns = [] {
+    std::array<NamePattern, std::size(kKnownFields)> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = pattern_of(kKnownFields[i]);
     return t;
 }();
-constexpr bool buckets_apart() {
-    for (std::size_t i = 0; i < std::size(kKnownFields); ++i) {
-        const std::string_view n = kKnownFields[i].name;
-        if (kBucketField[bucket_of(n.size(), n.front(), n.back())] != static_cast<signed char>(i)) return false;
+
+constexpr bool known_fields_fit() {
+    for (const KnownField& known : kKnownFields) {
+        if (known.name.size() < 4 || known.name.size() > 255) return false;
     }
     return true;
 }
-static_assert(buckets_apart(), "two known fields share a bucket");
+static_assert(known_fields_fit(), "a known field's name must be 4 to 255 bytes long");
+
+// One known name against `name`, its words constant.
+template <std::size_t I>
+[[gnu::always_inline]] inline bool matches(std::string_view name) {
+    constexpr NamePattern p = kPatterns[I];
+    if (name.size() != kKnownFields[I].name.size()) return false;
+    for (std::size_t k = 0; k < p.words; ++k) {
+        std::uint64_t w = 0;
+        if constexpr (p.word_size == 4) {
+            std::uint32_t w4;
+            std::memcpy(&w4, name.data() + p.at[k], 4);
+            w = w4;
+        } else {
+            std::memcpy(&w, name.data() + p.at[k], 8);
+        }
+        if ((w | p.small[k]) != p.word[k]) return false;
+    }
+    return true;
+}
+
+template <std::size_t... I>
+[[gnu::always_inline]] inline FieldKind field_kind(std::string_view n, std::index_sequence<I...>) {
+    FieldKind kind = FieldKind::other;
+    (void)((matches<I>(n) ? (kind = kPatterns[I].kind, true) : false) || ...);
+    return kind;
+}
 
 [[gnu::always_inline]] inline FieldKind field_kind(std::string_view n) {
-    if (n.empty()) return FieldKind::other;
-    const signed char i = kBucketField[bucket_of(n.size(), n.front(), n.back())];
-    if (i < 0 || !named(n, kKnownFields[i].name)) return FieldKind::other;
-    return kKnownFields[i].kind;
+    return field_kind(n, std::make_index_sequence<std::size(kKnownFields)>{});
 }
 
 }  // namespace
@@ -320,21 +349,16 @@ Contact judge_call(const ContactFields& fields) {
         c.status = ContactStatus::bad_callsign;
         return c;
     }
-    std::optional<std::string> read = read_callsign(*call);
-    if (!read) {
+    if (!read_callsign(*call, c.call)) {
         c.call = std::string(*call);
         c.resolution.messages.push_back(kCallUnreadable);
         c.status = ContactStatus::bad_callsign;
         return c;
     }
-    c.call = std::move(*read);
-    // Upper-cased already: decomposed once for every judgement below.
+    // Upper-cased already: decomposed once for every judgement below. The
+    // call is the contact's own, not repeated in its resolution.
     const CallsignParts parts = decompose(c.call);
-    auto judged = [&parts, &c](std::optional<std::string_view> answer) {
-        Resolution r = resolve_parts(parts, answer);
-        r.call = c.call;
-        return r;
-    };
+    auto judged = [&parts](std::optional<std::string_view> answer) { return resolve_parts(parts, answer); };
 
     // Most calls that ask are answered by the field the record has: judged
     // with it at once, the call's question is checked afterwards. Otherwise
@@ -437,14 +461,41 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     // key kept in the slot, and copied only to fill the slot.
     const std::optional<std::string_view> parts[] = {fields.call, fields.answer, fields.darc_dok, fields.state,
                                                      fields.iota};
+    // Hashed a word at a time (a multiply a byte would make a chain as
+    // long as the texts); the last word of a part overlaps the one before.
     std::uint64_t h = 14695981039346656037ull;
     std::size_t size = 0;
+    auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    };
     for (const auto& part : parts) {
         if (part) {
-            for (char ch : *part) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-            size += part->size();
+            const char* p = part->data();
+            const std::size_t n = part->size();
+            std::uint64_t last = 0;
+            if (n >= 8) {
+                for (std::size_t i = 0; i + 8 < n; i += 8) {
+                    std::uint64_t word;
+                    std::memcpy(&word, p + i, 8);
+                    mix(word);
+                }
+                std::memcpy(&last, p + n - 8, 8);
+            } else if (n >= 4) {
+                std::uint32_t first4, last4;
+                std::memcpy(&first4, p, 4);
+                std::memcpy(&last4, p + n - 4, 4);
+                last = first4 | static_cast<std::uint64_t>(last4) << 32;
+            } else if (n > 0) {
+                last = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 |
+                       static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16;
+            }
+            mix(last);
+            mix(0x1F ^ static_cast<std::uint64_t>(n) << 8);
+            size += n;
+        } else {
+            mix(0x1E);
         }
-        h = (h ^ (part ? 0x1Fu : 0x1Eu)) * 1099511628211ull;
         ++size;
     }
     // Seen for the first time (as far as the filter knows): judged at once.

@@ -55,7 +55,7 @@ std::string_view contact_status_name(ContactStatus status);
 struct Contact {
     ContactStatus status = ContactStatus::no_call;
     std::string call;          // as the search reads it (upper-cased); the CALL as written when unreadable
-    Resolution resolution;     // what the rules said, with the answer when one was used
+    Resolution resolution;     // what the rules said, with the answer when one was used (its `call` empty)
     std::string answer;        // the answer given to the question, if any
     std::string_view answer_from;  // the field it came from; empty when none
     std::optional<Date> date;  // QSO_DATE, when it is one

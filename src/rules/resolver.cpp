@@ -143,10 +143,38 @@ ReadAnswer read_answer(AnswerKind kind, std::string_view line) {
     return read;
 }
 
+bool read_callsign(std::string_view typed, std::string& call) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    // A call without quotes, commas or blanks around it, as nearly every
+    // one is, reads as itself, upper-cased in one pass; the console's
+    // parser is needed for the rest.
+    const std::size_t n = typed.size();
+    if (n > 0 && typed.front() != ' ' && typed.front() != '\t' && typed.back() != ' ' && typed.back() != '\t') {
+        char plain[32];
+        if (n <= sizeof plain) {
+            bool ok = true;
+            for (std::size_t i = 0; i < n; ++i) {
+                const char c = typed[i];
+                ok = ok && c != '"' && c != ',';
+                plain[i] = upper(c);
+            }
+            if (ok) {
+                call.assign(plain, n);
+                return true;
+            }
+        }
+    }
+    TextAnswer text = parse_text_answer(typed);
+    if (!text.ok) return false;
+    call = std::move(text.text);
+    for (char& c : call) c = upper(c);
+    return true;
+}
+
 std::optional<std::string> read_callsign(std::string_view typed) {
-    const TextAnswer text = parse_text_answer(typed);
-    if (!text.ok) return std::nullopt;
-    return upper_case(text.text);
+    std::string call;
+    if (!read_callsign(typed, call)) return std::nullopt;
+    return call;
 }
 
 Resolution resolve(std::string_view call, std::optional<std::string_view> answer) {

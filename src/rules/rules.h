@@ -159,6 +159,9 @@ ReadAnswer read_answer(AnswerKind kind, std::string_view line);
 // The callsign as the search reads the typed line: upper-cased, or nothing
 // where the console would answer "Redo from start".
 std::optional<std::string> read_callsign(std::string_view typed);
+// The same into `call`, reusing its storage; false (and `call` left as it
+// was) where the console would answer "Redo from start".
+bool read_callsign(std::string_view typed, std::string& call);
 
 // --- The resolver -----------------------------------------------------------
 
