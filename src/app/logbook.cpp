@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,28 +27,29 @@ constexpr std::size_t kMaxNotices = 100;
 // Bytes for a file descriptor, written in large blocks.
 class FdSink : public ByteSink {
 public:
-    explicit FdSink(int fd) : fd_(fd) { buffer_.reserve(kBlock); }
+    explicit FdSink(int fd) : fd_(fd), buffer_(std::make_unique<char[]>(kBlock)) {}
     void write(std::string_view bytes) override {
-        if (error_ != 0) return;
-        if (buffer_.size() + bytes.size() > kBlock) {
+        if (used_ + bytes.size() > kBlock) {
             flush();
             if (bytes.size() >= kBlock) {
                 put(bytes);
                 return;
             }
         }
-        buffer_.append(bytes);
+        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
     }
     // Writes what is held; false (with error()) when the output failed.
     bool flush() {
-        if (!buffer_.empty()) put(buffer_);
-        buffer_.clear();
+        put({buffer_.get(), used_});
+        used_ = 0;
         return error_ == 0;
     }
     int error() const { return error_; }
 
 private:
     static constexpr std::size_t kBlock = 1 << 18;
+    // After an error nothing more is written: the run fails with it.
     void put(std::string_view bytes) {
         while (!bytes.empty() && error_ == 0) {
             const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
@@ -58,7 +60,8 @@ private:
     }
     int fd_;
     int error_ = 0;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;  // bytes of buffer_ not written yet
 };
 
 std::string shown_name(const std::string& operand) { return operand == "-" ? "standard input" : operand; }

@@ -1,6 +1,7 @@
 // The annotation of a log, record by record.
 #include "log/annotate.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -111,6 +112,72 @@ private:
     std::array<std::array<std::string, 3>, kRegionCount + 1> made_;
 };
 
+// The status field of a contact not placed. Where its text is made of the
+// rules' texts alone (a question, a refusal of the call, not in the EU),
+// which are constants, the places of those texts identify it, and the
+// field made last for them is used again; a few slots, so memory stays
+// constant. Refusals and dates name the record's own answer or date and
+// are made each time.
+class StatusFields {
+public:
+    const std::string& operator()(const Contact& contact, std::string_view separator) {
+        const Resolution& r = contact.resolution;
+        Key key;
+        key.add(static_cast<std::uintptr_t>(contact.status), separator.size());
+        switch (contact.status) {
+        case ContactStatus::needs_answer:
+            key.add(r.question->prompt);
+            key.add(static_cast<std::uintptr_t>(r.question->topic), 0);
+            break;
+        case ContactStatus::not_eu:
+        case ContactStatus::bad_callsign:
+        case ContactStatus::cannot_place:
+            for (std::string_view line : r.messages) key.add(line);
+            break;
+        default: key.count = 0; break;
+        }
+        if (key.count == 0) {
+            made_.clear();
+            append_field(made_, kStatusField, status_text(contact), separator);
+            return made_;
+        }
+        Slot& slot = slots_[key.hash() % slots_.size()];
+        if (!slot.used || !(slot.key == key)) {
+            slot.used = true;
+            slot.key = key;
+            slot.text.clear();
+            append_field(slot.text, kStatusField, status_text(contact), separator);
+        }
+        return slot.text;
+    }
+
+private:
+    struct Key {
+        std::array<std::uintptr_t, 10> words{};  // the first `count` are used
+        std::size_t count = 0;
+        void add(std::uintptr_t a, std::uintptr_t b) {
+            words[count++] = a;
+            words[count++] = b;
+        }
+        void add(std::string_view text) { add(reinterpret_cast<std::uintptr_t>(text.data()), text.size()); }
+        std::size_t hash() const {
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::size_t i = 0; i < count; ++i) h = (h ^ words[i]) * 1099511628211ull;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+        bool operator==(const Key& other) const {
+            return count == other.count && std::equal(words.begin(), words.begin() + count, other.words.begin());
+        }
+    };
+    struct Slot {
+        bool used = false;
+        Key key;
+        std::string text;
+    };
+    std::array<Slot, 64> slots_{};
+    std::string made_;  // a status made for its record alone
+};
+
 }  // namespace
 
 LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
@@ -178,11 +245,8 @@ public:
 
     void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& contact) override {
         const std::string_view separator = separator_before_end(record);
-        if (contact.status != ContactStatus::placed) {
-            not_placed_.clear();
-            append_field(not_placed_, kStatusField, status_text(contact), separator);
-        }
-        const std::string& added = contact.status == ContactStatus::placed ? placed_(contact, separator) : not_placed_;
+        const std::string& added = contact.status == ContactStatus::placed ? placed_(contact, separator)
+                                                                           : not_placed_(contact, separator);
         out_.write(record.bytes.substr(0, record.end_tag));
         out_.write(added);
         out_.write(record.bytes.substr(record.end_tag));
@@ -195,7 +259,7 @@ public:
 private:
     ByteSink& out_;
     PlacedFields placed_;
-    std::string not_placed_;  // the status field, made again for each record
+    StatusFields not_placed_;
 };
 
 }  // namespace
