@@ -192,6 +192,7 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
     AdifSegment segment;
     RecordCleaner cleaner;
     ContactJudge judge;
+    ContactFields fields;  // the record's, read again for each (made once: copies cost)
     while (reader.next(segment)) {
         if (segment.kind != SegmentKind::record) {
             visitor.passed(segment);
@@ -203,15 +204,11 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
         }
         ++counts.records;
         bool annotated = false;
-        ContactFields fields;
-        const AdifSegment* record = nullptr;
-        if (!segment.problem) {
-            fields = contact_fields(segment, &annotated);
-            record = &segment;
-            if (annotated) {
-                record = cleaner.clean(segment);
-                if (record) fields = contact_fields(*record);
-            }
+        const AdifSegment* record = segment.problem ? nullptr : &segment;
+        if (record) read_contact_fields(segment, fields, &annotated);
+        if (annotated) {
+            record = cleaner.clean(segment);
+            if (record) read_contact_fields(*record, fields);
         }
         if (record == nullptr) {
             ++counts.malformed;

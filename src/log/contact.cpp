@@ -235,6 +235,19 @@ bool is_annotation_field(std::string_view name) { return field_kind(name) == Fie
 
 ContactFields contact_fields(const AdifSegment& record, bool* annotated) {
     ContactFields f;
+    read_contact_fields(record, f, annotated);
+    return f;
+}
+
+void read_contact_fields(const AdifSegment& record, ContactFields& f, bool* annotated) {
+    f.call.reset();
+    f.qso_date.reset();
+    f.answer.reset();
+    f.darc_dok.reset();
+    f.state.reset();
+    f.iota.reset();
+    f.qsl_rcvd.reset();
+    f.lotw_qsl_rcvd.reset();
     if (annotated) *annotated = false;
     for (const AdifField& field : record.fields) {
         std::optional<std::string_view>* slot = nullptr;
@@ -254,7 +267,6 @@ ContactFields contact_fields(const AdifSegment& record, bool* annotated) {
         }
         if (slot && !*slot) *slot = field.value;
     }
-    return f;
 }
 
 std::string_view contact_status_name(ContactStatus status) {
@@ -461,43 +473,47 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     // key kept in the slot, and copied only to fill the slot.
     const std::optional<std::string_view> parts[] = {fields.call, fields.answer, fields.darc_dok, fields.state,
                                                      fields.iota};
-    // Hashed a word at a time (a multiply a byte would make a chain as
-    // long as the texts); the last word of a part overlaps the one before.
-    std::uint64_t h = 14695981039346656037ull;
+    // Each part is made one word (its last word overlapping the one
+    // before), and the words are multiplied apart, not one after another:
+    // a chain of multiplies would be as long as the texts.
+    static constexpr std::uint64_t kApart[] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                                               0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull};
+    std::uint64_t h = 0;
     std::size_t size = 0;
-    auto mix = [&h](std::uint64_t word) {
-        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 32;
-    };
-    for (const auto& part : parts) {
+    for (std::size_t k = 0; k < std::size(parts); ++k) {
+        const auto& part = parts[k];
+        std::uint64_t word = 0x1E;
         if (part) {
             const char* p = part->data();
             const std::size_t n = part->size();
-            std::uint64_t last = 0;
             if (n >= 8) {
                 for (std::size_t i = 0; i + 8 < n; i += 8) {
-                    std::uint64_t word;
-                    std::memcpy(&word, p + i, 8);
-                    mix(word);
+                    std::uint64_t w;
+                    std::memcpy(&w, p + i, 8);
+                    word = (word ^ w) * 0xA0761D6478BD642Full;
+                    word ^= word >> 32;
                 }
-                std::memcpy(&last, p + n - 8, 8);
+                std::uint64_t w;
+                std::memcpy(&w, p + n - 8, 8);
+                word ^= w;
             } else if (n >= 4) {
                 std::uint32_t first4, last4;
                 std::memcpy(&first4, p, 4);
                 std::memcpy(&last4, p + n - 4, 4);
-                last = first4 | static_cast<std::uint64_t>(last4) << 32;
+                word = first4 | static_cast<std::uint64_t>(last4) << 32;
             } else if (n > 0) {
-                last = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 |
+                word = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 |
                        static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16;
             }
-            mix(last);
-            mix(0x1F ^ static_cast<std::uint64_t>(n) << 8);
+            word += n + 1;
             size += n;
-        } else {
-            mix(0x1E);
         }
+        h ^= (word ^ (word >> 29)) * kApart[k];
         ++size;
     }
+    h ^= h >> 32;
+    h *= 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
     // Seen for the first time (as far as the filter knows): judged at once.
     std::uint64_t& seen = seen_[(h >> 20) & (kSeen - 1)];
     if (seen != h) {

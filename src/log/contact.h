@@ -37,6 +37,8 @@ bool is_annotation_field(std::string_view name);
 
 // The fields of a record; `annotated` tells whether it carries annotations.
 ContactFields contact_fields(const AdifSegment& record, bool* annotated = nullptr);
+// The same into `fields`, for a loop over records: every field is set.
+void read_contact_fields(const AdifSegment& record, ContactFields& fields, bool* annotated = nullptr);
 
 // What became of a contact.
 enum class ContactStatus : std::uint8_t {
