@@ -124,31 +124,48 @@ std::string detail(const Resolution& r) {
     return text;
 }
 
-// A TSV field: tabs and line ends would break the row.
-std::string tsv_field(std::string text) {
-    for (char& c : text) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
-
 constexpr std::string_view kTsvHeader = "call\tanswer\tstatus\tregion\tname\tcountry\tquestion\tmessage\n";
 
 // A result line is the call and the answer as given (its prefix), then what
 // was decided (its suffix). The suffix depends on the decision alone, so a
 // batch can reuse it for every call with the same decision key.
+// A JSON string of `text`: printable ASCII without '"' or '\\', as nearly
+// every call and answer is, stands as it is between quotes; anything else
+// is written by the library.
+void append_json_string(std::string& out, std::string_view text) {
+    bool plain = true;
+    for (char c : text) plain &= c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+    } else {
+        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
+// A TSV field: tabs and line ends, which would break the row, become blanks.
+void append_tsv_field(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out += text;
+    for (std::size_t i = at; i < out.size(); ++i) {
+        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+    }
+}
+
 void append_prefix(std::string& out, Format format, std::string_view call, std::optional<std::string_view> answer) {
     switch (format) {
     case Format::json:
         out += "{\"call\":";
-        out += Json(call).dump(-1, ' ', false, Json::error_handler_t::replace);
+        append_json_string(out, call);
         out += ",\"answer\":";
-        out += answer ? Json(*answer).dump(-1, ' ', false, Json::error_handler_t::replace) : "null";
+        if (answer) append_json_string(out, *answer);
+        else out += "null";
         break;
     case Format::tsv:
-        out += tsv_field(std::string(call));
+        append_tsv_field(out, call);
         out += '\t';
-        if (answer) out += tsv_field(std::string(*answer));
+        if (answer) append_tsv_field(out, *answer);
         break;
     case Format::text:
         out += call.empty() ? std::string_view("-") : call;
@@ -176,7 +193,7 @@ void append_suffix(std::string& out, Format format, std::string_view status, std
         out += '\t';
         out += status;
         out += "\t\t\t\t\t";
-        out += tsv_field(std::string(message));
+        append_tsv_field(out, message);
         break;
     case Format::text:
         out += ": ";
@@ -214,7 +231,7 @@ void append_suffix(std::string& out, Format format, const Resolution& r) {
         out += '\t';
         if (r.question) append_shown(out, trim_end(r.question->prompt));
         out += '\t';
-        if (r.status != Status::placed && r.status != Status::needs_answer) out += tsv_field(detail(r));
+        if (r.status != Status::placed && r.status != Status::needs_answer) append_tsv_field(out, detail(r));
         break;
     case Format::text:
         out += ": ";
@@ -408,14 +425,25 @@ public:
                 for (std::string_view line : *lines) sig.add(line);
             }
         }
-        Slot& slot = slots_[sig.hash() % slots_.size()];
-        if (!slot.used || !(slot.signature == sig)) {
-            slot.used = true;
-            slot.signature = sig;
-            slot.text.clear();
-            append_suffix(slot.text, format, r);
+        // Four ways a set, so two frequent outcomes that share a set do not
+        // push each other out; a miss takes the way used longest ago.
+        Slot* set = &slots_[(sig.hash() % (slots_.size() / kWays)) * kWays];
+        Slot* slot = nullptr;
+        for (std::size_t w = 0; w < kWays && !slot; ++w) {
+            if (set[w].used && set[w].signature == sig) slot = &set[w];
         }
-        return slot.text;
+        if (!slot) {
+            slot = set;
+            for (std::size_t w = 1; w < kWays; ++w) {
+                if (set[w].last_use < slot->last_use) slot = &set[w];
+            }
+            slot->used = true;
+            slot->signature = sig;
+            slot->text.clear();
+            append_suffix(slot->text, format, r);
+        }
+        slot->last_use = ++uses_;
+        return slot->text;
     }
 
 private:
@@ -439,10 +467,13 @@ private:
     };
     struct Slot {
         bool used = false;
+        std::uint64_t last_use = 0;
         Signature signature;
         std::string text;
     };
+    static constexpr std::size_t kWays = 4;
     std::array<Slot, 1024> slots_{};
+    std::uint64_t uses_ = 0;
 };
 
 }  // namespace

@@ -210,6 +210,20 @@ TEST(Batch, JsonLinesAndTsv) {
     EXPECT_EQ(tsv[2].substr(0, 15), "x,y\t\tbad_input\t");
 }
 
+TEST(Batch, JsonKeepsCallsAndAnswersOfAnyBytes) {
+    // Quotes, backslashes, UTF-8 and a byte that is not UTF-8 (replaced).
+    const std::string input = "ab\\cd x\"y\ndl1\xC3\xA4 \xC3\xA9\nF5ABC \xE9\n";
+    const std::vector<std::string> json = lines_of(tarven({"-b", "--format=json"}, input).out);
+    ASSERT_EQ(json.size(), 3u);
+    const std::pair<std::string, std::string> expected[] = {
+        {"AB\\CD", "x\"y"}, {"DL1\xC3\xA4", "\xC3\xA9"}, {"F5ABC", "\xEF\xBF\xBD"}};
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const Json line = Json::parse(json[i]);
+        EXPECT_EQ(line["call"], expected[i].first) << json[i];
+        EXPECT_EQ(line["answer"], expected[i].second) << json[i];
+    }
+}
+
 TEST(Batch, ALongInputStreamsThrough) {
     // More than the pipe and the program's blocks hold at once.
     std::string input;
