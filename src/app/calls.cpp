@@ -4,10 +4,13 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -517,41 +520,201 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
     return finish_output(out, err, exit_status_of(r.status));
 }
 
-int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err) {
-    LineReader reader(in_fd);
-    // Output gathers in a block of a fixed size, written when it is full.
-    constexpr std::size_t kBlock = 1 << 16;
-    std::string chunk;
-    chunk.reserve(2 * kBlock);
-    if (options.format == Format::tsv) chunk = kTsvHeader;
+namespace {
+
+// A run of consecutive batch lines and their results: what the threads
+// hand each other.
+struct BatchJob {
+    std::size_t first = 0;                 // the number of its first line
+    std::string text;                      // the lines, one after another
+    std::vector<std::uint32_t> ends;       // where each line ends in `text`
+    std::vector<unsigned char> too_long;   // a line too long to keep (its text is left out)
+    std::string out;                       // the results
     bool any_bad = false;
+
+    void clear(std::size_t first_line) {
+        first = first_line;
+        text.clear();
+        ends.clear();
+        too_long.clear();
+    }
+};
+
+// What a thread keeps from job to job: the cache is large, so it lives on
+// the heap with its workspace.
+struct BatchWorkspace {
+    std::string call;
+    CallsignParts parts;
+    SuffixCache cache;
+};
+
+void run_job(BatchJob& job, Format format, BatchWorkspace& ws) {
+    job.out.clear();
+    job.any_bad = false;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < job.ends.size(); ++i) {
+        const std::string_view line(job.text.data() + from, job.ends[i] - from);
+        from = job.ends[i];
+        const BatchLine b = split_batch_line(line, job.too_long[i] != 0);
+        if (b.kind == BatchLine::Kind::skip) continue;
+        if (b.kind == BatchLine::Kind::call && read_callsign(b.call, ws.call)) {
+            append_prefix(job.out, format, ws.call, b.answer);
+            ws.parts = decompose(ws.call);
+            job.out += ws.cache.suffix(format, resolve_parts(ws.parts, b.answer));
+        } else {
+            job.any_bad = true;
+            const char* why = b.kind == BatchLine::Kind::bad ? b.why : "the call cannot be read (Redo from start)";
+            append_prefix(job.out, format, b.call, b.answer);
+            append_suffix(job.out, format, "bad_input", "line " + std::to_string(job.first + i) + ": " + why);
+        }
+    }
+}
+
+// Jobs judged by worker threads and written in their order by the thread
+// that reads: a fixed ring of jobs, so memory stays constant. Without
+// workers, or for a batch of one job, each job is judged where it is read.
+class BatchRunner {
+public:
+    BatchRunner(Format format, std::FILE* out, const BatchSettings& settings)
+        : format_(format), out_(out), workers_(settings.workers),
+          ring_(settings.workers == 0 ? 1 : 2 * settings.workers + 2), done_(ring_.size(), 0) {}
+
+    ~BatchRunner() { stop(); }
+
+    // The job to fill next; empty, with its first line's number.
+    BatchJob& open(std::size_t first_line) {
+        // Its slot is free once the job that held it was written.
+        if (filled_ - written_ == ring_.size()) write_next(true);
+        BatchJob& job = ring_[filled_ % ring_.size()];
+        job.clear(first_line);
+        return job;
+    }
+
+    // Hands the open job over and writes what is done; `last` when no
+    // job follows. False once the output failed.
+    bool submit(bool last) {
+        if (workers_ == 0 || (threads_.empty() && last)) {
+            if (!inline_) inline_ = std::make_unique<BatchWorkspace>();
+            BatchJob& job = ring_[filled_ % ring_.size()];
+            run_job(job, format_, *inline_);
+            ++filled_;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                done_[(filled_ - 1) % ring_.size()] = 1;
+            }
+        } else {
+            if (threads_.empty()) start();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++filled_;
+            }
+            work_.notify_one();
+        }
+        while (written_ < filled_ && write_next(last)) {
+        }
+        return ok_;
+    }
+
+    bool any_bad() const { return any_bad_; }
+
+private:
+    void start() {
+        for (unsigned i = 0; i < workers_; ++i) threads_.emplace_back([this] { work(); });
+    }
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+    }
+
+    void work() {
+        const auto ws = std::make_unique<BatchWorkspace>();
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return stopping_ || taken_ < filled_; });
+            if (stopping_) return;
+            const std::size_t index = taken_++ % ring_.size();
+            lock.unlock();
+            run_job(ring_[index], format_, *ws);
+            lock.lock();
+            done_[index] = 1;
+            written_or_done_.notify_all();
+        }
+    }
+
+    // Writes the oldest job when it is done, waiting for it if `wait`;
+    // false when it is not done yet.
+    bool write_next(bool wait) {
+        const std::size_t index = written_ % ring_.size();
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_[index]) {
+                if (!wait) return false;
+                written_or_done_.wait(lock, [&] { return done_[index] != 0; });
+            }
+            done_[index] = 0;
+        }
+        BatchJob& job = ring_[index];
+        any_bad_ = any_bad_ || job.any_bad;
+        if (ok_ && !write_text(out_, job.out)) ok_ = false;
+        ++written_;
+        return true;
+    }
+
+    Format format_;
+    std::FILE* out_;
+    unsigned workers_;
+    std::vector<BatchJob> ring_;
+    std::vector<unsigned char> done_;  // by slot: judged, not yet written (guarded by mutex_)
+    std::size_t filled_ = 0;   // jobs handed over (guarded by mutex_ while workers run)
+    std::size_t taken_ = 0;    // jobs taken by a worker (guarded by mutex_)
+    std::size_t written_ = 0;  // jobs written (the reading thread's own)
+    bool stopping_ = false;
+    bool ok_ = true;
+    bool any_bad_ = false;
+    std::mutex mutex_;
+    std::condition_variable work_, written_or_done_;
+    std::vector<std::thread> threads_;
+    std::unique_ptr<BatchWorkspace> inline_;
+};
+
+}  // namespace
+
+BatchSettings default_batch_settings() {
+    // The thread that reads and writes, and up to four that judge: more
+    // gain little, as the reading then takes as long.
+    const unsigned cpus = std::thread::hardware_concurrency();
+    return {cpus <= 1 ? 0u : std::min(cpus - 1, 4u), 512};
+}
+
+int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err,
+                  const BatchSettings& settings) {
+    LineReader reader(in_fd);
+    if (options.format == Format::tsv && !write_text(out, kTsvHeader)) return finish_output(out, err, 0);
+    BatchRunner runner(options.format, out, settings);
+    const std::size_t per_job = std::max<std::size_t>(settings.lines_per_job, 1);
     std::size_t number = 0;
     std::string_view line;
     bool too_long = false;
-    std::string call;
-    CallsignParts parts;
-    auto cache = std::make_unique<SuffixCache>();
-    while (reader.next(line, too_long)) {
+    BatchJob* job = &runner.open(1);
+    bool ok = true;
+    while (ok && reader.next(line, too_long)) {
         ++number;
-        const BatchLine b = split_batch_line(line, too_long);
-        if (b.kind == BatchLine::Kind::skip) continue;
-        if (b.kind == BatchLine::Kind::call && read_callsign(b.call, call)) {
-            append_prefix(chunk, options.format, call, b.answer);
-            parts = decompose(call);
-            chunk += cache->suffix(options.format, resolve_parts(parts, b.answer));
-        } else {
-            any_bad = true;
-            const char* why = b.kind == BatchLine::Kind::bad ? b.why : "the call cannot be read (Redo from start)";
-            append_prefix(chunk, options.format, b.call, b.answer);
-            append_suffix(chunk, options.format, "bad_input", "line " + std::to_string(number) + ": " + why);
-        }
-        // Written in blocks, so memory stays constant for any input.
-        if (chunk.size() >= kBlock) {
-            if (!write_text(out, chunk)) break;
-            chunk.clear();
+        if (!too_long) job->text.append(line);
+        job->ends.push_back(static_cast<std::uint32_t>(job->text.size()));
+        job->too_long.push_back(too_long ? 1 : 0);
+        if (job->ends.size() == per_job) {
+            ok = runner.submit(false);
+            job = &runner.open(number + 1);
         }
     }
-    write_text(out, chunk);
+    if (ok) runner.submit(true);
+    bool any_bad = runner.any_bad();
     if (reader.error() != 0) {
         std::fprintf(err, "tarven: cannot read standard input: %s\n", std::strerror(reader.error()));
         any_bad = true;

@@ -3,6 +3,7 @@
 // status.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -14,8 +15,20 @@ namespace tarven {
 // tarven CALL [ANSWER]
 int resolve_command(const Options& options, std::FILE* out, std::FILE* err);
 
-// tarven --batch: lines "CALL [ANSWER]" from `in_fd`, one result a line.
-int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err);
+// How --batch shares its work: `workers` threads judge runs of
+// `lines_per_job` lines while the calling thread reads and writes; none
+// judges everything where it is read.
+struct BatchSettings {
+    unsigned workers = 0;
+    std::size_t lines_per_job = 512;
+};
+// As many workers as the machine has processors to spare, up to four.
+BatchSettings default_batch_settings();
+
+// tarven --batch: lines "CALL [ANSWER]" from `in_fd`, one result a line, in
+// the order of the lines.
+int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err,
+                  const BatchSettings& settings = default_batch_settings());
 
 // tarven --annotate [FILE...]
 int annotate_command(const Options& options, std::FILE* err);
