@@ -7,7 +7,7 @@ field() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
 # An arithmetic expression, with DIGITS decimals (2 unless given): calc EXPR [DIGITS].
 calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 # The fastest of $runs runs of COMMAND with INPUT as its standard input:
-# "seconds maxrss_kib".  best INPUT COMMAND...
+# "seconds maxrss_kib cpu_seconds".  best INPUT COMMAND...
 best() {
     input=$1
     shift
@@ -15,8 +15,10 @@ best() {
     i=0
     while [ "$i" -lt "$runs" ]; do
         out=$("$tools/timed" "$input" "$@")
-        echo "$(field seconds "$out") $(field maxrss_kib "$out")" >>"$work/runs"
+        echo "$(field seconds "$out") $(field maxrss_kib "$out") $(field cpu_seconds "$out")" >>"$work/runs"
         i=$((i + 1))
     done
     sort -n "$work/runs" | head -1
 }
+# One of the words of a result of best: word N RESULT (1 seconds, 2 memory, 3 processor time).
+word() { echo "$2" | cut -d' ' -f"$1"; }

@@ -21,16 +21,16 @@ bytes=$(wc -c <"$work/log.adi")
 
 . "$(dirname "$0")/lib.sh"
 row() {
-    s=${2% *}
-    echo "| $1 | $s s | $(calc "$records / $s" 0) | $(calc "$bytes / $s / 1000000" 1) | ${2#* } KiB | $(calc "$s / $grep_s") x |"
+    s=$(word 1 "$2")
+    echo "| $1 | $s s | $(word 3 "$2") s | $(calc "$records / $s" 0) | $(calc "$bytes / $s / 1000000" 1) | $(word 2 "$2") KiB | $(calc "$s / $grep_s") x |"
 }
 
 # grep stops at the first match when its output is /dev/null, as timed
 # makes it: its count goes to a file.
 grep_best=$(best "$work/log.adi" sh -c 'exec grep -c -i "<eor>" >"$0"' "$work/count")
-grep_s=${grep_best% *}
-echo "| Command | Time (fastest of $runs) | Records per second | MB/s | Peak memory | Ratio to grep |"
-echo "|---|---|---|---|---|---|"
+grep_s=$(word 1 "$grep_best")
+echo "| Command | Time (fastest of $runs) | Processor time | Records per second | MB/s | Peak memory | Ratio to grep |"
+echo "|---|---|---|---|---|---|---|"
 row "grep -c -i '<eor>'" "$grep_best"
 row "tarven --annotate" "$(best "$work/log.adi" "$program" --annotate)"
 row "tarven --report" "$(best "$work/log.adi" "$program" --report)"
@@ -38,4 +38,4 @@ small_best=$(best "$work/small.adi" "$program" --annotate)
 echo
 [ "$(cat "$work/count")" -eq "$records" ] || { echo "grep counted $(cat "$work/count") records" >&2; exit 1; }
 echo "Input: $records records, $bytes bytes, made by adif_log; grep is $(grep --version | head -1)."
-echo "Peak memory of tarven --annotate on $small records ($(wc -c <"$work/small.adi") bytes): ${small_best#* } KiB."
+echo "Peak memory of tarven --annotate on $small records ($(wc -c <"$work/small.adi") bytes): $(word 2 "$small_best") KiB."

@@ -1,6 +1,7 @@
 // Runs a command with its standard input from a file and its output thrown
-// away, and prints the wall time and the peak resident memory it took.
-//   timed INPUT COMMAND [ARG...]   ->   seconds=0.0812 maxrss_kib=2264 status=0
+// away, and prints the wall time, the peak resident memory and the processor
+// time (user and system, all its threads) it took.
+//   timed INPUT COMMAND [ARG...]   ->   seconds=0.0812 maxrss_kib=2264 cpu_seconds=0.0790 status=0
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return 1;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("seconds=%.4f maxrss_kib=%ld status=%d\n", took.count(), usage.ru_maxrss,
+    auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    std::printf("seconds=%.4f maxrss_kib=%ld cpu_seconds=%.4f status=%d\n", took.count(), usage.ru_maxrss,
+                secs(usage.ru_utime) + secs(usage.ru_stime),
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     return 0;
 }

@@ -149,11 +149,13 @@ void append_json_string(std::string& out, std::string_view text) {
 
 // A TSV field: tabs and line ends, which would break the row, become blanks.
 void append_tsv_field(std::string& out, std::string_view text) {
-    const std::size_t at = out.size();
-    out += text;
-    for (std::size_t i = at; i < out.size(); ++i) {
-        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+    bool plain = true;
+    for (char c : text) plain &= c != '\t' && c != '\n' && c != '\r';
+    if (plain) {
+        out += text;
+        return;
     }
+    for (char c : text) out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
 }
 
 void append_prefix(std::string& out, Format format, std::string_view call, std::optional<std::string_view> answer) {
@@ -523,8 +525,9 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
 namespace {
 
 // A run of consecutive batch lines and their results: what the threads
-// hand each other.
-struct BatchJob {
+// hand each other. Each on cache lines of its own: the reading thread fills
+// one while a worker writes the results of its neighbour.
+struct alignas(128) BatchJob {
     std::size_t first = 0;                 // the number of its first line
     std::string text;                      // the lines, one after another
     std::vector<std::uint32_t> ends;       // where each line ends in `text`
