@@ -218,16 +218,28 @@ template <std::size_t I>
     return true;
 }
 
-template <std::size_t... I>
-[[gnu::always_inline]] inline FieldKind field_kind(std::string_view n, std::index_sequence<I...>) {
+// The known names I... of `length` bytes against a name of that length.
+template <std::size_t Length, std::size_t... I>
+[[gnu::always_inline]] inline FieldKind among(std::string_view n) {
+    static_assert(((kKnownFields[I].name.size() == Length) && ...), "a known name under the wrong length");
     FieldKind kind = FieldKind::other;
     (void)((matches<I>(n) ? (kind = kPatterns[I].kind, true) : false) || ...);
     return kind;
 }
 
+// One jump on the name's length, then at most three names compared.
 [[gnu::always_inline]] inline FieldKind field_kind(std::string_view n) {
-    return field_kind(n, std::make_index_sequence<std::size(kKnownFields)>{});
+    switch (n.size()) {
+    case 4: return among<4, 0, 1>(n);
+    case 5: return among<5, 2>(n);
+    case 8: return among<8, 3, 4, 5>(n);
+    case 13: return among<13, 6, 7>(n);
+    case 17: return among<17, 8, 9>(n);
+    case 18: return among<18, 10>(n);
+    default: return FieldKind::other;
+    }
 }
+static_assert(std::size(kKnownFields) == 11, "every known name has its length in field_kind");
 
 }  // namespace
 
