@@ -477,7 +477,7 @@ Contact judge_contact(const ContactFields& fields) {
     return c;
 }
 
-ContactJudge::ContactJudge() : cache_(kSlots), seen_(kSeen) {}
+ContactJudge::ContactJudge() : cache_(kSlots), tags_(kSlots), seen_(kSeen) {}
 ContactJudge::~ContactJudge() = default;
 
 const Contact& ContactJudge::judge(const ContactFields& fields) {
@@ -527,17 +527,24 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     h *= 0x9E3779B97F4A7C15ull;
     h ^= h >> 29;
     // Seen for the first time (as far as the filter knows): judged at once.
-    std::uint64_t& seen = seen_[(h >> 20) & (kSeen - 1)];
-    if (seen != h) {
-        seen = h;
+    // The filter and the slots' tags keep half a hash each, small enough to
+    // stay in the nearest cache; a slot itself is looked at only when its
+    // tag agrees.
+    const auto tag = static_cast<std::uint32_t>(h >> 32) | 1u;
+    std::uint32_t& seen = seen_[(h >> 20) & (kSeen - 1)];
+    if (seen != tag) {
+        seen = tag;
         once_ = judge_call(fields);
         judge_date(once_, fields);
         return once_;
     }
     // Four ways a set; a miss replaces the way used longest ago.
-    Slot* set = &cache_[(h & (kSlots / kWays - 1)) * kWays];
+    const std::size_t first = (h & (kSlots / kWays - 1)) * kWays;
+    Slot* set = &cache_[first];
+    std::uint32_t* tags = &tags_[first];
     Slot* found = nullptr;
     for (std::size_t w = 0; w < kWays && !found; ++w) {
+        if (tags[w] != tag) continue;
         Slot& slot = set[w];
         bool same = slot.used && slot.key.size() == size;
         for (std::size_t at = 0, i = 0; same && i < std::size(parts); ++i) {
@@ -555,6 +562,7 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
         for (std::size_t w = 1; w < kWays; ++w) {
             if (set[w].last_use < found->last_use) found = &set[w];
         }
+        tags[found - set] = tag;
         Slot& slot = *found;
         slot.key.clear();
         for (const auto& part : parts) {

@@ -93,11 +93,12 @@ private:
         RegionNumber region = kNoRegion;
     };
     std::vector<Slot> cache_;
+    std::vector<std::uint32_t> tags_;  // by slot: half its key's hash, 0 when unused
     std::uint64_t uses_ = 0;
-    // The hashes of calls seen once: a call takes a slot only when it comes
-    // again, so a log of calls that never repeat does not churn the slots.
+    // Half the hashes of calls seen once: a call takes a slot only when it
+    // comes again, so a log of calls that never repeat does not churn the slots.
     static constexpr std::size_t kSeen = 8192;
-    std::vector<std::uint64_t> seen_;
+    std::vector<std::uint32_t> seen_;
     Contact once_;  // a contact judged without a slot
 };
 

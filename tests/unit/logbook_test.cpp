@@ -220,6 +220,34 @@ TEST(ContactFields, FoundByTheirNamesInAnyCaseAndNoOthers) {
     for (const auto& [name, slot] : cases) EXPECT_EQ(landed(name), slot) << name;
 }
 
+TEST(ContactFields, TheCacheOfJudgedCallsAgreesWithJudgingAfresh) {
+    // Calls that come again with other dates, answers and confirmations,
+    // and more of them than the cache holds, so slots are taken and given up.
+    const char* calls[] = {"DL1ABC", "G3ABC", "F5ABC", "SM7ABC", "I1ABC", "W1AW", "OE1ABC", "EI2ABC", "SV1ABC"};
+    const char* answers[] = {"", "C", "41", "75", "K", "TO", "1", "x"};
+    const char* dates[] = {"20240101", "19900101", "2024", "19930615"};
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30000; ++i) texts.push_back(std::string(calls[i % 9]) + std::to_string(i % 6000));
+    ContactJudge judge;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::size_t k = (i * 7919 + static_cast<std::size_t>(round) * 104729) % texts.size();
+            ContactFields fields;
+            fields.call = texts[k];
+            if (const char* a = answers[(k + static_cast<std::size_t>(round)) % 8]; *a) fields.answer = a;
+            fields.qso_date = dates[(i + static_cast<std::size_t>(round)) % 4];
+            if ((i + k) % 3 == 0) fields.qsl_rcvd = "Y";
+            const Contact& cached = judge.judge(fields);
+            const Contact fresh = judge_contact(fields);
+            ASSERT_EQ(contact_status_name(cached.status), contact_status_name(fresh.status)) << texts[k];
+            ASSERT_EQ(cached.region, fresh.region) << texts[k];
+            ASSERT_EQ(cached.answer, fresh.answer) << texts[k];
+            ASSERT_EQ(cached.confirmed, fresh.confirmed) << texts[k];
+            ASSERT_EQ(status_text(cached), status_text(fresh)) << texts[k];
+        }
+    }
+}
+
 // --- annotate and the resolver ---------------------------------------------------
 
 std::vector<std::string> spread_of_calls() {
