@@ -359,26 +359,30 @@ std::string date_text(const Date& d) {
 namespace {
 
 // What the call and the answer its fields give decide, before the date.
-Contact judge_call(const ContactFields& fields) {
-    Contact c;
+// Into `c`, which may hold an earlier contact: every member is set again
+// (made in place, a contact is not copied for every record).
+void judge_call(const ContactFields& fields, Contact& c) {
+    c.status = ContactStatus::no_call;
+    c.answer.clear();
+    c.answer_from = {};
+    c.date.reset();
+    c.date_written.clear();
+    c.confirmed = false;
+    c.region = kNoRegion;
     const auto call = given(fields.call);
-    if (!call) {
-        c.status = ContactStatus::no_call;
-        return c;
-    }
-    c.resolution.status = Status::bad_callsign;
-    if (call->size() > kMaxTyped) {
-        c.call = std::string(*call);
-        c.resolution.messages.push_back(kCallTooLong);
-        c.status = ContactStatus::bad_callsign;
-        return c;
-    }
-    if (!read_callsign(*call, c.call)) {
-        c.call = std::string(*call);
-        c.resolution.messages.push_back(kCallUnreadable);
-        c.status = ContactStatus::bad_callsign;
-        return c;
-    }
+    // A call that cannot be judged: the resolution holds why alone.
+    auto unjudged = [&c](ContactStatus status, std::string_view call_as_written, std::string_view message) {
+        c.status = status;
+        c.call.assign(call_as_written);
+        c.resolution = Resolution{};
+        if (status == ContactStatus::bad_callsign) {
+            c.resolution.status = Status::bad_callsign;
+            c.resolution.messages.push_back(message);
+        }
+    };
+    if (!call) return unjudged(ContactStatus::no_call, {}, {});
+    if (call->size() > kMaxTyped) return unjudged(ContactStatus::bad_callsign, *call, kCallTooLong);
+    if (!read_callsign(*call, c.call)) return unjudged(ContactStatus::bad_callsign, *call, kCallUnreadable);
     // Upper-cased already: decomposed once for every judgement below. The
     // call is the contact's own, not repeated in its resolution.
     const CallsignParts parts = decompose(c.call);
@@ -403,17 +407,17 @@ Contact judge_call(const ContactFields& fields) {
         if (guess) guess_from = "IOTA";
     }
     if (guess && guess->size() <= kMaxTyped) {
-        Resolution r = judged(*guess);
+        c.resolution = judged(*guess);
+        const Resolution& r = c.resolution;
         const bool asked = r.question.has_value() && r.rule.has_value();
         if (!asked || guess_from == kAnswerField || answer_field(*r.rule, r.question->topic) == guess_from) {
             if (asked) {
                 c.answer = std::move(*guess);
                 c.answer_from = guess_from;
             }
-            c.resolution = std::move(r);
-            c.status = status_of(c.resolution.status);
-            if (c.status == ContactStatus::placed) c.region = c.resolution.region;
-            return c;
+            c.status = status_of(r.status);
+            if (c.status == ContactStatus::placed) c.region = r.region;
+            return;
         }
     }
 
@@ -446,7 +450,6 @@ Contact judge_call(const ContactFields& fields) {
     }
     c.status = status_of(c.resolution.status);
     if (c.status == ContactStatus::placed) c.region = c.resolution.region;
-    return c;
 }
 
 // The date and the confirmation, which are the contact's own.
@@ -472,7 +475,8 @@ void judge_date(Contact& c, const ContactFields& fields) {
 }  // namespace
 
 Contact judge_contact(const ContactFields& fields) {
-    Contact c = judge_call(fields);
+    Contact c;
+    judge_call(fields, c);
     judge_date(c, fields);
     return c;
 }
@@ -534,7 +538,7 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     std::uint32_t& seen = seen_[(h >> 20) & (kSeen - 1)];
     if (seen != tag) {
         seen = tag;
-        once_ = judge_call(fields);
+        judge_call(fields, once_);
         judge_date(once_, fields);
         return once_;
     }
@@ -569,7 +573,7 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
             if (part) slot.key.append(*part);
             slot.key += part ? '\x1f' : '\x1e';
         }
-        slot.contact = judge_call(fields);
+        judge_call(fields, slot.contact);
         slot.status = slot.contact.status;
         slot.region = slot.contact.region;
         slot.used = true;
