@@ -452,24 +452,7 @@ public:
     }
 
 private:
-    struct Signature {
-        std::array<std::uintptr_t, 40> words;  // the first `count` are used
-        std::size_t count = 0;
-        void add(std::uintptr_t a, std::uintptr_t b) {
-            if (count + 2 > words.size()) return;  // more than any resolution holds
-            words[count++] = a;
-            words[count++] = b;
-        }
-        void add(std::string_view text) { add(reinterpret_cast<std::uintptr_t>(text.data()), text.size()); }
-        std::size_t hash() const {
-            std::uint64_t h = 1469598103934665603ULL;
-            for (std::size_t i = 0; i < count; ++i) h = (h ^ words[i]) * 1099511628211ULL;
-            return static_cast<std::size_t>(h ^ (h >> 29));
-        }
-        bool operator==(const Signature& other) const {
-            return count == other.count && std::equal(words.begin(), words.begin() + count, other.words.begin());
-        }
-    };
+    using Signature = TextPlaces<48>;  // room for every line of a resolution
     struct Slot {
         bool used = false;
         std::uint64_t last_use = 0;

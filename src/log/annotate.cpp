@@ -124,6 +124,7 @@ public:
         const Resolution& r = contact.resolution;
         Key key;
         key.add(static_cast<std::uintptr_t>(contact.status), separator.size());
+        bool cached = true;
         switch (contact.status) {
         case ContactStatus::needs_answer:
             key.add(r.question->prompt);
@@ -134,9 +135,9 @@ public:
         case ContactStatus::cannot_place:
             for (std::string_view line : r.messages) key.add(line);
             break;
-        default: key.count = 0; break;
+        default: cached = false; break;
         }
-        if (key.count == 0) {
+        if (!cached) {
             made_.clear();
             append_field(made_, kStatusField, status_text(contact), separator);
             return made_;
@@ -152,23 +153,7 @@ public:
     }
 
 private:
-    struct Key {
-        std::array<std::uintptr_t, 10> words{};  // the first `count` are used
-        std::size_t count = 0;
-        void add(std::uintptr_t a, std::uintptr_t b) {
-            words[count++] = a;
-            words[count++] = b;
-        }
-        void add(std::string_view text) { add(reinterpret_cast<std::uintptr_t>(text.data()), text.size()); }
-        std::size_t hash() const {
-            std::uint64_t h = 1469598103934665603ull;
-            for (std::size_t i = 0; i < count; ++i) h = (h ^ words[i]) * 1099511628211ull;
-            return static_cast<std::size_t>(h ^ (h >> 29));
-        }
-        bool operator==(const Key& other) const {
-            return count == other.count && std::equal(words.begin(), words.begin() + count, other.words.begin());
-        }
-    };
+    using Key = TextPlaces<10>;  // the status and up to four lines
     struct Slot {
         bool used = false;
         Key key;
