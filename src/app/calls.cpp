@@ -545,7 +545,7 @@ void run_job(BatchJob& job, Format format, BatchWorkspace& ws) {
         if (b.kind == BatchLine::Kind::skip) continue;
         if (b.kind == BatchLine::Kind::call && read_callsign(b.call, ws.call)) {
             append_prefix(job.out, format, ws.call, b.answer);
-            ws.parts = decompose(ws.call);
+            decompose_pieces(ws.call, ws.parts);
             job.out += ws.cache.suffix(format, resolve_parts(ws.parts, b.answer));
         } else {
             job.any_bad = true;

@@ -385,7 +385,8 @@ void judge_call(const ContactFields& fields, Contact& c) {
     if (!read_callsign(*call, c.call)) return unjudged(ContactStatus::bad_callsign, *call, kCallUnreadable);
     // Upper-cased already: decomposed once for every judgement below. The
     // call is the contact's own, not repeated in its resolution.
-    const CallsignParts parts = decompose(c.call);
+    CallsignParts parts;
+    decompose_pieces(c.call, parts);
     auto judged = [&parts](std::optional<std::string_view> answer) { return resolve_parts(parts, answer); };
 
     // Most calls that ask are answered by the field the record has: judged

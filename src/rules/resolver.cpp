@@ -2,6 +2,7 @@
 // resolver that turns a call and an answer into what the program decides.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/console.h"
 #include "rules/common.h"
@@ -159,7 +160,8 @@ bool read_callsign(std::string_view typed, std::string& call) {
                 plain[i] = upper(c);
             }
             if (ok) {
-                call.assign(plain, n);
+                call.resize(n);
+                std::memcpy(call.data(), plain, n);
                 return true;
             }
         }

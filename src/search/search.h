@@ -56,6 +56,9 @@ struct CallsignParts {
 
 // Splits an upper-cased callsign into its parts.
 CallsignParts decompose(std::string_view call);
+// The same parts into `parts` but its `call`, which is left as it was: for
+// a front end that keeps the call itself (the rules never read it).
+void decompose_pieces(std::string_view call, CallsignParts& parts);
 
 // The character code of a one-character field, or -1 when it is empty. A
 // range test on a missing character therefore never succeeds.
