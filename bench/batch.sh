@@ -3,7 +3,7 @@
 # against `awk '{print $1}'` on the same input, in the same run.
 #   sh bench/batch.sh PROGRAM TOOLS_DIR [LINES]
 # TOOLS_DIR is the build of bench/CMakeLists.txt. RUNS (default 7) sets the
-# number of runs of each; the fastest counts.
+# number of runs of each, taken in turns; the fastest counts.
 set -eu
 
 program=$(realpath "$1")
@@ -18,13 +18,20 @@ bytes=$(wc -c <"$work/calls.txt")
 
 . "$(dirname "$0")/lib.sh"
 
-awk_best=$(best "$work/calls.txt" awk '{print $1}')
+# The commands run in turns.
+i=0
+while [ "$i" -lt "$runs" ]; do
+    once awk "$work/calls.txt" awk '{print $1}'
+    for format in text tsv json; do once "$format" "$work/calls.txt" "$program" --batch --format="$format"; done
+    i=$((i + 1))
+done
+awk_best=$(fastest awk)
 awk_s=$(word 1 "$awk_best")
 echo "| Command | Time (fastest of $runs) | Processor time | Lines per second | MB/s | Peak memory | Ratio to awk |"
 echo "|---|---|---|---|---|---|---|"
 echo "| awk '{print \$1}' | $awk_s s | $(word 3 "$awk_best") s | $(calc "$lines / $awk_s" 0) | $(calc "$bytes / $awk_s / 1000000" 1) | $(word 2 "$awk_best") KiB | 1.00 x |"
 for format in text tsv json; do
-    b=$(best "$work/calls.txt" "$program" --batch --format="$format")
+    b=$(fastest "$format")
     s=$(word 1 "$b")
     echo "| tarven --batch --format=$format | $s s | $(word 3 "$b") s | $(calc "$lines / $s" 0) | $(calc "$bytes / $s / 1000000" 1) | $(word 2 "$b") KiB | $(calc "$s / $awk_s") x |"
 done

@@ -4,7 +4,7 @@
 # the peak memory for that log and for one ten times smaller.
 #   sh bench/logbook.sh PROGRAM TOOLS_DIR [RECORDS]
 # TOOLS_DIR is the build of bench/CMakeLists.txt. RUNS (default 7) sets the
-# number of runs of each; the fastest counts.
+# number of runs of each, taken in turns; the fastest counts.
 set -eu
 
 program=$(realpath "$1")
@@ -26,14 +26,21 @@ row() {
 }
 
 # grep stops at the first match when its output is /dev/null, as timed
-# makes it: its count goes to a file.
-grep_best=$(best "$work/log.adi" sh -c 'exec grep -c -i "<eor>" >"$0"' "$work/count")
+# makes it: its count goes to a file. The three commands run in turns.
+i=0
+while [ "$i" -lt "$runs" ]; do
+    once grep "$work/log.adi" sh -c 'exec grep -c -i "<eor>" >"$0"' "$work/count"
+    once annotate "$work/log.adi" "$program" --annotate
+    once report "$work/log.adi" "$program" --report
+    i=$((i + 1))
+done
+grep_best=$(fastest grep)
 grep_s=$(word 1 "$grep_best")
 echo "| Command | Time (fastest of $runs) | Processor time | Records per second | MB/s | Peak memory | Ratio to grep |"
 echo "|---|---|---|---|---|---|---|"
 row "grep -c -i '<eor>'" "$grep_best"
-row "tarven --annotate" "$(best "$work/log.adi" "$program" --annotate)"
-row "tarven --report" "$(best "$work/log.adi" "$program" --report)"
+row "tarven --annotate" "$(fastest annotate)"
+row "tarven --report" "$(fastest report)"
 small_best=$(best "$work/small.adi" "$program" --annotate)
 echo
 [ "$(cat "$work/count")" -eq "$records" ] || { echo "grep counted $(cat "$work/count") records" >&2; exit 1; }
