@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -672,10 +673,16 @@ private:
 }  // namespace
 
 BatchSettings default_batch_settings() {
-    // The thread that reads and writes, and up to four that judge: more
-    // gain little, as the reading then takes as long.
-    const unsigned cpus = std::thread::hardware_concurrency();
-    return {cpus <= 1 ? 0u : std::min(cpus - 1, 4u), 512};
+    // The processors this process may run on (taskset, a container's
+    // cpuset), else those of the machine. A worker for each, up to four:
+    // more gain little, as the reading then takes as long; the thread that
+    // reads and writes has little to do.
+    unsigned cpus = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        cpus = static_cast<unsigned>(CPU_COUNT(&allowed));
+    return {cpus <= 1 ? 0u : std::min(cpus, 4u), 512};
 }
 
 int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err,

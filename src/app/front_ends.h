@@ -22,7 +22,8 @@ struct BatchSettings {
     unsigned workers = 0;
     std::size_t lines_per_job = 512;
 };
-// As many workers as the machine has processors to spare, up to four.
+// A worker for each processor the program may run on, up to four; none
+// when it has one.
 BatchSettings default_batch_settings();
 
 // tarven --batch: lines "CALL [ANSWER]" from `in_fd`, one result a line, in
