@@ -29,11 +29,9 @@ awk_best=$(fastest awk)
 awk_s=$(word 1 "$awk_best")
 echo "| Command | Time (fastest of $runs) | Processor time | Lines per second | MB/s | Peak memory | Ratio to awk |"
 echo "|---|---|---|---|---|---|---|"
-echo "| awk '{print \$1}' | $awk_s s | $(word 3 "$awk_best") s | $(calc "$lines / $awk_s" 0) | $(calc "$bytes / $awk_s / 1000000" 1) | $(word 2 "$awk_best") KiB | 1.00 x |"
+row "awk '{print \$1}'" "$awk_best" "$lines" "$bytes" "$awk_s"
 for format in text tsv json; do
-    b=$(fastest "$format")
-    s=$(word 1 "$b")
-    echo "| tarven --batch --format=$format | $s s | $(word 3 "$b") s | $(calc "$lines / $s" 0) | $(calc "$bytes / $s / 1000000" 1) | $(word 2 "$b") KiB | $(calc "$s / $awk_s") x |"
+    row "tarven --batch --format=$format" "$(fastest "$format")" "$lines" "$bytes" "$awk_s"
 done
 echo
 echo "Input: $lines lines, $bytes bytes, made by batch_calls; awk is $(readlink -f "$(command -v awk)")."

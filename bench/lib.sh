@@ -32,3 +32,10 @@ best() {
 # One of the words of a result of best or fastest: word N RESULT (1 seconds,
 # 2 memory, 3 processor time).
 word() { echo "$2" | cut -d' ' -f"$1"; }
+# A row of a figures table, for a command that handled ITEMS lines or
+# records of BYTES bytes, against a reference that took REFERENCE seconds:
+# row LABEL RESULT ITEMS BYTES REFERENCE (RESULT as best or fastest give it).
+row() {
+    s=$(word 1 "$2")
+    echo "| $1 | $s s | $(word 3 "$2") s | $(calc "$3 / $s" 0) | $(calc "$4 / $s / 1000000" 1) | $(word 2 "$2") KiB | $(calc "$s / $5") x |"
+}

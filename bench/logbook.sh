@@ -20,11 +20,6 @@ trap 'rm -rf "$work"' EXIT INT TERM
 bytes=$(wc -c <"$work/log.adi")
 
 . "$(dirname "$0")/lib.sh"
-row() {
-    s=$(word 1 "$2")
-    echo "| $1 | $s s | $(word 3 "$2") s | $(calc "$records / $s" 0) | $(calc "$bytes / $s / 1000000" 1) | $(word 2 "$2") KiB | $(calc "$s / $grep_s") x |"
-}
-
 # grep stops at the first match when its output is /dev/null, as timed
 # makes it: its count goes to a file. The three commands run in turns.
 i=0
@@ -38,9 +33,9 @@ grep_best=$(fastest grep)
 grep_s=$(word 1 "$grep_best")
 echo "| Command | Time (fastest of $runs) | Processor time | Records per second | MB/s | Peak memory | Ratio to grep |"
 echo "|---|---|---|---|---|---|---|"
-row "grep -c -i '<eor>'" "$grep_best"
-row "tarven --annotate" "$(fastest annotate)"
-row "tarven --report" "$(fastest report)"
+row "grep -c -i '<eor>'" "$grep_best" "$records" "$bytes" "$grep_s"
+row "tarven --annotate" "$(fastest annotate)" "$records" "$bytes" "$grep_s"
+row "tarven --report" "$(fastest report)" "$records" "$bytes" "$grep_s"
 small_best=$(best "$work/small.adi" "$program" --annotate)
 echo
 [ "$(cat "$work/count")" -eq "$records" ] || { echo "grep counted $(cat "$work/count") records" >&2; exit 1; }

@@ -1,7 +1,6 @@
 // The annotation of a log, record by record.
 #include "log/annotate.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
