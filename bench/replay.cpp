@@ -19,7 +19,7 @@
 
 #include "sound/sound.h"
 #include "screens/screens.h"
-#include "console/cp850.h"
+#include "text/cp850.h"
 #include "console/scripted_terminal.h"
 
 namespace {

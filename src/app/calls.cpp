@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/front_ends.h"
-#include "console/cp850.h"
+#include "text/cp850.h"
 
 namespace tarven {
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/text.h"
+
 namespace tarven {
 
 inline constexpr int kRows = 25;
@@ -135,26 +137,6 @@ struct ProgramEnd : std::runtime_error {
 
 inline constexpr int kExitBreak = 130;
 inline constexpr int kExitInputLost = 1;
-
-// The letters a-z replaced by A-Z; every other byte unchanged.
-std::string upper_case(std::string_view text);
-
-// The number format: sign position (blank or "-"), decimal digits, one blank.
-std::string format_number(int value);
-
-// How a typed line becomes an answer.
-struct TextAnswer {
-    bool ok = false;
-    std::string text;
-};
-TextAnswer parse_text_answer(std::string_view line);
-
-struct NumberAnswer {
-    enum class Status : std::uint8_t { ok, redo, overflow };
-    Status status = Status::redo;
-    std::int16_t value = 0;
-};
-NumberAnswer parse_number_answer(std::string_view line);
 
 class Console {
 public:

@@ -18,7 +18,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/cp850.h"
+#include "text/cp850.h"
 #include "console/key_decoding.h"
 
 namespace tarven {

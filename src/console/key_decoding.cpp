@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp850.h"
+#include "text/cp850.h"
 
 namespace tarven {
 namespace {

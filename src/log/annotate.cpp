@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "console/cp850.h"
+#include "text/cp850.h"
 
 namespace tarven {
 

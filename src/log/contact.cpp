@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "console/cp850.h"
+#include "text/cp850.h"
 
 namespace tarven {
 

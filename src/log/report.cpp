@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "console/cp850.h"
+#include "text/cp850.h"
 
 namespace tarven {
 

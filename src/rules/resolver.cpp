@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/console.h"
+#include "text/text.h"
 #include "rules/common.h"
 
 namespace tarven {
@@ -70,6 +70,17 @@ std::string_view topic_name(Topic topic) {
     return "";
 }
 
+std::string message_text(const Lines& lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        const std::string_view words = trim_blanks(line);
+        if (words.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += words;
+    }
+    return text;
+}
+
 std::string_view status_name(Status status) {
     switch (status) {
     case Status::placed: return "placed";
@@ -83,14 +94,6 @@ std::string_view status_name(Status status) {
 }
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // The common answers, read without the console's general parsers (which
 // give the same for them): a few digits with an optional sign, and a text
@@ -145,7 +148,6 @@ ReadAnswer read_answer(AnswerKind kind, std::string_view line) {
 }
 
 bool read_callsign(std::string_view typed, std::string& call) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     // A call without quotes, commas or blanks around it, as nearly every
     // one is, reads as itself, upper-cased in one pass; the console's
     // parser is needed for the rest.

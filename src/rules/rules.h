@@ -163,6 +163,10 @@ std::optional<std::string> read_callsign(std::string_view typed);
 // was) where the console would answer "Redo from start".
 bool read_callsign(std::string_view typed, std::string& call);
 
+// Lines as one message: each without its outer blanks, empty ones left
+// out, joined by one blank; code page 850 like the lines.
+std::string message_text(const Lines& lines);
+
 // --- The resolver -----------------------------------------------------------
 
 enum class Status : std::uint8_t {

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "console/cp850.h"
+#include "text/cp850.h"
 #include "support/pty_harness.h"
 #include "support/scenario.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp850.h"
+#include "text/cp850.h"
 #include "log/annotate.h"
 #include "log/contact.h"
 #include "log/report.h"

@@ -1,29 +1,13 @@
-// How a typed line becomes an answer, the number format and upper-casing.
+// How a typed line becomes an answer, and the number format.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "text/text.h"
 
 namespace tarven {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool only_blanks(std::string_view s) {
-    for (char c : s) {
-        if (!is_blank(c)) return false;
-    }
-    return true;
-}
 
 NumberAnswer redo() { return {NumberAnswer::Status::redo, 0}; }
 NumberAnswer overflow() { return {NumberAnswer::Status::overflow, 0}; }
@@ -147,14 +131,6 @@ NumberAnswer parse_decimal_number(std::string_view line) {
 }
 
 }  // namespace
-
-std::string upper_case(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
-}
 
 std::string format_number(int value) {
     const long long v = value;

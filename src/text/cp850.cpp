@@ -1,4 +1,4 @@
-#include "console/cp850.h"
+#include "text/cp850.h"
 
 #include <algorithm>
 #include <cstdint>
