@@ -168,7 +168,8 @@ TEST_F(Package, HoldsTheProgramItsDocumentsAndComputedDepends) {
     EXPECT_EQ(field("Version"), TARVEN_VERSION);
     EXPECT_EQ(field("Section"), "hamradio");
     EXPECT_NE(field("Maintainer").find('<'), std::string::npos);
-    EXPECT_FALSE(field("Description").empty());
+    // The description's own punctuation survives the build.
+    EXPECT_NE(field("Description").find("keyboard; without a terminal"), std::string::npos) << field("Description");
 
     // Computed from the binary by dpkg-shlibdeps, not written by hand.
     const std::string depends = field("Depends");
