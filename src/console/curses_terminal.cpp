@@ -208,6 +208,11 @@ constexpr std::array<short, 8> kCursesBase = {COLOR_BLACK, COLOR_BLUE,    COLOR_
 std::array<Style, 16> make_styles(bool use_colour) {
     std::array<Style, 16> styles{};
     if (!use_colour || !has_colors() || start_color() == ERR) return styles;
+    // Colour pair 0 as the terminal's own colours: curses returns to pair 0
+    // at the end of every update, and with pair 0 white on black that cost
+    // the default colours and white on black again after each key. No cell
+    // is drawn in pair 0.
+    use_default_colors();
     const bool sixteen = COLORS >= 16;
     for (int n = 0; n < 16; ++n) {
         const bool bright = n >= 8;
@@ -272,6 +277,9 @@ public:
         // queued here, so an update cut short would stay unfinished.
         typeahead(-1);
         styles_ = make_styles(use_colour);
+        // What curses erases with, and the colours of text drawn without a
+        // pair (the too-small notice): light grey on black, as pair 0 was.
+        wbkgdset(stdscr, COLOR_PAIR(styles_[kLightGrey].pair) | styles_[kLightGrey].attr | ' ');
         curs_set(0);
         prepare_reset_sequence();
         g_armed = 1;
