@@ -5,13 +5,11 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <deque>
 #include <exception>
-#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -20,9 +18,14 @@
 
 #include "text/cp850.h"
 #include "console/key_decoding.h"
+#include "console/key_queue.h"
+#include "console/screen_left_behind.h"
+#include "console/terminal_signals.h"
 
 namespace tarven {
 namespace {
+
+namespace signals = terminal_signals;
 
 using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -35,135 +38,17 @@ constexpr int kOutFd = STDOUT_FILENO;
 constexpr int kEscDelayMs = 100;
 // The bell for refused keys rings at most once in this time.
 constexpr milliseconds kRefusedBellInterval{250};
-// Keys typed ahead beyond this many are dropped (Ctrl+C is always kept).
-constexpr std::size_t kMaxQueued = std::size_t{1} << 16;
 // With more keys than this queued, presents are left to the next wait.
 constexpr std::size_t kDrawnBacklog = 32;
 // While keys are queued, input is read ahead after this many, so that a
 // Ctrl+C behind a long paste is seen.
 constexpr int kReadAheadEvery = 64;
 
-// What the signal handlers may touch. A termination signal puts the
-// terminal back with async-signal-safe calls only, then ends the program
-// by the signal's default action.
-int g_wake_pipe[2] = {-1, -1};
-volatile sig_atomic_t g_resized = 0;
-volatile sig_atomic_t g_stop_requested = 0;
-volatile sig_atomic_t g_continued = 0;
-volatile sig_atomic_t g_armed = 0;
-termios g_saved_termios{};
-char g_reset[256];
-std::size_t g_reset_length = 0;
-// The terminal's device, opened a second time, non-blocking, when a signal
-// must reset it: a write there never waits for a terminal that has stopped
-// reading, and the flag does not touch the descriptor the program shares
-// with the shell. Opened only then (open is async-signal-safe): opening a
-// terminal at start-up costs time on every run.
-char g_reset_path[256] = {};
-bool g_stop_ignored = false;
-
-void wake() {
-    if (g_wake_pipe[1] >= 0) {
-        const char byte = 'w';
-        [[maybe_unused]] ssize_t n = write(g_wake_pipe[1], &byte, 1);
-    }
-}
-
-void on_resize(int) {
-    const int saved_errno = errno;
-    g_resized = 1;
-    wake();
-    errno = saved_errno;
-}
-
-void on_stop_request(int) {
-    const int saved_errno = errno;
-    g_stop_requested = 1;
-    wake();
-    errno = saved_errno;
-}
-
-void on_continue(int) {
-    const int saved_errno = errno;
-    g_continued = 1;
-    wake();
-    errno = saved_errno;
-}
-
-// The reset sequence if the terminal takes it now, the saved modes, and
-// no typed keys left for the shell. Async-signal-safe; never blocks.
-void reset_at_once() {
-    if (!g_armed) return;
-    g_armed = 0;
-    if (g_reset_length > 0) {
-        const int fd =
-            g_reset_path[0] != '\0' ? open(g_reset_path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
-        if (fd >= 0) {
-            [[maybe_unused]] ssize_t n = write(fd, g_reset, g_reset_length);
-            close(fd);
-        } else {
-            pollfd out = {kOutFd, POLLOUT, 0};
-            if (poll(&out, 1, 0) == 1 && (out.revents & POLLOUT)) {
-                [[maybe_unused]] ssize_t n = write(kOutFd, g_reset, g_reset_length);
-            }
-        }
-    }
-    tcsetattr(kInFd, TCSANOW, &g_saved_termios);
-    tcflush(kInFd, TCIFLUSH);
-}
-
-void on_terminate(int sig) {
-    reset_at_once();
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-    raise(sig);  // delivered when the handler returns
-}
-
-// Installs `handler` for `sig` unless the signal is ignored (as under nohup).
-void catch_signal(int sig, void (*handler)(int)) {
-    struct sigaction old {};
-    sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) return;
-    struct sigaction act {};
-    act.sa_handler = handler;
-    sigemptyset(&act.sa_mask);
-    act.sa_flags = 0;  // no SA_RESTART: poll() must wake up
-    sigaction(sig, &act, nullptr);
-}
-
 // A terminfo string capability, or nullptr when the terminal lacks it.
 const char* capability(const char* name) {
     const char* text = tigetstr(name);
     return text == reinterpret_cast<char*>(-1) ? nullptr : text;
 }
-
-void append_reset(const char* name) {
-    const char* text = capability(name);
-    if (text == nullptr) return;
-    const std::string plain = without_padding(text);
-    if (g_reset_length + plain.size() >= sizeof g_reset) return;
-    std::memcpy(g_reset + g_reset_length, plain.data(), plain.size());
-    g_reset_length += plain.size();
-}
-
-// The sequence a termination signal writes: cancel any half-written escape
-// sequence (CAN), plain attributes, the cursor shown, keypad mode off, back
-// to the normal screen, and a fresh line for the shell's prompt.
-void prepare_reset_sequence() {
-    g_reset_length = 0;
-    g_reset[g_reset_length++] = '\x18';
-    append_reset("sgr0");
-    append_reset("cnorm");
-    append_reset("rmkx");
-    append_reset("rmcup");
-    if (g_reset_length + 2 < sizeof g_reset) {
-        g_reset[g_reset_length++] = '\r';
-        g_reset[g_reset_length++] = '\n';
-    }
-}
-
 
 // The escape delay in milliseconds: ESCDELAY when it is a number.
 int escape_delay() {
@@ -208,6 +93,11 @@ constexpr std::array<short, 8> kCursesBase = {COLOR_BLACK, COLOR_BLUE,    COLOR_
 std::array<Style, 16> make_styles(bool use_colour) {
     std::array<Style, 16> styles{};
     if (!use_colour || !has_colors() || start_color() == ERR) return styles;
+    // Colour pair 0 as the terminal's own colours: curses returns to pair 0
+    // at the end of every update, and with pair 0 white on black that cost
+    // the default colours and white on black again after each key. No cell
+    // is drawn in pair 0.
+    use_default_colors();
     const bool sixteen = COLORS >= 16;
     for (int n = 0; n < 16; ++n) {
         const bool bright = n >= 8;
@@ -272,9 +162,12 @@ public:
         // queued here, so an update cut short would stay unfinished.
         typeahead(-1);
         styles_ = make_styles(use_colour);
+        // What curses erases with, and the colours of text drawn without a
+        // pair (the too-small notice): light grey on black, as pair 0 was.
+        wbkgdset(stdscr, COLOR_PAIR(styles_[kLightGrey].pair) | styles_[kLightGrey].attr | ' ');
         curs_set(0);
-        prepare_reset_sequence();
-        g_armed = 1;
+        signals::prepare_reset();
+        signals::arm(true);
     }
 
     ~CursesTerminalImpl() override { restore(); }
@@ -297,12 +190,7 @@ public:
                 taken_since_reading_ = 0;
                 take_input(0);
             }
-            if (interrupts_ > 0) return take_interrupt();
-            if (!too_small() && !queue_.empty()) {
-                const Key key = queue_.front();
-                queue_.pop_front();
-                return key;
-            }
+            if (const std::optional<Key> key = queue_.take(too_small())) return *key;
             if (input_lost_) return Key::of(Key::Kind::end_of_input);
             wait_for_input();
         }
@@ -311,9 +199,7 @@ public:
     bool interrupt_pending() override {
         if (!input_lost_) take_input(0);
         flush();
-        if (interrupts_ == 0) return false;
-        take_interrupt();
-        return true;
+        return queue_.take_interrupt();
     }
 
     bool input_lost() override {
@@ -337,11 +223,11 @@ public:
     void restore() override {
         if (restored_) return;
         restored_ = true;
-        const bool fits = !too_small();
+        const TerminalAbilities abilities = this->abilities();
         leave_curses();
-        g_armed = 0;
+        signals::arm(false);
         if (have_model_) {
-            write_all(fits ? exact_screen() : screen_as_lines());
+            write_all(screen_left_behind(model_, abilities));
             // Leaving the alternate screen may bring back the cursor's look
             // saved with it: shown, and normal, once more.
             write_capability("cnorm");
@@ -354,13 +240,6 @@ public:
     }
 
 private:
-    Key take_interrupt() {
-        const auto it = std::find(queue_.begin(), queue_.end(), Key::of(Key::Kind::interrupt));
-        if (it != queue_.end()) queue_.erase(it);
-        --interrupts_;
-        return Key::of(Key::Kind::interrupt);
-    }
-
     static bool too_small() { return LINES < kMinRows || COLS < kColumns; }
 
     void flush() {
@@ -391,95 +270,37 @@ private:
         keypad_on_ = true;
     }
 
-    // The model exactly, on the normal screen: every cell of the 80x25
-    // screen in its colour on the black background, as during the session,
-    // and the cursor where the model has it.
-    std::string exact_screen() const {
-        std::string out;
-        auto put = [&out](const char* text) {
-            if (text != nullptr) out += without_padding(text);
+    // What the screen left behind needs of this terminal, as it is now.
+    TerminalAbilities abilities() const {
+        TerminalAbilities out;
+        out.lines = LINES;
+        out.columns = COLS;
+        auto text = [](const char* name) {
+            const char* value = capability(name);
+            return value != nullptr ? without_padding(value) : std::string();
         };
-        const char* plain = capability("sgr0");
-        const char* cup = capability("cup");
-        put(plain);
-        put(capability("clear"));
-        // Writing the last cell of the screen scrolls it where the terminal
-        // wraps at once (auto margins without the delayed wrap).
-        const bool last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-        const int rows = std::min(LINES, kRows);
-        for (int r = 1; r <= rows; ++r) {
-            put(tiparm(cup, r - 1, 0));
-            int current = -1;
-            for (int c = 1; c <= kColumns; ++c) {
-                if (last_cell_scrolls && r == LINES && c == COLS) break;
-                const Cell& cell = model_.at(r, c);
-                if (cell.colour != current) {
-                    current = cell.colour;
-                    append_style(out, cell.colour);
-                }
-                append_glyph(out, cell.ch);
-            }
-        }
-        put(plain);
-        put(tiparm(cup, std::clamp(model_.row, 1, rows) - 1, std::clamp(model_.column, 1, kColumns) - 1));
-        return out;
-    }
-
-    // The model's rows from the first to the last that holds text, one line
-    // each, for a terminal too small to show them in place.
-    std::string screen_as_lines() const {
-        int first = 0, last = 0;
-        for (int r = 1; r <= kRows; ++r) {
-            if (blank_row(r)) continue;
-            if (first == 0) first = r;
-            last = r;
-        }
-        std::string out;
-        if (first == 0) return out;
-        const char* plain = capability("sgr0");
-        for (int r = first; r <= last; ++r) {
-            int end = kColumns;
-            while (end > 0 && model_.at(r, end).ch == ' ') --end;
-            int current = -1;
-            for (int c = 1; c <= end; ++c) {
-                const Cell& cell = model_.at(r, c);
-                if (cell.colour != current) {
-                    current = cell.colour;
-                    append_style(out, cell.colour);
-                }
-                append_glyph(out, cell.ch);
-            }
-            if (plain) out += without_padding(plain);
-            out += "\r\n";
-        }
-        return out;
-    }
-
-    void append_style(std::string& out, int colour) const {
-        const Style& style = styles_[colour & 15];
-        const char* plain = capability("sgr0");
+        out.plain = text("sgr0");
+        out.clear = text("clear");
+        if (const char* cup = capability("cup")) out.cursor_address = cup;
+        out.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
         const char* setaf = capability("setaf");
         const char* setab = capability("setab");
-        const char* bold = capability("bold");
-        if (plain) out += without_padding(plain);
-        if (style.foreground >= 0 && setaf && setab) {
-            out += without_padding(tiparm(setaf, style.foreground));
-            out += without_padding(tiparm(setab, COLOR_BLACK));
+        const std::string bold = text("bold");
+        for (int n = 0; n < 16; ++n) {
+            const Style& style = styles_[n];
+            if (style.foreground >= 0 && setaf && setab) {
+                out.colour[n] = without_padding(tiparm(setaf, style.foreground));
+                out.colour[n] += without_padding(tiparm(setab, COLOR_BLACK));
+            }
+            if (style.attr & A_BOLD) out.colour[n] += bold;
         }
-        if ((style.attr & A_BOLD) && bold) out += without_padding(bold);
-    }
-
-    void append_glyph(std::string& out, unsigned char ch) const {
-        char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        const std::size_t n = std::wcrtomb(bytes, glyphs_[ch], &state);
-        if (n != static_cast<std::size_t>(-1)) out.append(bytes, n);
-    }
-
-    bool blank_row(int row) const {
-        for (int c = 1; c <= kColumns; ++c)
-            if (model_.at(row, c).ch != ' ') return false;
-        return true;
+        for (int b = 0; b < 256; ++b) {
+            char bytes[MB_LEN_MAX];
+            std::mbstate_t state{};
+            const std::size_t n = std::wcrtomb(bytes, glyphs_[b], &state);
+            if (n != static_cast<std::size_t>(-1)) out.glyph[b].assign(bytes, n);
+        }
+        return out;
     }
 
     // 0 hidden, 1 normal, 2 very visible (the block cursor of overwrite
@@ -571,7 +392,6 @@ private:
     }
 
     void handle_resize() {
-        g_resized = 0;
         read_size();
         redraw_all();
     }
@@ -580,31 +400,21 @@ private:
     // continued, then the screen as it was. Where stopping is ignored (an
     // orphaned process group, SIGTSTP ignored) the program simply goes on.
     void suspend() {
-        g_stop_requested = 0;
-        if (restored_ || g_stop_ignored) return;
+        signals::take_stop_requested();
+        if (restored_ || signals::stop_ignored()) return;
         leave_curses();
-        g_armed = 0;
-        struct sigaction dfl {}, ours {};
-        dfl.sa_handler = SIG_DFL;
-        sigemptyset(&dfl.sa_mask);
-        sigaction(SIGTSTP, &dfl, &ours);
-        sigset_t stop;
-        sigemptyset(&stop);
-        sigaddset(&stop, SIGTSTP);
-        sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-        raise(SIGTSTP);
-        sigaction(SIGTSTP, &ours, nullptr);
-        g_continued = 0;
+        signals::arm(false);
+        signals::stop_process();
         resume();
     }
 
     // Back from a stop: the program's line settings, keypad mode before
     // any key is read, the size as it is now, and everything redrawn.
     void resume() {
-        g_continued = 0;
+        signals::take_continued();
         if (restored_) return;
         reset_prog_mode();
-        g_armed = 1;
+        signals::arm(true);
         keypad_on_ = false;
         read_size();
         cursor_shape_ = -1;
@@ -614,15 +424,15 @@ private:
     // Resizes, stops and continues that signals announced; true if any.
     bool handle_signals() {
         bool any = false;
-        if (g_resized) {
+        if (signals::take_resized()) {
             handle_resize();
             any = true;
         }
-        if (g_stop_requested) {
+        if (signals::take_stop_requested()) {
             suspend();
             any = true;
         }
-        if (g_continued) {
+        if (signals::take_continued()) {
             resume();
             any = true;
         }
@@ -647,17 +457,13 @@ private:
             const int left_ms = static_cast<int>(std::max<long long>(left.count() + 1, 0));
             wait = wait < 0 ? left_ms : std::min(wait, left_ms);
         }
-        pollfd fds[2] = {{kInFd, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{kInFd, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}};
         const int ready = poll(fds, 2, wait);
         if (ready < 0 && errno != EINTR) {
             input_lost_ = true;
             return true;
         }
-        if (ready > 0 && (fds[1].revents & POLLIN)) {
-            char buffer[64];
-            while (read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
-            }
-        }
+        if (ready > 0 && (fds[1].revents & POLLIN)) signals::drain_wake();
         bool any = handle_signals();
         // An open sequence whose delay has passed ends before what came after.
         if (decoder_.pending() && SteadyClock::now() >= sequence_deadline()) {
@@ -697,13 +503,7 @@ private:
             switch (key.kind) {
             case Key::Kind::suspend: stop = true; break;
             case Key::Kind::redraw: redraw = true; break;
-            case Key::Kind::interrupt:
-                ++interrupts_;
-                queue_.push_back(key);
-                break;
-            default:
-                if (queue_.size() < kMaxQueued) queue_.push_back(key);
-                break;
+            default: queue_.push(key); break;
             }
         }
         decoded_.clear();
@@ -721,8 +521,7 @@ private:
     bool drawn_valid_ = false;
     int cursor_shape_ = 0;
     bool keypad_on_ = false;
-    std::deque<Key> queue_;
-    int interrupts_ = 0;  // Ctrl+C in the queue
+    KeyQueue queue_;
     int taken_since_reading_ = 0;
     KeyDecoder decoder_;
     std::deque<Key> decoded_;
@@ -735,7 +534,7 @@ private:
 
 }  // namespace
 
-void CursesTerminal::restore_at_once() { reset_at_once(); }
+void CursesTerminal::restore_at_once() { signals::reset_at_once(); }
 
 std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool use_colour) {
     if (!isatty(kInFd)) {
@@ -760,24 +559,9 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool us
         return nullptr;
     }
     if (!can_drive_terminal(term, error)) return nullptr;
-    if (tcgetattr(kInFd, &g_saved_termios) != 0) {
-        error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
-        return nullptr;
-    }
-    if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        error = std::string("cannot create a pipe: ") + std::strerror(errno);
-        return nullptr;
-    }
-    if (g_reset_path[0] == '\0' && ttyname_r(kOutFd, g_reset_path, sizeof g_reset_path) != 0)
-        g_reset_path[0] = '\0';
-    // Installed before ncurses starts, so that it keeps its own hands off them.
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) catch_signal(sig, on_terminate);
-    catch_signal(SIGWINCH, on_resize);
-    struct sigaction stop {};
-    sigaction(SIGTSTP, nullptr, &stop);
-    g_stop_ignored = stop.sa_handler == SIG_IGN;
-    catch_signal(SIGTSTP, on_stop_request);
-    catch_signal(SIGCONT, on_continue);
+    // The handlers go in before ncurses starts, so that it keeps its own
+    // hands off the signals.
+    if (!signals::install(kInFd, kOutFd, error)) return nullptr;
 
     SCREEN* screen = newterm(term, stdout, stdin);
     if (screen == nullptr) {
@@ -787,10 +571,10 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool us
     try {
         return std::make_unique<CursesTerminalImpl>(screen, use_colour, glyphs);
     } catch (const std::exception& e) {
-        g_armed = 0;
+        signals::arm(false);
         endwin();
         delscreen(screen);
-        tcsetattr(kInFd, TCSANOW, &g_saved_termios);
+        tcsetattr(kInFd, TCSANOW, &signals::saved_modes());
         error = std::string("cannot set up the terminal: ") + e.what();
         return nullptr;
     }
