@@ -141,7 +141,7 @@ std::string_view trim(std::string_view s) {
 
 // The row whose code is `value`, in any case.
 const StateCode* find(std::span<const StateCode> codes, std::string_view value) {
-    if (value.size() > 3) return nullptr;
+    if (value.empty() || value.size() > 3) return nullptr;
     std::array<char, 3> up{};
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
@@ -149,7 +149,7 @@ const StateCode* find(std::span<const StateCode> codes, std::string_view value) 
     }
     const std::string_view key(up.data(), value.size());
     for (const StateCode& row : codes) {
-        if (row.code == key) return &row;
+        if (row.code[0] == key[0] && row.code == key) return &row;
     }
     return nullptr;
 }
