@@ -41,7 +41,7 @@ const std::vector<Subdivision>& adif_codes() {
     return rows;
 }
 
-std::vector<Subdivision> codes_of(std::initializer_list<int> entities) {
+std::vector<Subdivision> codes_of(const std::vector<int>& entities) {
     std::vector<Subdivision> out;
     for (const Subdivision& s : adif_codes()) {
         for (int e : entities) {
@@ -68,7 +68,7 @@ std::optional<RegionNumber> placed_by_state(std::string_view call, const std::st
 
 // A country's every ADIF code: placed in the region written here for it
 // (kNoRegion: the code must give no answer), with `call` asking.
-void expect_every_code(std::string_view call, std::initializer_list<int> entities,
+void expect_every_code(std::string_view call, const std::vector<int>& entities,
                        const std::map<std::string, RegionNumber>& expected) {
     const auto codes = codes_of(entities);
     ASSERT_FALSE(codes.empty());
@@ -92,7 +92,7 @@ void expect_every_code(std::string_view call, std::initializer_list<int> entitie
 }
 
 TEST(StateAnswer, EveryMappedCodeIsAnAdifCode) {
-    const std::map<RuleId, std::initializer_list<int>> entities = {
+    const std::map<RuleId, std::vector<int>> entities = {
         {RuleId::france, {227, 214}}, {RuleId::spain, {281, 21, 29, 32}}, {RuleId::portugal, {272, 256, 149}},
         {RuleId::belgium, {209}},     {RuleId::netherlands, {263}},       {RuleId::denmark, {221}},
         {RuleId::finland, {5, 224}},  {RuleId::ireland, {245}},           {RuleId::czech, {503}},
