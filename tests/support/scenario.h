@@ -46,6 +46,8 @@ std::string answered(std::string_view prompt, std::string_view answer);
 
 // The question that ends every search.
 inline constexpr const char* kAnotherSearch = "Another Search? (y/n):";
+// The main menu's row 4, as `row_of` shows it.
+inline constexpr const char* kMenuSearchRow = "       1 - ER Search";
 // The result line of a search: "The Euro Region is:  N , Name".
 std::string result_line(RegionNumber region);
 // The result line, the empty row and the closing question, as `rows_of` shows them.
