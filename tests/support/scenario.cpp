@@ -93,10 +93,10 @@ RuleOutcome rule_outcome(Screen rule, std::string_view call, std::string_view ke
 Decision placed(RegionNumber region) { return {Verdict::Kind::placed, region}; }
 Decision asks() { return {Verdict::Kind::ask}; }
 Decision refused(std::string_view line, Retry retry, bool bell) {
-    return {Verdict::Kind::refused, kNoRegion, line, retry, Ending::another_search, bell};
+    return {Verdict::Kind::refused, kNoRegion, std::string(line), retry, Ending::another_search, bell};
 }
 Decision declined(std::string_view line, Ending ending) {
-    return {Verdict::Kind::declined, kNoRegion, line, Retry::prompt, ending};
+    return {Verdict::Kind::declined, kNoRegion, std::string(line), Retry::prompt, ending};
 }
 
 void expect_table(RuleId id, const std::vector<TableEntry>& entries) {

@@ -110,7 +110,7 @@ RuleOutcome rule_outcome(Screen rule, std::string_view call, std::string_view ke
 struct Decision {
     Verdict::Kind kind;
     RegionNumber region = kNoRegion;
-    std::string_view line = {};
+    std::string line = {};
     Retry retry = Retry::prompt;
     Ending ending = Ending::another_search;
     bool bell = false;
