@@ -160,6 +160,9 @@ void expect_dialogue(const Dialogue& d) {
             EXPECT_TRUE(!cells.empty() && cells.find_first_not_of(std::string{colour, '.'}) == std::string::npos)
                 << "row " << row << ": " << cells;
         }
+        for (const auto& [row, text] : step.starts) {
+            EXPECT_EQ(screen.row_text(row).substr(0, text.size()), text) << "row " << row;
+        }
     }
     if (d.status) {
         EXPECT_EQ(status, *d.status);

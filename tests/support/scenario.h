@@ -141,6 +141,7 @@ struct Shows {
     int column = 0;
     std::vector<std::pair<int, char>> colours = {};  // rows whose every non-blank cell shows
                                                      // this colour (a hex digit, as `colours_of`)
+    std::vector<std::pair<int, std::string>> starts = {};  // rows that start so, trailing blanks kept
 };
 
 // A dialogue from the main menu, or from a rule alone for `call`.
