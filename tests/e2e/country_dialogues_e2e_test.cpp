@@ -32,7 +32,7 @@ struct Step {
     int row = 0;                      // on this row (0: any)
     std::vector<std::pair<int, std::string>> rows = {};  // and these rows read so
     std::vector<Colour> colours = {};
-    // Read once the program has written everything:
+    bool settled = false;             // then wait until the program has written everything
     int cursor_row = 0;               // the cursor; 0: not read
     int cursor_column = 0;
     bool cursor_hidden = false;
@@ -90,7 +90,7 @@ const CountryDialogue kDialogues[] = {
        .rows = {{1, "Callsign: DL1ABC"}, {2, ""}, {3, kGermany},
                 {4, "and from 3rd October 1990 (former East Germany)"}, {5, ""}},
        .colours = {{3, 0, kYellow}, {4, 0, kYellow}},
-       .cursor_row = 6, .cursor_column = 52},  // typed after the prompt's closing blank
+       .settled = true, .cursor_row = 6, .cursor_column = 52},  // typed after the prompt's closing blank
       {.keys = "c\r", .wait_for = "The Euro Region is:  59 , Sued Bayern", .row = 7,
        .rows = {{6, kDokPrompt + " c"}}, .colours = {{7, 0, kLightCyan}}}},
      9},
@@ -145,7 +145,7 @@ const CountryDialogue kDialogues[] = {
 
     // --- Benelux, the Nordic and the Baltic states ---
     {"BelgianPostalCodeAskedAgainAfterAWrongOne", "on4abc", kBelgium,
-     {{.wait_for = "Please insert the zip code:", .row = 4, .cursor_row = 4, .cursor_column = 28},
+     {{.wait_for = "Please insert the zip code:", .row = 4, .settled = true, .cursor_row = 4, .cursor_column = 28},
       {.keys = "999\r", .wait_for = "Please insert the zip code:", .row = 7},
       {.keys = "1000\r", .wait_for = "The Euro Region is:  50 , Bruxelles", .row = 8,
        .rows = {{1, "Callsign: ON4ABC"}, {4, "Please insert the zip code:999"}, {5, "Wrong ZIP, retry."},
@@ -157,11 +157,11 @@ const CountryDialogue kDialogues[] = {
       {.wait_for = kSwedishPrompt, .row = 4,
        .rows = {{1, kWrongLetter}, {2, kSweden}, {3, ""}},  // the callsign line is gone
        .colours = {{1, 2, kYellow}},
-       .cursor_row = 4, .cursor_column = 53, .blank_from = 5},
+       .settled = true, .cursor_row = 4, .cursor_column = 53, .blank_from = 5},
       {.keys = "m\r", .wait_for = "The Euro Region is:  119 , Skaane", .row = 5}}},
     {"LithuanianFortyThreeIsDeclinedWithoutAskingAgain", "ly2abc",
      "Lithuania: contacts are valid from 1st May 2004",
-     {{.wait_for = "Insert the ZIP Code (2 digits):", .row = 4, .cursor_row = 4, .cursor_column = 33},
+     {{.wait_for = "Insert the ZIP Code (2 digits):", .row = 4, .settled = true, .cursor_row = 4, .cursor_column = 33},
       {.keys = "43\r", .wait_for = "Sorry, cannot recognize this ZIP Code", .row = 5},
       {.wait_for = std::string(kAnotherSearch), .row = 7,
        .rows = {{4, "Insert the ZIP Code (2 digits): 43"}, {6, ""}}, .colours = {{7, 1, kGreen}}}}},
@@ -189,7 +189,7 @@ const CountryDialogue kDialogues[] = {
        .rows = {{2, ""}, {3, "Poland: contacts are valid from 1st May 2004"}, {4, ""},
                 {5, "Insert the one letter code of the Province (B, C, D, F, G, J, K, L, M, O, P, R,"},
                 {6, "S, U, W, Z):"}},
-       .cursor_row = 6, .cursor_column = 14, .blank_from = 7},
+       .settled = true, .cursor_row = 6, .cursor_column = 14, .blank_from = 7},
       {.keys = "k\r", .wait_for = "The Euro Region is:  206 , Podkarpackie", .row = 7}}},
 
     // --- The search's own endings and the region list ---
@@ -225,7 +225,7 @@ const CountryDialogue kDialogues[] = {
                    {3, 49, kLightMagenta},  // Spain
                    {21, 49, kWhite},        // 114, Sweden
                    {23, 1, kWhite}},
-       .cursor_hidden = true}},
+       .settled = true, .cursor_hidden = true}},
      kStays},
 };
 
@@ -246,7 +246,7 @@ TEST_P(CountryDialogues, ShowOnTheTerminal) {
         if (!step.keys.empty()) s.type(step.keys);
         if (step.press) s.press(*step.press);
         ASSERT_TRUE(s.wait_for_text(step.wait_for, step.row)) << s.screen_text();
-        if (step.cursor_row != 0 || step.cursor_hidden || step.blank_from != 0) s.wait_settled();
+        if (step.settled) s.wait_settled();
         for (const auto& [row, text] : step.rows) EXPECT_EQ(s.row_text(row), text) << "row " << row;
         for (const Colour& c : step.colours) {
             if (c.column == 0) {
