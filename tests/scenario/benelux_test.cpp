@@ -1,10 +1,11 @@
 // Belgium and the Netherlands: the postal-code ranges, the PJ call areas, P4,
-// and how each rule asks again.
+// and how each rule asks again: the tables decided without a screen, then the
+// screens of a few dialogues.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "rules/rules.h"
 #include "support/scenario.h"
 
 namespace tarven::testing {
@@ -12,14 +13,6 @@ namespace {
 
 constexpr const char* kBelgium = "Belgium: contacts are valid from 1st January 1958";
 constexpr const char* kNetherlands = "Netherlands: contacts are valid from 1st January 1958";
-
-// The colours row of `text` written in one colour: the digit per character,
-// '.' per blank.
-std::string painted(std::string_view text, char colour) {
-    std::string cells;
-    for (char ch : text) cells.push_back(ch == ' ' ? '.' : colour);
-    return cells;
-}
 
 struct ZipCase {
     int zip;
@@ -34,44 +27,6 @@ constexpr ZipCase kBelgianZips[] = {
     {8000, 48}, {9999, 48},
 };
 
-TEST(BelgiumRule, EachPostalRangeGivesItsRegionAtBothBounds) {
-    for (const auto& [zip, region] : kBelgianZips) {
-        SCOPED_TRACE(zip);
-        const RuleRun s(rule_belgium, "ON4ABC", std::to_string(zip) + "\n");
-        EXPECT_EQ(s.session.region, region);
-        EXPECT_EQ(last_rows(s, 3),
-                  "Please insert the zip code:" + std::to_string(zip) + "\n" + result_and_question(region));
-    }
-}
-
-TEST(BelgiumRule, RefusesCodesOutsideTheRangesAndAsksFromTheValidityLine) {
-    for (const char* zip : {"999", "10000", "0", "", "-1000", "32767"}) {
-        SCOPED_TRACE(zip);
-        const RuleRun s(rule_belgium, "ON4ABC", std::string(zip) + "\n");
-        EXPECT_EQ(s.session.region, 0);
-        EXPECT_EQ(last_rows(s, 3), std::string("Please insert the zip code:") + zip + "\nWrong ZIP, retry.\n" +
-                                       kBelgium + "\nPlease insert the zip code:");
-    }
-}
-
-TEST(BelgiumRule, ScreenShowsEachRetryWithoutAnEmptyLine) {
-    Scenario s;
-    s.type("1\non4abc\n").mark("asked").type("999\n10000\n1300\n");
-    EXPECT_EQ(s.run(), kExitInputLost);  // waiting at "Another Search?"
-    const ScreenModel& asked = s.at("asked");
-    EXPECT_EQ(rows_of(asked, 1, 4),
-              std::string("Callsign: ON4ABC\n\n") + kBelgium + "\nPlease insert the zip code:");
-    EXPECT_EQ(asked.row, 4);
-    EXPECT_EQ(asked.column, 28);  // the answer follows the colon directly
-    EXPECT_EQ(s.rows(1, 14), std::string("Callsign: ON4ABC\n\n") +
-                                 kBelgium + "\nPlease insert the zip code:999\nWrong ZIP, retry.\n" +
-                                 kBelgium + "\nPlease insert the zip code:10000\nWrong ZIP, retry.\n" +
-                                 kBelgium + "\nPlease insert the zip code:1300\n"
-                                 "The Euro Region is:  49 , Region Wallonne\n\nAnother Search? (y/n):\n");
-    EXPECT_EQ(s.colours(3), painted(kBelgium, 'E'));  // yellow, like the whole search
-    EXPECT_EQ(s.session.region, 49);
-}
-
 constexpr ZipCase kDutchZips[] = {
     {10, 52}, {42, 52},  // Holland-Central Netherlands
     {43, 53}, {64, 53},  // Zeeland-Southern Netherlands
@@ -81,81 +36,88 @@ constexpr ZipCase kDutchZips[] = {
     {84, 51}, {99, 51},
 };
 
-TEST(NetherlandsRule, EachPostalRangeGivesItsRegionAtBothBounds) {
-    for (const auto& [zip, region] : kDutchZips) {
-        SCOPED_TRACE(zip);
-        const RuleRun s(rule_netherlands, "PA3ABC", std::to_string(zip) + "\n");
-        EXPECT_EQ(s.session.region, region);
-        EXPECT_EQ(last_rows(s, 3), "Please insert first two figures of the Zip Code: " + std::to_string(zip) + "\n" +
-                                       result_and_question(region));
+// --- The tables, decided without a screen ---
+
+TEST(BelgiumRule, EachPostalRangeGivesItsRegionAtBothBoundsAndRefusesTheRest) {
+    std::vector<TableEntry> table;
+    for (const auto& [zip, region] : kBelgianZips) table.push_back({"ON4ABC", std::to_string(zip), placed(region)});
+    for (const char* zip : {"999", "10000", "0", "", "-1000", "32767"}) {
+        table.push_back({"ON4ABC", zip, refused("Wrong ZIP, retry.", Retry::opening)});
     }
+    expect_table(RuleId::belgium, table);
 }
 
-TEST(NetherlandsRule, RefusesFiguresOutsideTenToNinetyNineAndReprintsTheOpening) {
+TEST(NetherlandsRule, EachPostalRangeGivesItsRegionAtBothBoundsAndRefusesTheRest) {
+    std::vector<TableEntry> table;
+    for (const auto& [zip, region] : kDutchZips) table.push_back({"PA3ABC", std::to_string(zip), placed(region)});
     for (const char* zip : {"9", "100", "0", "", "-42", "1000"}) {
-        SCOPED_TRACE(zip);
-        const RuleRun s(rule_netherlands, "PA3ABC", std::string(zip) + "\n");
-        EXPECT_EQ(s.session.region, 0);
-        EXPECT_EQ(last_rows(s, 4), answered("Please insert first two figures of the Zip Code: ", zip) +
-                                       "\nWrong Zip, try again.\n" + kNetherlands +
-                                       "\n\nPlease insert first two figures of the Zip Code:");
+        table.push_back({"PA3ABC", zip, refused("Wrong Zip, try again.", Retry::opening)});
     }
+    expect_table(RuleId::netherlands, table);
 }
 
-TEST(NetherlandsRule, ScreenHasAnEmptyLineAfterEachValidityLine) {
-    Scenario s;
-    s.type("1\npd0abc\n").mark("asked").type("100\n78\n");
-    EXPECT_EQ(s.run(), kExitInputLost);
-    EXPECT_EQ(s.at("asked").row, 5);
-    EXPECT_EQ(s.at("asked").column, 50);  // after the prompt's trailing blank
-    EXPECT_EQ(s.rows(1, 13), std::string("Callsign: PD0ABC\n\n") +
-                                 kNetherlands + "\n\nPlease insert first two figures of the Zip Code: 100\n"
-                                 "Wrong Zip, try again.\n" +
-                                 kNetherlands + "\n\nPlease insert first two figures of the Zip Code: 78\n"
-                                 "The Euro Region is:  51 , Fries-Northern Netherlands\n\nAnother Search? (y/n):\n");
-    EXPECT_EQ(s.session.region, 51);
+TEST(NetherlandsPjRule, PlacesTheCallByItsCallAreaOrDeclines) {
+    const Decision cannot = declined("Sorry, I cannot manage this call.");
+    expect_table(RuleId::netherlands_pj, {
+        {"PJ5ABC", std::nullopt, placed(54)}, {"PJ6ABC", std::nullopt, placed(54)},  // Dutch North America
+        {"PJ7ABC", std::nullopt, placed(54)}, {"PJ8ABC", std::nullopt, placed(54)},
+        {"PJ2ABC", std::nullopt, placed(55)}, {"PJ4ABC", std::nullopt, placed(55)},  // Dutch South America
+        {"PJ9ABC", std::nullopt, placed(55)},
+        {"PJ0ABC/7", std::nullopt, placed(54)}, {"PJ7ABC/2", std::nullopt, placed(55)},  // the suffix decides
+        {"PJ0ABC", std::nullopt, cannot}, {"PJ1ABC", std::nullopt, cannot}, {"PJ3ABC", std::nullopt, cannot},
+        {"PJAABC", std::nullopt, cannot}, {"PJ5ABC/P", std::nullopt, cannot}, {"PJ", std::nullopt, cannot},
+    });
+    expect_table(RuleId::netherlands_p4, {
+        {"P40ABC", std::nullopt, placed(55)}, {"P4AABC", std::nullopt, placed(55)}, {"P4", std::nullopt, placed(55)},
+    });
 }
 
-TEST(NetherlandsPjRule, PlacesTheCallByItsCallArea) {
-    struct Case {
-        const char* call;
-        RegionNumber region;
-    };
-    constexpr Case kCases[] = {
-        {"PJ5ABC", 54}, {"PJ6ABC", 54}, {"PJ7ABC", 54}, {"PJ8ABC", 54},  // Dutch North America
-        {"PJ2ABC", 55}, {"PJ4ABC", 55}, {"PJ9ABC", 55},                  // Dutch South America
-        {"PJ0ABC/7", 54}, {"PJ7ABC/2", 55},                              // the suffix decides
-    };
-    for (const auto& [call, region] : kCases) {
-        SCOPED_TRACE(call);
-        const RuleRun s(rule_netherlands_pj, call);
-        EXPECT_EQ(s.session.region, region);
-        EXPECT_EQ(s.rows(1, 5), std::string(kNetherlands) + "\n\n" + result_and_question(region));
-    }
-}
+// --- The screens ---
 
-TEST(NetherlandsPjRule, DeclinesOtherCallAreasWithoutARegion) {
-    for (const char* call : {"PJ0ABC", "PJ1ABC", "PJ3ABC", "PJAABC", "PJ5ABC/P", "PJ"}) {
-        SCOPED_TRACE(call);
-        const RuleRun s(rule_netherlands_pj, call);
-        EXPECT_EQ(s.session.region, 0);
-        EXPECT_EQ(s.rows(1, 5), std::string(kNetherlands) +
-                                    "\n\nSorry, I cannot manage this call.\n\nAnother Search? (y/n):");
-    }
-}
+const std::string kBelgianPrompt = "Please insert the zip code:";
+const std::string kDutchPrompt = "Please insert first two figures of the Zip Code: ";
 
-TEST(NetherlandsP4Rule, GivesDutchSouthAmericaAfterTheValidityLineAlone) {
-    for (const char* call : {"P40ABC", "P4AABC", "P4"}) {
-        SCOPED_TRACE(call);
-        Scenario s;
-        s.session.region = 7;  // a previous search's result is replaced
-        s.type("1\n").type(call).type("\n");
-        EXPECT_EQ(s.run(), kExitInputLost);
-        EXPECT_EQ(s.session.region, 55);
-        EXPECT_EQ(s.rows(3, 7), std::string(kNetherlands) +
-                                    "\nThe Euro Region is:  55 , Dutch South America\n\nAnother Search? (y/n):\n");
-    }
-}
+const Dialogue kDialogues[] = {
+    {.name = "BelgiumShowsEachRetryWithoutAnEmptyLine",
+     .steps = {{.keys = "1\non4abc\n", .rows = std::string("Callsign: ON4ABC\n\n") + kBelgium + "\n" + kBelgianPrompt,
+                .row = 4, .column = 28},  // the answer follows the colon directly
+               {.keys = "999\n10000\n1300\n",
+                .rows = std::string("Callsign: ON4ABC\n\n") + kBelgium + "\n" + kBelgianPrompt +
+                        "999\nWrong ZIP, retry.\n" + kBelgium + "\n" + kBelgianPrompt +
+                        "10000\nWrong ZIP, retry.\n" + kBelgium + "\n" + kBelgianPrompt +
+                        "1300\nThe Euro Region is:  49 , Region Wallonne\n\nAnother Search? (y/n):\n",
+                .colours = {{3, 'E'}}}},  // yellow, like the whole search
+     .status = kExitInputLost, .region = 49},  // waiting at "Another Search?"
+    {.name = "BelgiumRuleAloneRefusesFromTheValidityLine",
+     .steps = {{.keys = "\n", .rows = std::string(kBelgium) + "\n" + kBelgianPrompt + "\nWrong ZIP, retry.\n" +
+                                       kBelgium + "\n" + kBelgianPrompt}},
+     .rule = rule_belgium, .call = "ON4ABC", .status = kExitInputLost, .region = kUntouched},
+    {.name = "NetherlandsHasAnEmptyLineAfterEachValidityLine",
+     .steps = {{.keys = "1\npd0abc\n", .row = 5, .column = 50},  // after the prompt's trailing blank
+               {.keys = "100\n78\n",
+                .rows = std::string("Callsign: PD0ABC\n\n") + kNetherlands + "\n\n" + kDutchPrompt +
+                        "100\nWrong Zip, try again.\n" + kNetherlands + "\n\n" + kDutchPrompt +
+                        "78\nThe Euro Region is:  51 , Fries-Northern Netherlands\n\nAnother Search? (y/n):\n"}},
+     .status = kExitInputLost, .region = 51},
+    {.name = "NetherlandsPjPlacesBelowTheOpening",
+     .steps = {{.rows = std::string(kNetherlands) + "\n\n" + result_and_question(54)}},
+     .rule = rule_netherlands_pj, .call = "PJ5ABC", .region = 54},
+    {.name = "NetherlandsPjDeclinesWithoutARegion",
+     .steps = {{.rows = std::string(kNetherlands) + "\n\nSorry, I cannot manage this call.\n\nAnother Search? (y/n):"}},
+     .rule = rule_netherlands_pj, .call = "PJ0ABC", .region = kUntouched},
+    {.name = "NetherlandsP4GivesDutchSouthAmericaAfterTheValidityLineAlone",
+     .steps = {{.keys = "1\np40abc\n", .from = 3,
+                .rows = std::string(kNetherlands) +
+                        "\nThe Euro Region is:  55 , Dutch South America\n\nAnother Search? (y/n):\n"}},
+     .status = kExitInputLost, .region = 55},
+};
+
+class BeneluxScreen : public ::testing::TestWithParam<Dialogue> {};
+
+INSTANTIATE_TEST_SUITE_P(Dialogues, BeneluxScreen, ::testing::ValuesIn(kDialogues),
+                         [](const auto& info) { return test_name(info.param.name); });
+
+TEST_P(BeneluxScreen, Shows) { expect_dialogue(GetParam()); }
 
 }  // namespace
 }  // namespace tarven::testing

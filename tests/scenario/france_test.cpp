@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "rules/rules.h"
 #include "support/scenario.h"
 
 namespace tarven::testing {
@@ -27,76 +27,54 @@ constexpr RegionNumber kRegionOfDepartement[95] = {
     23, 23, 23, 23, 23,                      // 91-95
 };
 
+// The département table, decided without a screen.
 TEST(FranceDepartements, EveryNumberGivesItsRegion) {
-    for (int d = 1; d <= 95; ++d) {
-        SCOPED_TRACE("departement " + std::to_string(d));
-        const RuleRun run(rule_france, "", std::to_string(d) + "\n");
-        EXPECT_EQ(run.session.region, kRegionOfDepartement[d - 1]);
-        EXPECT_EQ(run.row(3), std::string(kQuestion) + std::to_string(d));
-        EXPECT_TRUE(run.row(4).starts_with("The Euro Region is: ")) << run.row(4);
-    }
+    std::vector<TableEntry> table;
+    for (int d = 1; d <= 95; ++d) table.push_back({"F5ABC", std::to_string(d), placed(kRegionOfDepartement[d - 1])});
+    table.push_back({"F5ABC", "+95", placed(23)});
+    expect_table(RuleId::france, table);
 }
 
-TEST(FranceDepartements, ResultLineNamesTheRegion) {
-    struct Case {
-        const char* answer;
-        const char* line;
-    };
-    constexpr Case kCases[] = {
-        {"75", "The Euro Region is:  23 , Ile-de-France"},
-        {"61", "The Euro Region is:  27 , Basse-Normandie"},
-        {"20", "The Euro Region is:  43 , Corse"},
-        {"01", "The Euro Region is:  40 , Rhone-Alpes"},
-        {"+95", "The Euro Region is:  23 , Ile-de-France"},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.answer);
-        const RuleRun run(rule_france, "", std::string(c.answer) + "\n");
-        EXPECT_EQ(run.row(4), c.line);
-    }
-}
-
-TEST(FranceDepartements, OtherNumbersReprintTheOpeningAndAskAgain) {
+TEST(FranceDepartements, OtherNumbersAreRefused) {
+    std::vector<TableEntry> table;
     for (const char* answer : {"0", "", "-1", "96", "97", "98", "99", "-32768", "32767"}) {
-        SCOPED_TRACE(std::string("'") + answer + "'");
-        const RuleRun run(rule_france, "", std::string(answer) + "\n20\n");
-        EXPECT_EQ(run.rows(1, 8),
-                  std::string(kValidity) + "\n\n" + answered(kQuestion, answer) + "\n" +
-                      "Wrong Zip! Try again.\n" + std::string(kValidity) + "\n\n" +
-                      std::string(kQuestion) + "20\n" + "The Euro Region is:  43 , Corse");
-        EXPECT_EQ(run.session.region, 43);
+        table.push_back({"F5ABC", answer, refused("Wrong Zip! Try again.", Retry::opening)});
     }
+    expect_table(RuleId::france, table);
 }
 
-TEST(FranceDepartements, RetriesHaveNoLimit) {
-    const RuleRun run(rule_france, "", "0\n0\n0\n0\n0\n0\n0\n");  // seven refusals: the screen scrolls
-    EXPECT_EQ(run.status, kExitInputLost);  // still asking when the script ends
-    EXPECT_EQ(run.rows(20, 24), std::string(kQuestion) + "0\n" + "Wrong Zip! Try again.\n" +
-                                      std::string(kValidity) + "\n\n" +
-                                      std::string(kQuestion.substr(0, kQuestion.size() - 1)));
-}
+const std::string kOpening = std::string(kValidity) + "\n\n";
+const std::string kAsked = trimmed(kQuestion);
 
-TEST(FranceScreen, SearchShowsTheOpeningBelowTheCallsign) {
-    Scenario s;
-    s.type("1\nf5abc\n").mark("question").type("51\n").mark("result").type("n\n");
-    EXPECT_EQ(s.run(), 0);
-    EXPECT_EQ(rows_of(s.at("question"), 1, 5),
-              "Callsign: F5ABC\n\n" + std::string(kValidity) + "\n\n" +
-                  "Insert the first two figures of the Zip Code:");
-    const ScreenModel& result = s.at("result");
-    EXPECT_EQ(row_of(result, 6), "The Euro Region is:  24 , Champagne-Ardenne");
-    EXPECT_EQ(colours_of(result, 3).find_first_not_of("E."), std::string::npos);
-    EXPECT_EQ(colours_of(result, 6).find_first_not_of("B."), std::string::npos);
-}
+// The screens: the opening, the question, the refusal and its retries.
+const Dialogue kDialogues[] = {
+    {.name = "OtherNumbersReprintTheOpeningAndAskAgain",
+     .steps = {{.keys = "97\n20\n",
+                .rows = kOpening + std::string(kQuestion) + "97\nWrong Zip! Try again.\n" + kOpening +
+                        std::string(kQuestion) + "20\nThe Euro Region is:  43 , Corse"}},
+     .rule = rule_france, .region = 43},
+    {.name = "RetriesHaveNoLimit",  // seven refusals: the screen scrolls
+     .steps = {{.keys = "0\n0\n0\n0\n0\n0\n0\n", .from = 20,
+                .rows = std::string(kQuestion) + "0\nWrong Zip! Try again.\n" + kOpening + kAsked,
+                .row = 24, .column = 47}},
+     .rule = rule_france, .status = kExitInputLost, .region = kUntouched},  // still asking
+    {.name = "SearchShowsTheOpeningBelowTheCallsign",
+     .steps = {{.keys = "1\nf5abc\n", .rows = "Callsign: F5ABC\n\n" + kOpening + kAsked},
+               {.keys = "51\n", .from = 6, .rows = "The Euro Region is:  24 , Champagne-Ardenne",
+                .colours = {{3, 'E'}, {6, 'B'}}}},
+     .then = "n\n", .status = 0, .region = 24},
+    {.name = "HPrefixShowsTheRoutingLineAboveTheOpening",
+     .steps = {{.keys = "1\nhw1abc\n", .from = 3,
+                .rows = "This call could be France or french territories. In case it is France:\n" + kOpening +
+                        kAsked}}},
+};
 
-TEST(FranceScreen, HPrefixShowsTheRoutingLineAboveTheOpening) {
-    Scenario s;
-    s.type("1\nhw1abc\n").mark("question");
-    s.run();
-    EXPECT_EQ(rows_of(s.at("question"), 3, 6),
-              "This call could be France or french territories. In case it is France:\n" +
-                  std::string(kValidity) + "\n\n" + "Insert the first two figures of the Zip Code:");
-}
+class FranceScreen : public ::testing::TestWithParam<Dialogue> {};
+
+INSTANTIATE_TEST_SUITE_P(Dialogues, FranceScreen, ::testing::ValuesIn(kDialogues),
+                         [](const auto& info) { return test_name(info.param.name); });
+
+TEST_P(FranceScreen, Shows) { expect_dialogue(GetParam()); }
 
 }  // namespace
 }  // namespace tarven::testing

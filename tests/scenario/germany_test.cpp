@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "rules/rules.h"
 #include "support/scenario.h"
 
 namespace tarven::testing {
@@ -28,94 +28,76 @@ constexpr LetterCase kLetters[] = {
     {'W', 78}, {'X', 79}, {'Y', 80}, {'Z', 81},
 };
 
+// The DOK letters, decided without a screen.
 TEST(GermanyDok, EveryLetterGivesItsRegionInEitherCase) {
+    std::vector<TableEntry> table;
     for (const LetterCase& c : kLetters) {
         for (const char typed : {c.letter, static_cast<char>(c.letter - 'A' + 'a')}) {
-            SCOPED_TRACE(std::string(1, typed));
-            const RuleRun run(rule_germany, "DL1ABC", std::string(1, typed) + "\n");
-            EXPECT_EQ(run.session.region, c.region);
-            EXPECT_EQ(run.row(4), std::string(kQuestion) + typed);
-            EXPECT_TRUE(run.row(5).starts_with("The Euro Region is: ")) << run.row(5);
+            table.push_back({"DL1ABC", std::string(1, typed), placed(c.region)});
         }
     }
+    expect_table(RuleId::germany, table);
 }
 
-TEST(GermanyDok, ResultLineNamesTheRegion) {
-    const RuleRun run(rule_germany, "DK2XY", "z\n");
-    EXPECT_EQ(run.row(5), "The Euro Region is:  81 , VFDB Stations and Special DOKs");
-}
-
-TEST(GermanyDok, AnswersThatAreNoLetterStartAgainSilently) {
+TEST(GermanyDok, AnswersThatAreNoLetterStartAgainSilentlyAndJAsksForZ) {
+    std::vector<TableEntry> table;
     // An empty answer, a first character outside A..Z, or more than one character.
     for (const char* answer : {"", "1", "-", "@", "[", "`", "{", "\x80", "AB", "P1", "C12", "ZZ"}) {
-        SCOPED_TRACE(std::string("'") + answer + "'");
-        const RuleRun run(rule_germany, "DL1ABC", std::string(answer) + "\nb\n");
-        EXPECT_EQ(run.rows(1, 9),
-                  std::string(kOpening) + "\n" + answered(kQuestion, answer) + "\n" +
-                      std::string(kOpening) + "\n" + std::string(kQuestion) + "b\n" +
-                      "The Euro Region is:  58 , Franken");
-        EXPECT_EQ(run.terminal.bells(), 0);
+        table.push_back({"DL1ABC", answer, refused("", Retry::opening)});
     }
-}
-
-TEST(GermanyDok, JBeepsAndAsksForZ) {
     for (const char* answer : {"J", "j", "JA", "j12"}) {
-        SCOPED_TRACE(answer);
-        const RuleRun run(rule_germany, "DL1ABC", std::string(answer) + "\nz\n");
-        EXPECT_EQ(run.terminal.bells(), 1);
-        EXPECT_EQ(run.rows(1, 10),
-                  std::string(kOpening) + "\n" + std::string(kQuestion) + answer + "\n" +
-                      std::string(kSpecial) + "\n" + std::string(kOpening) + "\n" +
-                      std::string(kQuestion) + "z\n" +
-                      "The Euro Region is:  81 , VFDB Stations and Special DOKs");
-        EXPECT_EQ(run.session.region, 81);
+        table.push_back({"DL1ABC", answer, refused(std::string(kSpecial) + " ", Retry::opening, true)});
     }
+    expect_table(RuleId::germany, table);
 }
 
-TEST(GermanyDok, RetriesHaveNoLimit) {
-    const RuleRun run(rule_germany, "DL1ABC", "1\n2\n3\n4\n5\n6\n7\n");  // the screen scrolls
-    EXPECT_EQ(run.status, kExitInputLost);  // still asking when the script ends
-    EXPECT_EQ(run.rows(20, 24), std::string(kQuestion) + "7\n" + std::string(kOpening) + "\n" +
-                                      std::string(kQuestion.substr(0, kQuestion.size() - 1)));
-}
+const std::string kAsked = trimmed(kQuestion);
 
-TEST(GermanyScreen, DpCallGoesToAntarcticaWithoutAQuestion) {
-    const RuleRun run(rule_germany, "DP0ABC");
-    EXPECT_EQ(run.rows(1, 6),
-              std::string(kOpening) + "\n" + "The Euro Region is:  180 , Antarctica\n\n" +
-                  "Another Search? (y/n):");
-}
+// The screens: the opening, the question, both refusals, each ending.
+const Dialogue kDialogues[] = {
+    {.name = "AnswerThatIsNoLetterStartsAgainSilently",
+     .steps = {{.keys = "1\nb\n",
+                .rows = std::string(kOpening) + "\n" + std::string(kQuestion) + "1\n" + std::string(kOpening) +
+                        "\n" + std::string(kQuestion) + "b\nThe Euro Region is:  58 , Franken"}},
+     .rule = rule_germany, .call = "DL1ABC", .region = 58, .bells = 0},
+    {.name = "JBeepsAndAsksForZ",
+     .steps = {{.keys = "j\nz\n",
+                .rows = std::string(kOpening) + "\n" + std::string(kQuestion) + "j\n" + std::string(kSpecial) +
+                        "\n" + std::string(kOpening) + "\n" + std::string(kQuestion) +
+                        "z\nThe Euro Region is:  81 , VFDB Stations and Special DOKs"}},
+     .rule = rule_germany, .call = "DL1ABC", .region = 81, .bells = 1},
+    {.name = "RetriesHaveNoLimit",  // the screen scrolls
+     .steps = {{.keys = "1\n2\n3\n4\n5\n6\n7\n", .from = 20,
+                .rows = std::string(kQuestion) + "7\n" + std::string(kOpening) + "\n" + kAsked,
+                .row = 24, .column = 52}},
+     .rule = rule_germany, .call = "DL1ABC", .status = kExitInputLost, .region = kUntouched},  // still asking
+    {.name = "DpCallGoesToAntarcticaWithoutAQuestion",
+     .steps = {{.rows = std::string(kOpening) + "\nThe Euro Region is:  180 , Antarctica\n\nAnother Search? (y/n):"}},
+     .rule = rule_germany, .call = "DP0ABC", .region = 180},
+    {.name = "SearchShowsTheOpeningBelowTheCallsign",
+     .steps = {{.keys = "1\ndl1abc\nc\n",
+                .rows = "Callsign: DL1ABC\n\n" + std::string(kOpening) + "\n" + std::string(kQuestion) +
+                        "c\nThe Euro Region is:  59 , Sued Bayern\n\nAnother Search? (y/n):",
+                .colours = {{1, 'E'}, {3, 'E'}, {4, 'E'}, {6, 'E'}, {7, 'B'}}}},
+     .then = "n\n", .status = 0, .region = 59},
+    {.name = "FormerGdrExplainsAndOffersAnotherSearchWithoutARegion",
+     .steps = {{.keys = "1\ny2abc\n",
+                .rows = "Callsign: Y2ABC\n\n"
+                        "This call belonged to ex DDR. It can be valid only if the QSO was\n"
+                        "on or after October 3rd 1990, before this station got a new call.\n"
+                        "But I cannot manage this call, sorry!\n"
+                        "\n"
+                        "Another Search? (y/n):\n"},
+               {.keys = "y\n", .from = 4, .rows = kMenuSearchRow}},
+     .region = kUntouched},
+};
 
-TEST(GermanyScreen, SearchShowsTheOpeningBelowTheCallsign) {
-    Scenario s;
-    s.type("1\ndl1abc\nc\n").mark("result").type("n\n");
-    EXPECT_EQ(s.run(), 0);
-    const ScreenModel& result = s.at("result");
-    EXPECT_EQ(rows_of(result, 1, 9),
-              "Callsign: DL1ABC\n\n" + std::string(kOpening) + "\n" + std::string(kQuestion) + "c\n" +
-                  "The Euro Region is:  59 , Sued Bayern\n\n" + "Another Search? (y/n):");
-    for (int r : {1, 3, 4, 6}) {
-        EXPECT_EQ(colours_of(result, r).find_first_not_of("E."), std::string::npos) << "row " << r;
-    }
-    EXPECT_EQ(colours_of(result, 7).find_first_not_of("B."), std::string::npos);
-    EXPECT_EQ(s.session.region, 59);
-}
+class GermanyScreen : public ::testing::TestWithParam<Dialogue> {};
 
-TEST(FormerGdr, ExplainsAndOffersAnotherSearchWithoutARegion) {
-    Scenario s;
-    s.session.region = 12;
-    s.type("1\ny2abc\n").mark("asked").type("y\n").mark("menu");
-    s.run();
-    EXPECT_EQ(rows_of(s.at("asked"), 1, 8),
-              "Callsign: Y2ABC\n\n"
-              "This call belonged to ex DDR. It can be valid only if the QSO was\n"
-              "on or after October 3rd 1990, before this station got a new call.\n"
-              "But I cannot manage this call, sorry!\n"
-              "\n"
-              "Another Search? (y/n):\n");
-    EXPECT_EQ(s.session.region, 12);
-    EXPECT_NE(rows_of(s.at("menu"), 1, 25).find("ER Search"), std::string::npos);
-}
+INSTANTIATE_TEST_SUITE_P(Dialogues, GermanyScreen, ::testing::ValuesIn(kDialogues),
+                         [](const auto& info) { return test_name(info.param.name); });
+
+TEST_P(GermanyScreen, Shows) { expect_dialogue(GetParam()); }
 
 }  // namespace
 }  // namespace tarven::testing

@@ -1,5 +1,6 @@
-// The Italian rule: the decision list, the province questions with their
-// pre-checks and rejections, and the screen the dialogue leaves.
+// The Italian rule: the decision list, the province tables with their
+// pre-checks and rejections (decided without a screen), and the screens of
+// its dialogues.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,46 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "rules/rules.h"
 #include "support/scenario.h"
 
 namespace tarven::testing {
 namespace {
 
-constexpr std::string_view kValidity = "Italy: contacts are valid from 1st January 1958";
-constexpr std::string_view kPrompt = "Please insert the 2-letter code of the province: ";
-constexpr std::string_view kWarning = "This callsign seems to be incorrect. Please Check";
 
 // The rejection message names the question a call was sent to.
-const std::map<std::string, std::string> kQuestionOf = {
-    {"This code does not belong to call-area #0, try again", "Q0"},
-    {"This province does not belong to call-area #1, try again", "Q1"},
-    {"Wrong code, please try again", "Q1W"},
-    {"This province does not belong to call-area #3, try again", "Q3"},
-    {"This province does not belong to call-area #6, try again", "Q6"},
-    {"This province does not belong to call-area #7, try again", "Q7"},
-    {"This province does not belong to call-area #8, try again", "Q8"},
+const std::map<std::string, std::string> kRefusalOf = {
+    {"Q0", "This code does not belong to call-area #0, try again"},
+    {"Q1", "This province does not belong to call-area #1, try again"},
+    {"Q1W", "Wrong code, please try again"},
+    {"Q3", "This province does not belong to call-area #3, try again"},
+    {"Q6", "This province does not belong to call-area #6, try again"},
+    {"Q7", "This province does not belong to call-area #7, try again"},
+    {"Q8", "This province does not belong to call-area #8, try again"},
 };
 
-// Runs the rule for `call`, answering "XX" to a province question, and says
-// how it ended: a region number, "warn", "sorry", or the question's name.
-std::string outcome_of(const std::string& call) {
-    Scenario s;
-    s.session.parts = decompose(call);
-    s.mark("first wait").type("XX\n");
-    s.run_from(rule_italy);
-    const ScreenModel& first = s.at("first wait");
-    if (row_of(first, 1) == kWarning) return "warn";
-    EXPECT_EQ(row_of(first, 1), kValidity);
-    EXPECT_EQ(row_of(first, 2), "");
-    const std::string row3 = row_of(first, 3);
-    if (row3 == "Sorry cannot manage this call") return "sorry";
-    if (row3.starts_with("The Euro Region is:")) return std::to_string(s.session.region);
-    if (s.row(3) == std::string(kPrompt) + "XX") {
-        const auto q = kQuestionOf.find(s.row(4));
-        if (q != kQuestionOf.end()) return q->second;
+// How the rule ends for `call`: a region number, "warn" (the bad-callsign
+// warning), "sorry", or the province question's name, which a code of no
+// table ("XX") shows by its refusal.
+TableEntry entry_of(const std::string& call, const std::string& outcome) {
+    if (outcome == "warn") return {call, std::nullopt, declined("", Ending::bad_callsign)};
+    if (outcome == "sorry") return {call, std::nullopt, declined("Sorry cannot manage this call")};
+    if (const auto q = kRefusalOf.find(outcome); q != kRefusalOf.end()) {
+        return {call, "XX", refused(q->second, Retry::prompt)};
     }
-    return "unexpected: " + s.rows(1, 6);
+    return {call, std::nullopt, placed(std::stoi(outcome))};
 }
 
 struct DecisionCase {
@@ -185,19 +173,17 @@ constexpr DecisionCase kDecisionCases[] = {
     {75, "I/", "sorry"},
 };
 
+// The decision list, row by row, decided without a screen.
 TEST(ItalyDecisions, EachCallStopsAtItsRow) {
-    for (const DecisionCase& c : kDecisionCases) {
-        SCOPED_TRACE(std::string(c.call) + " (row " + std::to_string(c.row) + ")");
-        EXPECT_EQ(outcome_of(c.call), c.outcome);
-    }
-}
-
-TEST(ItalyDecisions, PortableInAnotherAreaIsDecidedByThatArea) {
-    EXPECT_EQ(outcome_of("IK1ABC/8"), "Q8");
-    EXPECT_EQ(outcome_of("IK2ABC/8"), "Q8");  // the typed 2 no longer counts
-    EXPECT_EQ(outcome_of("IK2ABC/9"), "warn");
-    EXPECT_EQ(outcome_of("IW3ABC/8"), "15");  // "W" in area 8, fourth letter A
-    EXPECT_EQ(outcome_of("I1ABC/8"), "Q1");   // second "1" decides before the area
+    std::vector<TableEntry> table;
+    for (const DecisionCase& c : kDecisionCases) table.push_back(entry_of(c.call, c.outcome));
+    // Portable in another area: that area decides.
+    table.push_back(entry_of("IK1ABC/8", "Q8"));
+    table.push_back(entry_of("IK2ABC/8", "Q8"));  // the typed 2 no longer counts
+    table.push_back(entry_of("IK2ABC/9", "warn"));
+    table.push_back(entry_of("IW3ABC/8", "15"));  // "W" in area 8, fourth letter A
+    table.push_back(entry_of("I1ABC/8", "Q1"));   // second "1" decides before the area
+    expect_table(RuleId::italy, table);
 }
 
 struct ProvinceCase {
@@ -240,21 +226,11 @@ std::vector<std::string> words(const std::string& text) {
 }
 
 TEST(ItalyProvinces, EveryCodeOfEveryTableGivesItsRegion) {
+    std::vector<TableEntry> table;
     for (const ProvinceCase& c : kProvinceCases) {
-        for (const std::string& code : words(c.codes)) {
-            SCOPED_TRACE(std::string(c.call) + " " + code);
-            const RuleRun run(rule_italy, c.call, code + "\n");
-            EXPECT_EQ(run.session.region, c.region);
-            EXPECT_EQ(run.row(3), std::string(kPrompt) + code);
-            EXPECT_TRUE(run.row(4).starts_with("The Euro Region is: ")) << run.row(4);
-        }
+        for (const std::string& code : words(c.codes)) table.push_back({c.call, code, placed(c.region)});
     }
-}
-
-TEST(ItalyProvinces, LowerCaseAnswersAreAccepted) {
-    const RuleRun run(rule_italy, "I0ABC", "rm\n");
-    EXPECT_EQ(run.session.region, 19);
-    EXPECT_EQ(run.row(4), "The Euro Region is:  19 , Lazio");
+    expect_table(RuleId::italy, table);
 }
 
 struct RejectCase {
@@ -288,120 +264,89 @@ constexpr RejectCase kRejectCases[] = {
     {"I8ABC", "NAPOLI", "This province does not belong to call-area #8, try again"},
 };
 
-TEST(ItalyProvinces, RefusedAnswersPrintTheirMessageAndAskAgain) {
-    for (const RejectCase& c : kRejectCases) {
-        SCOPED_TRACE(std::string(c.call) + " '" + c.answer + "'");
-        const RuleRun run(rule_italy, c.call, std::string(c.answer) + "\n");
-        EXPECT_EQ(run.status, kExitInputLost);  // still asking when the script ends
-        EXPECT_EQ(run.row(4), c.message);
-        EXPECT_EQ(run.row(5), kPrompt.substr(0, kPrompt.size() - 1));  // trailing blank trimmed
-        EXPECT_EQ(run.session.region, 0);
-    }
+TEST(ItalyProvinces, RefusedAnswersAreAskedAgain) {
+    std::vector<TableEntry> table;
+    for (const RejectCase& c : kRejectCases) table.push_back({c.call, c.answer, refused(c.message, Retry::prompt)});
+    // The pre-checks hold only for their second character.
+    table.push_back({"I0ABC", "CA", placed(18)});   // row 1: second "0"
+    table.push_back({"IQ0ABC", "SS", placed(18)});  // row 68 with another letter
+    table.push_back({"I1ABC", "AO", placed(2)});
+    table.push_back({"IL1ABC", "AO", placed(2)});
+    table.push_back({"IW1AB", "AO", placed(2)});    // Q1W has no pre-check
+    expect_table(RuleId::italy, table);
 }
 
-TEST(ItalyProvinces, PreChecksHoldOnlyForTheirSecondCharacter) {
-    struct Case {
-        const char* call;
-        const char* answer;
-        RegionNumber region;
-    };
-    constexpr Case kCases[] = {
-        {"I0ABC", "CA", 18},   // row 1: second "0"
-        {"IQ0ABC", "SS", 18},  // row 68 with another letter
-        {"I1ABC", "AO", 2},
-        {"IL1ABC", "AO", 2},
-        {"IW1AB", "AO", 2},    // Q1W has no pre-check
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(c.call) + " " + c.answer);
-        const RuleRun run(rule_italy, c.call, std::string(c.answer) + "\n");
-        EXPECT_EQ(run.session.region, c.region);
-    }
-}
+// The screens: the opening, the question, each refusal and retry, each ending.
+const Dialogue kDialogues[] = {
+    {.name = "RetriesPrintOnlyTheMessageThenThePrompt",
+     .steps = {{.keys = "xx\nss\nri\n",
+                .rows = "Italy: contacts are valid from 1st January 1958\n"
+                        "\n"
+                        "Please insert the 2-letter code of the province: xx\n"
+                        "This code does not belong to call-area #0, try again\n"
+                        "Please insert the 2-letter code of the province: ss\n"
+                        "Wrong! Try again\n"
+                        "Please insert the 2-letter code of the province: ri\n"
+                        "The Euro Region is:  19 , Lazio"}},
+     .rule = rule_italy, .call = "IK0ABC", .region = 19},
+    {.name = "StillAskingWhenTheKeysRunOut",
+     .steps = {{.keys = "MI\n", .from = 3,
+                .rows = "Please insert the 2-letter code of the province: MI\n"
+                        "This code does not belong to call-area #0, try again\n"
+                        "Please insert the 2-letter code of the province:",
+                .row = 5, .column = 50}},
+     .rule = rule_italy, .call = "I0ABC", .status = kExitInputLost, .region = kUntouched},
+    {.name = "WholeSearchIsYellowUntilTheResult",
+     .steps = {{.keys = "1\nik1abc\nao\nge\n",
+                .rows = "Callsign: IK1ABC\n"
+                        "\n"
+                        "Italy: contacts are valid from 1st January 1958\n"
+                        "\n"
+                        "Please insert the 2-letter code of the province: ao\n"
+                        "Wrong ! Try again\n"
+                        "Please insert the 2-letter code of the province: ge\n"
+                        "The Euro Region is:  3 , Liguria\n"
+                        "\n"
+                        "Another Search? (y/n):",
+                .colours = {{3, 'E'}, {5, 'E'}, {6, 'E'}, {7, 'E'}, {8, 'B'}}}},
+     .then = "n\n", .status = 0, .region = 3},
+    {.name = "WarningFromTheIntakeStandsAboveTheValidityLine",
+     .steps = {{.keys = "1\ni1a^\n",
+                .rows = "Callsign: I1A^\n"
+                        "\n"
+                        "This call seems to be wrong\n"
+                        "Italy: contacts are valid from 1st January 1958\n"
+                        "\n"
+                        "Please insert the 2-letter code of the province:"}}},
+    {.name = "CallThatCannotBeRightWarnsOnAClearScreenAndReturnsToTheMenu",
+     .steps = {{.keys = "1\nis1abc\n",
+                .rows = "This callsign seems to be incorrect. Please Check\n"
+                        "Press any key\n"},
+               {.keys = "x", .from = 4, .rows = kMenuSearchRow}},
+     .region = kUntouched},
+    {.name = "UnplacedCallSaysSoAndOffersAnotherSearch",
+     .steps = {{.keys = "1\ni9abc\n", .from = 3,
+                .rows = "Italy: contacts are valid from 1st January 1958\n"
+                        "\n"
+                        "Sorry cannot manage this call\n"
+                        "\n"
+                        "Another Search? (y/n):"}},
+     .then = "n\n", .status = 0, .region = kUntouched},  // no region is set
+    {.name = "DecidedCallAsksNothing",
+     .steps = {{.rows = "Italy: contacts are valid from 1st January 1958\n"
+                        "\n"
+                        "The Euro Region is:  180 , Antarctica\n"
+                        "\n"
+                        "Another Search? (y/n):\n"}},
+     .rule = rule_italy, .call = "IA0ABC", .region = 180},
+};
 
-TEST(ItalyScreen, RetriesPrintOnlyTheMessageThenThePrompt) {
-    const RuleRun run(rule_italy, "IK0ABC", "xx\nss\nri\n");
-    EXPECT_EQ(run.rows(1, 8),
-              "Italy: contacts are valid from 1st January 1958\n"
-              "\n"
-              "Please insert the 2-letter code of the province: xx\n"
-              "This code does not belong to call-area #0, try again\n"
-              "Please insert the 2-letter code of the province: ss\n"
-              "Wrong! Try again\n"
-              "Please insert the 2-letter code of the province: ri\n"
-              "The Euro Region is:  19 , Lazio");
-    EXPECT_EQ(run.session.region, 19);
-}
+class ItalyScreen : public ::testing::TestWithParam<Dialogue> {};
 
-TEST(ItalyScreen, WholeSearchIsYellowUntilTheResult) {
-    Scenario s;
-    s.type("1\nik1abc\nao\nge\n").mark("result").type("n\n");
-    EXPECT_EQ(s.run(), 0);
-    const ScreenModel& at = s.at("result");
-    EXPECT_EQ(rows_of(at, 1, 10),
-              "Callsign: IK1ABC\n"
-              "\n"
-              "Italy: contacts are valid from 1st January 1958\n"
-              "\n"
-              "Please insert the 2-letter code of the province: ao\n"
-              "Wrong ! Try again\n"
-              "Please insert the 2-letter code of the province: ge\n"
-              "The Euro Region is:  3 , Liguria\n"
-              "\n"
-              "Another Search? (y/n):");
-    for (int r : {3, 5, 6, 7}) {
-        const std::string colours = colours_of(at, r);
-        EXPECT_EQ(colours.find_first_not_of("E."), std::string::npos) << "row " << r << ": " << colours;
-    }
-    EXPECT_EQ(colours_of(at, 8).find_first_not_of("B."), std::string::npos);
-}
+INSTANTIATE_TEST_SUITE_P(Dialogues, ItalyScreen, ::testing::ValuesIn(kDialogues),
+                         [](const auto& info) { return test_name(info.param.name); });
 
-TEST(ItalyScreen, WarningFromTheIntakeStandsAboveTheValidityLine) {
-    Scenario s;
-    s.type("1\ni1a^\n").mark("question");
-    s.run();
-    EXPECT_EQ(rows_of(s.at("question"), 1, 6),
-              "Callsign: I1A^\n"
-              "\n"
-              "This call seems to be wrong\n"
-              "Italy: contacts are valid from 1st January 1958\n"
-              "\n"
-              "Please insert the 2-letter code of the province:");
-}
-
-TEST(ItalyScreen, CallThatCannotBeRightWarnsOnAClearScreenAndReturnsToTheMenu) {
-    Scenario s;
-    s.type("1\nis1abc\n").mark("warning").type("x").mark("menu");
-    s.run();
-    EXPECT_EQ(rows_of(s.at("warning"), 1, 3),
-              "This callsign seems to be incorrect. Please Check\n"
-              "Press any key\n");
-    EXPECT_NE(rows_of(s.at("menu"), 1, 25).find("ER Search"), std::string::npos);
-}
-
-TEST(ItalyScreen, UnplacedCallSaysSoAndOffersAnotherSearch) {
-    Scenario s;
-    s.session.region = 42;
-    s.type("1\ni9abc\n").mark("question").type("n\n");
-    EXPECT_EQ(s.run(), 0);
-    EXPECT_EQ(rows_of(s.at("question"), 3, 7),
-              "Italy: contacts are valid from 1st January 1958\n"
-              "\n"
-              "Sorry cannot manage this call\n"
-              "\n"
-              "Another Search? (y/n):");
-    EXPECT_EQ(s.session.region, 42);  // no region is set
-}
-
-TEST(ItalyScreen, DecidedCallAsksNothing) {
-    const RuleRun run(rule_italy, "IA0ABC");
-    EXPECT_EQ(run.rows(1, 6),
-              "Italy: contacts are valid from 1st January 1958\n"
-              "\n"
-              "The Euro Region is:  180 , Antarctica\n"
-              "\n"
-              "Another Search? (y/n):\n");
-}
+TEST_P(ItalyScreen, Shows) { expect_dialogue(GetParam()); }
 
 }  // namespace
 }  // namespace tarven::testing

@@ -1,13 +1,14 @@
 // Spain: the call-area table, the province sets and the special-call decline.
-// Portugal: CU, call areas 3 and 9, and the postal-code ranges.
+// Portugal: CU, call areas 3 and 9, and the postal-code ranges. The tables
+// are decided without a screen; the screens keep a few dialogues.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "rules/rules.h"
 #include "support/scenario.h"
 
 namespace tarven::testing {
@@ -20,33 +21,17 @@ const std::string kPortugalValidity = "Portugal: contacts are valid from 1st Jan
 const std::string kPostalPrompt = "Insert the zip code: ";
 const std::string kPostalError = "Error: please check the zip code";
 
-// --- Spain ---
+// --- Spain: its tables, decided without a screen ---
 
 TEST(SpainCallArea, DecidingAreasGiveTheRegionWithoutAQuestion) {
-    const std::pair<const char*, RegionNumber> cases[] = {
-        {"EA3ABC", 95},  {"AM3ABC", 95},    {"EA6ABC", 101}, {"EH6ABC", 101},
-        {"EA7ABC", 102}, {"AN7ABC", 102},   {"EA8ABC", 103}, {"EA1ABC/8", 103},
-        {"EA9ABC", 104}, {"AO9ABC", 104},   {"EC9ABC", 104},
-    };
-    for (const auto& [call, region] : cases) {
-        SCOPED_TRACE(call);
-        const RuleRun s(rule_spain, call);
-        EXPECT_EQ(s.session.region, region);
-        EXPECT_EQ(row_of(s.screen(), 1), kSpainValidity);
-        EXPECT_EQ(row_of(s.screen(), 2), "");
-        EXPECT_EQ(row_of(s.screen(), 3).substr(0, 20), "The Euro Region is: ");
-    }
-}
-
-TEST(SpainCallArea, AreaZeroIsDeclinedAsASpecialCall) {
-    Scenario s;
-    s.type("1\nEA0ABC\n").mark("declined");
-    s.session.region = 42;
-    s.run();
-    const ScreenModel& screen = s.at("declined");
-    EXPECT_EQ(rows_of(screen, 3, 7), kSpainValidity +
-              "\n\nThis could be a special call. Sorry I can't manage it.\n\nAnother Search? (y/n):");
-    EXPECT_EQ(s.session.region, 42);  // no region set
+    expect_table(RuleId::spain, {
+        {"EA3ABC", std::nullopt, placed(95)},  {"AM3ABC", std::nullopt, placed(95)},
+        {"EA6ABC", std::nullopt, placed(101)}, {"EH6ABC", std::nullopt, placed(101)},
+        {"EA7ABC", std::nullopt, placed(102)}, {"AN7ABC", std::nullopt, placed(102)},
+        {"EA8ABC", std::nullopt, placed(103)}, {"EA1ABC/8", std::nullopt, placed(103)},
+        {"EA9ABC", std::nullopt, placed(104)}, {"AO9ABC", std::nullopt, placed(104)},
+        {"EC9ABC", std::nullopt, placed(104)},
+    });
 }
 
 // Which province set each call area asks from. A letter, a "/" suffix letter
@@ -67,80 +52,29 @@ const std::map<int, std::pair<int, RegionNumber>> kProvinces = {
 };
 
 TEST(SpainProvinces, EachNumberIsAcceptedOnlyInItsCallAreasSet) {
+    std::vector<TableEntry> table;
     for (const auto& [call, set] : kAskingCalls) {
         for (int number = -1; number <= 52; ++number) {
-            SCOPED_TRACE(std::string(call) + " with " + std::to_string(number));
             const auto entry = kProvinces.find(number);
             const bool accepted = entry != kProvinces.end() && entry->second.first == set;
-            const RuleRun s(rule_spain, call, std::to_string(number) + "\n");
-            EXPECT_EQ(row_of(s.screen(), 3), kProvincePrompt + std::to_string(number));
-            if (accepted) {
-                EXPECT_EQ(s.session.region, entry->second.second);
-            } else {
-                EXPECT_EQ(s.session.region, 0);
-                EXPECT_EQ(row_of(s.screen(), 4), trimmed(kNoMatch));
-            }
+            table.push_back({call, std::to_string(number),
+                             accepted ? placed(entry->second.second) : refused(kNoMatch, Retry::prompt)});
         }
     }
+    // Empty and large answers are refused too.
+    for (const char* answer : {"", "32767", "-32768"}) table.push_back({"EA4ABC", answer, refused(kNoMatch, Retry::prompt)});
+    expect_table(RuleId::spain, table);
 }
 
-TEST(SpainProvinces, ARefusedNumberRepeatsTheQuestionAlone) {
-    Scenario s;
-    s.type("1\nEA1ABC\n28\n").mark("retry").type("33\n").mark("result");
-    s.run();
-    const ScreenModel& retry = s.at("retry");
-    EXPECT_EQ(row_of(retry, 3), kSpainValidity);
-    EXPECT_EQ(row_of(retry, 5), kProvincePrompt + "28");
-    EXPECT_EQ(retry.row_text(6).substr(0, kNoMatch.size() + 1), kNoMatch + " ");  // ends in ": "
-    EXPECT_EQ(retry.row_text(7).substr(0, kProvincePrompt.size() + 1), kProvincePrompt + " ");
-    EXPECT_EQ(retry.row, 7);
-    EXPECT_EQ(retry.column, static_cast<int>(kProvincePrompt.size()) + 1);
-    EXPECT_EQ(row_of(s.at("result"), 8), "The Euro Region is:  88 , Asturias");
-}
-
-TEST(SpainProvinces, EmptyAndLargeAnswersAreRefused) {
-    for (const char* answer : {"", "32767", "-32768", "0"}) {
-        SCOPED_TRACE(answer);
-        const RuleRun s(rule_spain, "EA4ABC", std::string(answer) + "\n28\n");
-        EXPECT_EQ(row_of(s.screen(), 4), trimmed(kNoMatch));
-        EXPECT_EQ(row_of(s.screen(), 5), kProvincePrompt + "28");
-        EXPECT_EQ(s.session.region, 97);
-    }
-}
-
-TEST(SpainSearch, RoutedCallsReachTheRule) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"EA4ABC\n28\n", "The Euro Region is:  97 , Madrid"},
-        {"EA2ABC\n31\n", "The Euro Region is:  93 , Navarra"},
-        {"EA5ABC\n30\n", "The Euro Region is:  100 , Murcia"},
-        {"EA3ABC\n", "The Euro Region is:  95 , Catalunya"},
-    };
-    for (const auto& [keys, result] : cases) {
-        SCOPED_TRACE(keys);
-        Scenario s;
-        s.type("1\n").type(keys).mark("result");
-        s.run();
-        EXPECT_EQ(row_of(s.at("result"), 3), kSpainValidity);
-        bool shown = false;
-        for (int r = 5; r <= 24; ++r) shown = shown || row_of(s.at("result"), r) == result;
-        EXPECT_TRUE(shown) << result;
-    }
-}
-
-// --- Portugal ---
+// --- Portugal: its tables, decided without a screen ---
 
 TEST(PortugalCallsign, AcoresAndMadeiraNeedNoQuestion) {
-    const std::pair<const char*, RegionNumber> cases[] = {
-        {"CU2ABC", 111}, {"CU3ABC", 111}, {"CU", 111},     {"CT3ABC", 110},
-        {"CR9ABC", 110}, {"CS3ABC", 110}, {"CT1ABC/9", 110},
-    };
-    for (const auto& [call, region] : cases) {
-        SCOPED_TRACE(call);
-        const RuleRun s(rule_portugal, call);
-        EXPECT_EQ(s.session.region, region);
-        EXPECT_EQ(rows_of(s.screen(), 1, 2), kPortugalValidity + "\n");
-        EXPECT_EQ(row_of(s.screen(), 3).substr(0, 20), "The Euro Region is: ");
-    }
+    expect_table(RuleId::portugal, {
+        {"CU2ABC", std::nullopt, placed(111)}, {"CU3ABC", std::nullopt, placed(111)},
+        {"CU", std::nullopt, placed(111)},     {"CT3ABC", std::nullopt, placed(110)},
+        {"CR9ABC", std::nullopt, placed(110)}, {"CS3ABC", std::nullopt, placed(110)},
+        {"CT1ABC/9", std::nullopt, placed(110)},
+    });
 }
 
 TEST(PortugalPostalCode, RangesAtBothBounds) {
@@ -151,32 +85,66 @@ TEST(PortugalPostalCode, RangesAtBothBounds) {
         {"7000", 108},  {"7999", 108}, {"8000", 109}, {"8999", 109}, {"9000", 110},
         {"9499", 110},  {"9500", 111}, {"9999", 111}, {"10000", 111}, {"32767", 111},
     };
+    std::vector<TableEntry> table;
     for (const char* call : {"CT1ABC", "CS2ABC", "CR5ABC/P", "CT"}) {
         for (const auto& [answer, region] : cases) {
-            SCOPED_TRACE(std::string(call) + " with '" + answer + "'");
-            const RuleRun s(rule_portugal, call, std::string(answer) + "\n");
-            EXPECT_EQ(row_of(s.screen(), 3), trimmed(kPostalPrompt + answer));
-            if (region) {
-                EXPECT_EQ(s.session.region, *region);
-            } else {
-                EXPECT_EQ(s.session.region, 0);
-                EXPECT_EQ(row_of(s.screen(), 4), kPostalError);
-            }
+            table.push_back({call, answer, region ? placed(*region) : refused(kPostalError, Retry::opening)});
         }
     }
+    expect_table(RuleId::portugal, table);
 }
 
-TEST(PortugalPostalCode, ARefusedCodeRepeatsTheValidityLineAndTheQuestion) {
-    Scenario s;
-    s.type("1\nCT1ABC\n999\n").mark("retry").type("1000\n").mark("result");
-    s.run();
-    const ScreenModel& retry = s.at("retry");
-    EXPECT_EQ(rows_of(retry, 3, 9), kPortugalValidity + "\n\n" + kPostalPrompt + "999\n" + kPostalError +
-              "\n" + kPortugalValidity + "\n\n" + trimmed(kPostalPrompt));
-    EXPECT_EQ(retry.row, 9);
-    EXPECT_EQ(retry.column, static_cast<int>(kPostalPrompt.size()) + 1);
-    EXPECT_EQ(row_of(s.at("result"), 10), "The Euro Region is:  107 , Estremadura-Ribatejo");
-}
+// --- The screens ---
+
+const std::string kSpainOpening = kSpainValidity + "\n\n";
+
+const Dialogue kDialogues[] = {
+    {.name = "SpainAreaZeroIsDeclinedAsASpecialCall",
+     .steps = {{.keys = "1\nEA0ABC\n", .from = 3,
+                .rows = kSpainOpening + "This could be a special call. Sorry I can't manage it.\n\nAnother Search? (y/n):"}},
+     .region = kUntouched},  // no region set
+    {.name = "SpainDecidingAreaGivesTheResultBelowTheOpening",
+     .steps = {{.keys = "1\nEA3ABC\n", .from = 3,
+                .rows = kSpainOpening + "The Euro Region is:  95 , Catalunya\n\nAnother Search? (y/n):",
+                .colours = {{3, 'E'}, {5, 'B'}}}},
+     .region = 95},
+    {.name = "SpainARefusedNumberRepeatsTheQuestionAlone",
+     .steps = {{.keys = "1\nEA1ABC\n28\n", .from = 3,
+                .rows = kSpainOpening + kProvincePrompt + "28\n" + trimmed(kNoMatch) + "\n" + trimmed(kProvincePrompt),
+                .row = 7, .column = static_cast<int>(kProvincePrompt.size()) + 1,
+                .starts = {{6, kNoMatch + " "}, {7, kProvincePrompt + " "}}},  // the refusal ends in ": "
+               {.keys = "33\n", .from = 8, .rows = "The Euro Region is:  88 , Asturias"}},
+     .region = 88},
+    {.name = "SpainMadrid",
+     .steps = {{.keys = "1\nEA4ABC\n28\n", .from = 3,
+                .rows = kSpainOpening + kProvincePrompt + "28\nThe Euro Region is:  97 , Madrid"}},
+     .region = 97},
+    {.name = "SpainNavarra",
+     .steps = {{.keys = "1\nEA2ABC\n31\n", .from = 5,
+                .rows = kProvincePrompt + "31\nThe Euro Region is:  93 , Navarra"}},
+     .region = 93},
+    {.name = "SpainMurcia",
+     .steps = {{.keys = "1\nEA5ABC\n30\n", .from = 5,
+                .rows = kProvincePrompt + "30\nThe Euro Region is:  100 , Murcia"}},
+     .region = 100},
+    {.name = "PortugalDecidedCallShowsTheResultBelowTheOpening",
+     .steps = {{.rows = kPortugalValidity + "\n\n" + result_and_question(111)}},
+     .rule = rule_portugal, .call = "CU2ABC", .region = 111},
+    {.name = "PortugalARefusedCodeRepeatsTheValidityLineAndTheQuestion",
+     .steps = {{.keys = "1\nCT1ABC\n999\n", .from = 3,
+                .rows = kPortugalValidity + "\n\n" + kPostalPrompt + "999\n" + kPostalError + "\n" +
+                        kPortugalValidity + "\n\n" + trimmed(kPostalPrompt),
+                .row = 9, .column = static_cast<int>(kPostalPrompt.size()) + 1},
+               {.keys = "1000\n", .from = 10, .rows = "The Euro Region is:  107 , Estremadura-Ribatejo"}},
+     .region = 107},
+};
+
+class SpainPortugalScreen : public ::testing::TestWithParam<Dialogue> {};
+
+INSTANTIATE_TEST_SUITE_P(Dialogues, SpainPortugalScreen, ::testing::ValuesIn(kDialogues),
+                         [](const auto& info) { return test_name(info.param.name); });
+
+TEST_P(SpainPortugalScreen, Shows) { expect_dialogue(GetParam()); }
 
 }  // namespace
 }  // namespace tarven::testing

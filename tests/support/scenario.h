@@ -2,14 +2,18 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sound/sound.h"
 #include "screens/screens.h"
 #include "console/scripted_terminal.h"
 #include "regions/regions.h"
+#include "rules/rules.h"
 #include "search/search.h"
 
 namespace tarven::testing {
@@ -42,6 +46,8 @@ std::string answered(std::string_view prompt, std::string_view answer);
 
 // The question that ends every search.
 inline constexpr const char* kAnotherSearch = "Another Search? (y/n):";
+// The main menu's row 4, as `row_of` shows it.
+inline constexpr const char* kMenuSearchRow = "       1 - ER Search";
 // The result line of a search: "The Euro Region is:  N , Name".
 std::string result_line(RegionNumber region);
 // The result line, the empty row and the closing question, as `rows_of` shows them.
@@ -95,6 +101,67 @@ struct RuleOutcome {
 
 // Runs `rule` alone for `call` with `keys` typed, then answers "n" (the farewell).
 RuleOutcome rule_outcome(Screen rule, std::string_view call, std::string_view keys = "");
+
+// --- A rule's table, decided without a screen --------------------------------
+// The entries take the shape of the rules' unit table, so that one can move
+// there as it stands.
+
+// What a rule must decide. `line` is the verdict's first line (empty: none).
+struct Decision {
+    Verdict::Kind kind;
+    RegionNumber region = kNoRegion;
+    std::string line = {};
+    Retry retry = Retry::prompt;
+    Ending ending = Ending::another_search;
+    bool bell = false;
+};
+Decision placed(RegionNumber region);
+Decision asks();
+Decision refused(std::string_view line, Retry retry, bool bell = false);
+Decision declined(std::string_view line, Ending ending = Ending::another_search);
+
+struct TableEntry {
+    std::string call;
+    std::optional<std::string> answer;  // typed; none: the callsign alone
+    Decision expected;
+};
+
+// Decides every entry with `rule`: the callsign alone, then, when it asks
+// and an answer is given, that answer read as its question reads it.
+void expect_table(RuleId rule, const std::vector<TableEntry>& entries);
+
+// --- Dialogues as tables -----------------------------------------------------
+
+// Keys typed, then what the screen shows when the program next waits.
+struct Shows {
+    std::string keys = {};
+    int from = 1;          // the first row of `rows`
+    std::string rows = {};  // rows `from`.. as `rows_of` shows them; empty: not read
+    int row = 0;           // the cursor's row and column; 0: not read
+    int column = 0;
+    std::vector<std::pair<int, char>> colours = {};  // rows whose every non-blank cell shows
+                                                     // this colour (a hex digit, as `colours_of`)
+    std::vector<std::pair<int, std::string>> starts = {};  // rows that start so, trailing blanks kept
+};
+
+// A dialogue from the main menu, or from a rule alone for `call`.
+struct Dialogue {
+    const char* name = "";
+    std::vector<Shows> steps = {};
+    Screen rule = nullptr;              // nullptr: from the main menu
+    std::string call = {};              // a rule run alone: its callsign
+    std::string then = {};              // keys typed after the last step
+    std::optional<int> status = {};     // the exit status
+    std::optional<RegionNumber> region = {};  // the search's region at the end
+    int bells = -1;                     // the bells rung; -1: not counted
+};
+void PrintTo(const Dialogue& d, std::ostream* os);
+
+// Runs `d` (the session's region starts as kUntouched) and checks every step.
+void expect_dialogue(const Dialogue& d);
+
+// A test name of `name`: its letters and digits, the rest as '_'.
+std::string test_name(std::string_view name);
 
 // Runs `body` on a thread with a stack of `bytes`, so that a recursion the
 // main thread's 8 MiB would hide overflows and fails the test.
