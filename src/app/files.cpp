@@ -490,11 +490,6 @@ std::size_t InputSource::read(char* into, std::size_t size) {
             return static_cast<std::size_t>(n);
         }
         if (!watched_ || looks_ >= kLooks) {
-            if (watched_ && change_.empty()) {
-                struct stat st{};
-                if (::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > offset_)
-                    change_ = "the log was still growing after " + std::to_string(kLooks) + " looks at its end";
-            }
             at_end_ = true;
             return 0;
         }
@@ -544,7 +539,8 @@ bool InputSource::unchanged(std::string& why) const {
         else if (::stat(path_.c_str(), &at_path) != 0 || at_path.st_dev != dev_ || at_path.st_ino != ino_)
             why = "the log was moved or replaced while it was read";
         else if (static_cast<std::uint64_t>(st.st_size) > offset_)
-            why = "the log grew while its end was written";
+            why = looks_ >= kLooks ? "the log was still growing after " + std::to_string(kLooks) + " looks at its end"
+                                   : "the log grew while its end was written";
         else if (open_tag_ || tag_matched_ > 0)
             why = "the log ends in an unfinished record (is a logging program still writing it?)";
         else return true;
