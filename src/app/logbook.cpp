@@ -1,15 +1,11 @@
 // `tarven --annotate` and `tarven --report`: ADIF logbooks, read from
 // files or standard input, one record at a time.
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 

@@ -275,6 +275,26 @@ TEST(InPlace, ALaterRunRemovesOnlyTheTemporaryFilesOfRunsThatDied) {
     EXPECT_EQ(dir.read("victim"), "kept");
 }
 
+TEST(InPlace, ALogEndingInAnUnfinishedRecordIsLeftAsItWas) {
+    // A logging program may be writing its last record: in place, the log
+    // stays; written elsewhere, it is copied with that record unchanged.
+    const std::string unfinished = kLog + "<CALL:6>DL1ABC <QSO_DA";
+    Folder dir;
+    dir.write("log.adi", unfinished);
+    const CommandResult in_place = tarven({"-a", "-o", "log.adi", "log.adi"}, dir.path());
+    EXPECT_EQ(in_place.status, 1);
+    EXPECT_NE(in_place.err.find("tarven: log.adi: the log ends in an unfinished record (is a logging program still "
+                                "writing it?)\ntarven: log.adi is left as it was\n"),
+              std::string::npos)
+        << in_place.err;
+    EXPECT_EQ(dir.read("log.adi"), unfinished);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"log.adi"});
+
+    const CommandResult copy = tarven({"-a", "-o", "copy.adi", "log.adi"}, dir.path());
+    EXPECT_EQ(copy.status, 1);
+    EXPECT_EQ(dir.read("copy.adi"), kAnnotated + "<CALL:6>DL1ABC <QSO_DA");
+}
+
 TEST(InPlace, OutAsItStandsOnDisk) {
     // A link is followed: its target is replaced, the link kept.
     {
