@@ -84,7 +84,6 @@ int annotate_command(const Options& options, std::FILE* err) {
     struct Watched {
         std::unique_ptr<InputFile> file;
         std::unique_ptr<InputSource> source;
-        std::string name;
     };
     std::vector<Watched> watched;
     bool malformed = false;
@@ -114,7 +113,7 @@ int annotate_command(const Options& options, std::FILE* err) {
         }
         if (out.failed()) break;
         if (is_out && out.through_temporary())
-            watched.push_back({std::move(in), std::move(source), shown_name(operand)});
+            watched.push_back({std::move(in), std::move(source)});
     }
     if (!out.flush()) {
         std::fprintf(err, "tarven: %s: write error: %s\n", out_name.c_str(), std::strerror(out.error()));
