@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "app/files.h"
 #include "app/front_ends.h"
 #include "app/options.h"
 #include "console/curses_terminal.h"
@@ -30,6 +31,7 @@ tarven::LocalTime system_time() {
 // catches it: the terminal's modes back first, then the message.
 [[noreturn]] void on_fatal_error() {
     tarven::CursesTerminal::restore_at_once();
+    tarven::remove_temporaries_now();
     std::fputs("tarven: unexpected error\n", stderr);
     std::abort();
 }
@@ -63,12 +65,30 @@ int interactive() {
     return status;
 }
 
+// A front end that reads standard input or writes its result to standard
+// output, when that was closed: the one line on standard error, status 1.
+bool refused_for_closed_descriptor(const tarven::Options& options) {
+    using tarven::Action;
+    const bool reads_input = options.action == Action::batch;
+    const bool writes_output = options.action == Action::resolve || options.action == Action::batch ||
+                               options.action == Action::help || options.action == Action::version;
+    const char* closed = reads_input && !tarven::standard_input_usable()     ? "standard input"
+                         : writes_output && !tarven::standard_output_usable() ? "standard output"
+                                                                               : nullptr;
+    if (closed == nullptr) return false;
+    std::fprintf(stderr, "tarven: %s: closed\n", closed);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed 0, 1 or 2 would be given to it.
+    tarven::secure_standard_descriptors();
     std::set_terminate(on_fatal_error);
     try {
         const tarven::Options options = tarven::parse_options(argc, argv);
+        if (refused_for_closed_descriptor(options)) return tarven::kExitNotPlaced;
         switch (options.action) {
         case tarven::Action::run: return interactive();
         case tarven::Action::resolve: return tarven::resolve_command(options, stdout, stderr);

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
@@ -21,7 +22,8 @@ constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
     {"report", no_argument, nullptr, 'r'},     {"output", required_argument, nullptr, 'o'},
-    {"format", required_argument, nullptr, 'f'}, {nullptr, 0, nullptr, 0},
+    {"format", required_argument, nullptr, 'f'}, {"force", no_argument, nullptr, 'F'},
+    {nullptr, 0, nullptr, 0},
 };
 
 Options usage_error(const std::string& what) {
@@ -73,7 +75,17 @@ Options refused_option(int code, int bad, std::string_view last) {
     }
     if (long_form && named && named->has_arg == no_argument)
         return usage_error("option '--" + std::string(named->name) + "' doesn't allow an argument");
-    if (long_form) return usage_error("unrecognized option '" + std::string(last) + "'");
+    if (long_form) {
+        // An abbreviation of several: GNU's message, with the candidates.
+        const std::string_view name = last.substr(2, last.find('=') == std::string_view::npos ? std::string_view::npos
+                                                                                             : last.find('=') - 2);
+        std::string candidates;
+        for (const option* o = kLongOptions; o->name != nullptr && !name.empty(); ++o)
+            if (std::string_view(o->name).starts_with(name)) candidates += " '--" + std::string(o->name) + "'";
+        if (std::count(candidates.begin(), candidates.end(), ' ') > 1)
+            return usage_error("option '--" + std::string(name) + "' is ambiguous; possibilities:" + candidates);
+        return usage_error("unrecognized option '" + std::string(last) + "'");
+    }
     return usage_error("unrecognized option '-" + std::string(1, static_cast<char>(bad)) + "'");
 }
 
@@ -121,6 +133,7 @@ Options parse_options(int argc, const char* const* argv) {
             output_given = true;
             if (o.output.empty()) return usage_error("the output file name is empty");
             break;
+        case 'F': o.force = true; break;
         case 'f':
             if (!parse_format(optarg, o.format))
                 return usage_error("invalid format '" + std::string(optarg) + "' (text, json or tsv)");
@@ -133,6 +146,7 @@ Options parse_options(int argc, const char* const* argv) {
     for (int i = optind; i < argc; ++i) o.operands.push_back(args[static_cast<std::size_t>(i)]);
 
     if (output_given && mode != Action::annotate) return usage_error("--output goes with --annotate");
+    if (o.force && !output_given) return usage_error("--force goes with --output");
     switch (mode) {
     case Action::batch:
         if (!o.operands.empty())
@@ -181,6 +195,7 @@ std::string help_text() {
            "                         APP_TARVEN_STATUS to every contact of ADIF logs\n"
            "  -o, --output=OUT     with --annotate: write the log to OUT, which may be\n"
            "                         the input, instead of standard output\n"
+           "      --force          with --output: replace OUT even when it is read-only\n"
            "  -r, --report         show the award's progress in ADIF logs\n"
            "  -f, --format=FORMAT  text (the default), json or tsv\n"
            "  -h, --help           display this help and exit\n"

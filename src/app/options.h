@@ -28,6 +28,7 @@ struct Options {
     Format format = Format::text;
     std::vector<std::string> operands;  // resolve: CALL [ANSWER]; annotate, report: the files
     std::string output;                 // annotate: -o OUT, or empty for standard output
+    bool force = false;                 // --force: OUT is replaced even when read-only
 };
 
 // Reads the arguments: the first --help (-h) or --version (-V) decides;

@@ -20,6 +20,7 @@ struct ParseCase {
     std::vector<std::string> operands = {};
     Format format = Format::text;
     std::string output = {};
+    bool force = false;
 };
 
 // The command line, as the test's parameter.
@@ -42,6 +43,7 @@ TEST_P(ParseOptions, DecidesTheAction) {
     EXPECT_EQ(options.operands, c.operands);
     EXPECT_EQ(options.format, c.format);
     EXPECT_EQ(options.output, c.output);
+    EXPECT_EQ(options.force, c.force);
 }
 
 std::string usage(const std::string& what) { return "tarven: " + what + " (try 'tarven --help')"; }
@@ -103,6 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OutputWithoutAnnotate", {"-o", "x.adi", "G3ABC"}, Action::usage_error,
                   usage("--output goes with --annotate")},
         ParseCase{"EmptyOutputName", {"-a", "--output="}, Action::usage_error, usage("the output file name is empty")},
+        // --force lets -o replace a read-only OUT; "--fo" could be it or --format.
+        ParseCase{"ForcedOutput", {"-a", "--force", "-o", "log.adi", "log.adi"}, Action::annotate, "", {"log.adi"},
+                  Format::text, "log.adi", true},
+        ParseCase{"ForceWithoutOutput", {"-a", "--force", "log.adi"}, Action::usage_error,
+                  usage("--force goes with --output")},
+        ParseCase{"AmbiguousAbbreviation", {"-a", "--fo", "-o", "x.adi"}, Action::usage_error,
+                  usage("option '--fo' is ambiguous; possibilities: '--format' '--force'")},
         ParseCase{"Report", {"--report", "--format", "json"}, Action::report, "", {}, Format::json},
         ParseCase{"ReportAndBatch", {"-r", "-b"}, Action::usage_error,
                   usage("--batch, --annotate and --report cannot be combined")}),

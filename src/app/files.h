@@ -1,0 +1,184 @@
+// What every front end reads and writes goes through here: the standard
+// descriptors made safe at start-up, inputs opened, outputs written in large
+// blocks, and a file the user keeps (-o OUT) replaced whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+#include "log/adif_reader.h"
+#include "log/annotate.h"
+
+namespace tarven {
+
+// --- The standard descriptors -------------------------------------------
+
+// Opens /dev/null on each of 0, 1 and 2 that is closed (for reading on 0,
+// for writing on 1 and 2), so that no file the program opens later takes
+// its place, and remembers which were closed. Called first in main().
+void secure_standard_descriptors();
+
+// False when the descriptor was closed at start-up: reading a log or calls
+// from it, or writing a result to it, is then an error.
+bool standard_input_usable();
+bool standard_output_usable();
+bool standard_error_usable();
+
+
+// --- Inputs ---------------------------------------------------------------
+
+// A file named on the command line, or standard input for "-".
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // False with `error`, the reason alone (a folder, a missing file,
+    // standard input closed).
+    bool open(const std::string& operand, std::string& error);
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    bool owned_ = false;
+};
+
+// --- Outputs --------------------------------------------------------------
+
+// Where a front end writes its result: standard output, or a file OUT. A
+// regular OUT (or a new one) is written to a temporary file beside it,
+// which commit() renames over it: until then OUT stays as it was, and the
+// temporary file is removed on every way out that runs code (an error, the
+// end of the program, a signal that ends it). Anything else (a FIFO, a
+// device) is written directly.
+class OutputFile final : public ByteSink {
+public:
+    OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() override;  // removes a temporary file not committed
+
+    // Standard output; false when it was closed at start-up.
+    bool open_standard_output(std::string& error);
+    // OUT: a link is followed (its target is replaced, the link kept); a
+    // regular file without its owner's write bit is refused unless `force`.
+    // The temporary file gets OUT's mode, owner and extended attributes.
+    bool open(const std::string& path, bool force, std::string& error);
+
+    void write(std::string_view bytes) override;
+    // Writes what is held; false once a write has failed.
+    bool flush();
+    // flush(), and the temporary file's bytes to the disk.
+    bool sync();
+    bool failed() const { return error_ != 0; }
+    int error() const { return error_; }  // the errno of the first failed write
+
+    // True when `fd` is the file this output replaces or writes (a regular
+    // file only): such an input is watched, or refused without -o.
+    bool is_same_file(int fd) const;
+    // The file replaced, a link followed; empty for standard output.
+    const std::string& target() const { return target_; }
+    bool through_temporary() const { return !temporary_.empty(); }
+
+    // Makes the output final: the temporary file synced, `last_look` asked
+    // (false keeps OUT as it was, with its reason in `error`), and the file
+    // renamed over OUT at once; or OUT closed, or standard output flushed.
+    // False with `error` (the reason alone) when that failed.
+    bool commit(std::string& error, const std::function<bool(std::string&)>& last_look = {});
+    // Removes the temporary file: OUT stays as it was.
+    void discard();
+
+private:
+    void put(std::string_view bytes);
+    bool create_temporary(const std::string& dir, const std::string& base, std::string& error);
+
+    int fd_ = -1;
+    bool owned_ = false;
+    int error_ = 0;
+    bool synced_ = false;
+    std::string target_;
+    std::string temporary_;
+    int slot_ = -1;  // where the signal handlers find the temporary file's name
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    bool regular_ = false;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+};
+
+// The part of a temporary file's name that stands for OUT's own name
+// `base`: shortened (not inside a UTF-8 character) so that the whole name,
+// ".BASE.tarven-PID-XXXXXX", fits in `name_max` bytes.
+std::string temporary_stem(std::string_view base, std::size_t name_max = 255);
+
+// Removes, in `dir`, the temporary files for OUT's name `base` that earlier
+// runs left when they died (SIGKILL, a power loss): regular files of this
+// user named ".BASE.tarven-PID-XXXXXX" whose process no longer exists.
+// Returns how many it removed.
+std::size_t remove_stale_temporaries(const std::string& dir, std::string_view base);
+
+// Removes every temporary file not committed yet, now: for the last resort
+// of a program about to abort. Safe in a signal handler.
+void remove_temporaries_now();
+
+// --- Reading an input -----------------------------------------------------
+
+// An input's bytes for the log reader. It stops at once (the end, no
+// error) when `out` has failed, so that nothing more is read for an output
+// that is gone. A watched input (one that is also OUT) is looked at again
+// at its end: bytes a logging program appended meanwhile are read too.
+class InputSource final : public ByteSource {
+public:
+    // Looks at a watched input's end before the reading stops.
+    static constexpr int kLooks = 8;
+
+    InputSource(int fd, const OutputFile* out) : fd_(fd), out_(out) {}
+
+    // Watches the input, whose file is at `path`: at its end `before_look`
+    // runs (the output written and synced so far; false stops the run),
+    // then the file is looked at again, at most kLooks times.
+    void watch(std::string path, std::function<bool()> before_look);
+
+    std::size_t read(char* into, std::size_t size) override;
+    int error() const override { return error_; }
+    bool stopped() const { return stopped_; }  // stopped by a failed output
+
+    // The last look, just before OUT is replaced: false with `why` when
+    // the file was made shorter or replaced, grew since it was read to its
+    // end, or ends in an unfinished record (a logging program still
+    // writing it).
+    bool unchanged(std::string& why) const;
+    std::uint64_t bytes_read() const { return offset_; }
+    int looks() const { return looks_; }
+
+private:
+    bool look();
+    void note_tags(const char* bytes, std::size_t size);
+
+    int fd_;
+    const OutputFile* out_;
+    int error_ = 0;
+    bool stopped_ = false;
+    bool watched_ = false;
+    bool at_end_ = false;
+    std::string path_;
+    std::function<bool()> before_look_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    std::uint64_t offset_ = 0;
+    int looks_ = 0;
+    std::string change_;  // why the watched file cannot be replaced
+    // For an unfinished last record: how much of "<EOR>" or "<EOH>" the
+    // last bytes match, and whether a '<' came after the last such tag.
+    int tag_matched_ = 0;
+    bool open_tag_ = false;
+};
+
+}  // namespace tarven
