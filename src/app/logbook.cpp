@@ -305,11 +305,7 @@ int annotate_command(const Options& options, std::FILE* err) {
     return failed || malformed ? kExitNotPlaced : 0;
 }
 
-bool report_in_colour() {
-    const char* term = std::getenv("TERM");
-    return ::isatty(STDOUT_FILENO) == 1 && colour_wanted() && term != nullptr && *term != '\0' &&
-           std::strcmp(term, "dumb") != 0;
-}
+bool report_in_colour(ColourChoice choice) { return colour_chosen(choice, ::isatty(STDOUT_FILENO) == 1); }
 
 int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     AwardReport report;
@@ -331,7 +327,7 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     }
     std::string text;
     switch (options.format) {
-    case Format::text: text = render_text(report, out == stdout && report_in_colour()); break;
+    case Format::text: text = render_text(report, out == stdout && report_in_colour(options.colour)); break;
     case Format::json: text = render_json(report); break;
     case Format::tsv: text = render_tsv(report); break;
     }

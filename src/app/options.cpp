@@ -17,11 +17,14 @@ constexpr const char* kProgram = "tarven";
 
 // Leading ':' makes a missing argument ':' rather than '?'.
 constexpr const char* kShortOptions = ":hVbaro:f:";
+// Long options without a short form.
+constexpr int kColorOption = 256;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
     {"report", no_argument, nullptr, 'r'},     {"output", required_argument, nullptr, 'o'},
-    {"format", required_argument, nullptr, 'f'}, {nullptr, 0, nullptr, 0},
+    {"format", required_argument, nullptr, 'f'}, {"color", required_argument, nullptr, kColorOption},
+    {nullptr, 0, nullptr, 0},
 };
 
 Options usage_error(const std::string& what) {
@@ -85,6 +88,14 @@ bool parse_format(std::string_view text, Format& format) {
     return true;
 }
 
+bool parse_colour(std::string_view text, ColourChoice& colour) {
+    if (text == "auto") colour = ColourChoice::automatic;
+    else if (text == "always") colour = ColourChoice::always;
+    else if (text == "never") colour = ColourChoice::never;
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 Options parse_options(int argc, const char* const* argv) {
@@ -99,6 +110,7 @@ Options parse_options(int argc, const char* const* argv) {
     Action mode = Action::run;
     bool format_given = false;
     bool output_given = false;
+    bool colour_given = false;
     opterr = 0;
     optind = 0;  // a fresh scan, also when called again
     for (;;) {
@@ -126,6 +138,11 @@ Options parse_options(int argc, const char* const* argv) {
                 return usage_error("invalid format '" + std::string(optarg) + "' (text, json or tsv)");
             format_given = true;
             break;
+        case kColorOption:
+            if (!parse_colour(optarg, o.colour))
+                return usage_error("invalid colour choice '" + std::string(optarg) + "' (auto, always or never)");
+            colour_given = true;
+            break;
         default:
             return refused_option(c, optopt, optind >= 1 && optind <= argc ? args[optind - 1] : "");
         }
@@ -133,6 +150,7 @@ Options parse_options(int argc, const char* const* argv) {
     for (int i = optind; i < argc; ++i) o.operands.push_back(args[static_cast<std::size_t>(i)]);
 
     if (output_given && mode != Action::annotate) return usage_error("--output goes with --annotate");
+    if (colour_given && mode != Action::report) return usage_error("--color goes with --report");
     switch (mode) {
     case Action::batch:
         if (!o.operands.empty())
@@ -161,7 +179,7 @@ std::string help_text() {
            "  or:  tarven [-f FORMAT] CALL [ANSWER]\n"
            "  or:  tarven -b [-f FORMAT] < CALLS\n"
            "  or:  tarven -a [-o OUT] [FILE]...\n"
-           "  or:  tarven -r [-f FORMAT] [FILE]...\n"
+           "  or:  tarven -r [-f FORMAT] [--color=WHEN] [FILE]...\n"
            "Tell which Euro-Region a worked amateur-radio station belongs to, and from\n"
            "which date contacts with its country count, from its callsign and at most\n"
            "one follow-up answer; show any of the 242 Euro-Regions by its number, or\n"
@@ -183,6 +201,8 @@ std::string help_text() {
            "                         the input, instead of standard output\n"
            "  -r, --report         show the award's progress in ADIF logs\n"
            "  -f, --format=FORMAT  text (the default), json or tsv\n"
+           "      --color=WHEN     with --report: colour the text always, never or\n"
+           "                         auto (the default: on a terminal, unless NO_COLOR)\n"
            "  -h, --help           display this help and exit\n"
            "  -V, --version        output version information and exit\n"
            "\n"
@@ -229,5 +249,18 @@ int answer_options(const Options& options, std::FILE* out, std::FILE* err) {
 bool colour_wanted(const char* no_color) { return no_color == nullptr || *no_color == '\0'; }
 
 bool colour_wanted() { return colour_wanted(std::getenv("NO_COLOR")); }
+
+bool colour_chosen(ColourChoice choice, bool terminal, const char* no_color, const char* term) {
+    switch (choice) {
+    case ColourChoice::always: return true;
+    case ColourChoice::never: return false;
+    case ColourChoice::automatic: break;
+    }
+    return terminal && colour_wanted(no_color) && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+bool colour_chosen(ColourChoice choice, bool terminal) {
+    return colour_chosen(choice, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
+}
 
 }  // namespace tarven
