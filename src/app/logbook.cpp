@@ -138,11 +138,7 @@ int annotate_command(const Options& options, std::FILE* err) {
     return malformed ? kExitNotPlaced : 0;
 }
 
-bool report_in_colour() {
-    const char* term = std::getenv("TERM");
-    return ::isatty(STDOUT_FILENO) == 1 && colour_wanted() && term != nullptr && *term != '\0' &&
-           std::strcmp(term, "dumb") != 0;
-}
+bool report_in_colour(ColourChoice choice) { return colour_chosen(choice, ::isatty(STDOUT_FILENO) == 1); }
 
 int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     const std::vector<std::string> inputs = inputs_of(options);
@@ -175,7 +171,7 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     if (unread) return kExitNotPlaced;
     std::string text;
     switch (options.format) {
-    case Format::text: text = render_text(report, out == stdout && report_in_colour()); break;
+    case Format::text: text = render_text(report, out == stdout && report_in_colour(options.colour)); break;
     case Format::json: text = render_json(report); break;
     case Format::tsv: text = render_tsv(report); break;
     }

@@ -18,11 +18,14 @@ constexpr const char* kProgram = "tarven";
 
 // Leading ':' makes a missing argument ':' rather than '?'.
 constexpr const char* kShortOptions = ":hVbaro:f:";
+// Long options without a short form.
+constexpr int kColorOption = 256;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
     {"report", no_argument, nullptr, 'r'},     {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, 'f'}, {"force", no_argument, nullptr, 'F'},
+    {"color", required_argument, nullptr, kColorOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -97,6 +100,14 @@ bool parse_format(std::string_view text, Format& format) {
     return true;
 }
 
+bool parse_colour(std::string_view text, ColourChoice& colour) {
+    if (text == "auto") colour = ColourChoice::automatic;
+    else if (text == "always") colour = ColourChoice::always;
+    else if (text == "never") colour = ColourChoice::never;
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 Options parse_options(int argc, const char* const* argv) {
@@ -111,6 +122,7 @@ Options parse_options(int argc, const char* const* argv) {
     Action mode = Action::run;
     bool format_given = false;
     bool output_given = false;
+    bool colour_given = false;
     opterr = 0;
     optind = 0;  // a fresh scan, also when called again
     for (;;) {
@@ -139,6 +151,11 @@ Options parse_options(int argc, const char* const* argv) {
                 return usage_error("invalid format '" + std::string(optarg) + "' (text, json or tsv)");
             format_given = true;
             break;
+        case kColorOption:
+            if (!parse_colour(optarg, o.colour))
+                return usage_error("invalid colour choice '" + std::string(optarg) + "' (auto, always or never)");
+            colour_given = true;
+            break;
         default:
             return refused_option(c, optopt, optind >= 1 && optind <= argc ? args[optind - 1] : "");
         }
@@ -147,6 +164,7 @@ Options parse_options(int argc, const char* const* argv) {
 
     if (output_given && mode != Action::annotate) return usage_error("--output goes with --annotate");
     if (o.force && !output_given) return usage_error("--force goes with --output");
+    if (colour_given && mode != Action::report) return usage_error("--color goes with --report");
     switch (mode) {
     case Action::batch:
         if (!o.operands.empty())
@@ -175,7 +193,7 @@ std::string help_text() {
            "  or:  tarven [-f FORMAT] CALL [ANSWER]\n"
            "  or:  tarven -b [-f FORMAT] < CALLS\n"
            "  or:  tarven -a [-o OUT] [FILE]...\n"
-           "  or:  tarven -r [-f FORMAT] [FILE]...\n"
+           "  or:  tarven -r [-f FORMAT] [--color=WHEN] [FILE]...\n"
            "Tell which Euro-Region a worked amateur-radio station belongs to, and from\n"
            "which date contacts with its country count, from its callsign and at most\n"
            "one follow-up answer; show any of the 242 Euro-Regions by its number, or\n"
@@ -198,6 +216,8 @@ std::string help_text() {
            "      --force          with --output: replace OUT even when it is read-only\n"
            "  -r, --report         show the award's progress in ADIF logs\n"
            "  -f, --format=FORMAT  text (the default), json or tsv\n"
+           "      --color=WHEN     with --report: colour the text always, never or\n"
+           "                         auto (the default: on a terminal, unless NO_COLOR)\n"
            "  -h, --help           display this help and exit\n"
            "  -V, --version        output version information and exit\n"
            "\n"
@@ -244,5 +264,18 @@ int answer_options(const Options& options, std::FILE* out, std::FILE* err) {
 bool colour_wanted(const char* no_color) { return no_color == nullptr || *no_color == '\0'; }
 
 bool colour_wanted() { return colour_wanted(std::getenv("NO_COLOR")); }
+
+bool colour_chosen(ColourChoice choice, bool terminal, const char* no_color, const char* term) {
+    switch (choice) {
+    case ColourChoice::always: return true;
+    case ColourChoice::never: return false;
+    case ColourChoice::automatic: break;
+    }
+    return terminal && colour_wanted(no_color) && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+bool colour_chosen(ColourChoice choice, bool terminal) {
+    return colour_chosen(choice, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
+}
 
 }  // namespace tarven

@@ -22,6 +22,10 @@ enum class Action {
 
 enum class Format { text, json, tsv };
 
+// --color=WHEN: colour when the output is a terminal and NO_COLOR is not
+// set, or always, or never.
+enum class ColourChoice { automatic, always, never };
+
 struct Options {
     Action action = Action::run;
     std::string error;  // for usage_error: the one line for stderr, no newline
@@ -29,6 +33,7 @@ struct Options {
     std::vector<std::string> operands;  // resolve: CALL [ANSWER]; annotate, report: the files
     std::string output;                 // annotate: -o OUT, or empty for standard output
     bool force = false;                 // --force: OUT is replaced even when read-only
+    ColourChoice colour = ColourChoice::automatic;  // report: --color
 };
 
 // Reads the arguments: the first --help (-h) or --version (-V) decides;
@@ -47,6 +52,12 @@ int answer_options(const Options& options, std::FILE* out = stdout, std::FILE* e
 // False when NO_COLOR is set to a non-empty value.
 bool colour_wanted(const char* no_color);
 bool colour_wanted();  // reads NO_COLOR from the environment
+
+// Whether output in colour is chosen: always and never whatever NO_COLOR
+// says; automatic when `terminal` (the output is one), NO_COLOR is not set
+// and TERM is set and not "dumb".
+bool colour_chosen(ColourChoice choice, bool terminal, const char* no_color, const char* term);
+bool colour_chosen(ColourChoice choice, bool terminal);  // reads NO_COLOR and TERM
 
 // Exit statuses.
 inline constexpr int kExitPlaced = 0;

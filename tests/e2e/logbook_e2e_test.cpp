@@ -205,8 +205,9 @@ TEST(Report, InAPipeIsPlainText) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(r.out.rfind("Euro-Regions worked: 1 of 242, confirmed: 1\n", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("  needs_answer: postal_code: Insert the first two figures of the Zip Code:\n"
-                         "    1 contact (set APP_TARVEN_ANSWER): F5ABC\n"),
+    EXPECT_NE(r.out.find("  needs_answer: France: Insert the first two figures of the Zip Code:\n"
+                         "    1 contact, 1 call: F5ABC\n"
+                         "    set APP_TARVEN_ANSWER; run tarven --needed to list them\n"),
               std::string::npos)
         << r.out;
 }
@@ -240,10 +241,13 @@ TEST(Report, MalformedRecordsAreToldAndFailTheRun) {
 
 // The report of kLog on a terminal tall enough to hold all of it.
 struct ReportOnTerminal {
-    explicit ReportOnTerminal(const fs::path& log, std::vector<std::pair<std::string, std::string>> env = {})
+    explicit ReportOnTerminal(const fs::path& log, std::vector<std::pair<std::string, std::string>> env = {},
+                              std::vector<std::string> options_first = {})
         : session([&] {
               PtyOptions options;
-              options.args = {"--report", log.string()};
+              options.args = {"--report"};
+              options.args.insert(options.args.end(), options_first.begin(), options_first.end());
+              options.args.push_back(log.string());
               options.rows = 100;
               options.env = std::move(env);
               return options;
@@ -280,11 +284,33 @@ TEST(Report, OnATerminalColoursTheGridByCountry) {
     const auto [row, column] = t.cell_of(59);
     ASSERT_GT(row, 0) << t.session.screen_text();
     EXPECT_EQ(t.session.row_text(row).find("59*"), static_cast<std::size_t>(column - 1));
-    EXPECT_EQ(t.session.pc_colour(row, column), block_colour(59));
-    // A region not worked is dark grey.
+    // Confirmed: its country's colour, in bold.
+    const ScreenCell confirmed = t.session.cell(row, column);
+    EXPECT_EQ(pc_colour_of(confirmed.index, false), block_colour(59));
+    EXPECT_TRUE(confirmed.bold);
+    // A region not worked is dim, in the terminal's own colour.
     const auto [row1, column1] = t.cell_of(1);
     ASSERT_GT(row1, 0);
-    EXPECT_EQ(t.session.pc_colour(row1, column1), 8);
+    EXPECT_EQ(t.session.cell(row1, column1).index, -1);
+    EXPECT_FALSE(t.session.cell(row1, column1).bold);
+    EXPECT_NE(t.session.output().find("\x1b[2m   1"), std::string::npos);
+}
+
+TEST(Report, ColorChoiceOverridesTheTerminalAndNoColor) {
+    LogFolder dir;
+    const fs::path log = dir.write("log.adi", kLog);
+    CommandOptions options;
+    options.env = {"NO_COLOR=1", "TERM=xterm"};
+    const CommandResult always = run_command({TARVEN_BINARY, "--report", "--color=always", log.string()}, options);
+    EXPECT_EQ(always.status, 0) << always.err;
+    EXPECT_NE(always.out.find("\x1b[1;"), std::string::npos);
+    const CommandResult in_a_pipe = run_command({TARVEN_BINARY, "--report", "--color=auto", log.string()}, options);
+    EXPECT_EQ(in_a_pipe.out.find('\x1b'), std::string::npos);
+
+    const ReportOnTerminal never(log, {}, {"--color=never"});
+    ASSERT_TRUE(never.status.exited);
+    EXPECT_EQ(never.status.code, 0);
+    EXPECT_EQ(never.session.output().find("\x1b["), std::string::npos);
 }
 
 TEST(Report, OnATerminalWithNoColorIsPlain) {

@@ -431,7 +431,9 @@ TEST(AwardReport, TextSaysTheSameInColourAndWithout) {
 
     for (const char* piece : {"Euro-Regions worked: 2 of 242, confirmed: 1\n", " 160*", "  59+",
                               "  missing: 161 Salzburg, 162 Niederoesterreich, 163 Burgenland,",
-                              "needs_answer: postal_code:", "3 contacts (set APP_TARVEN_ANSWER): F5ABC, F6XYZ\n",
+                              "  needs_answer: France: Insert the first two figures of the Zip Code:\n"
+                              "    3 contacts, 2 calls: F5ABC, F6XYZ\n"
+                              "    set APP_TARVEN_ANSWER; run tarven --needed to list them\n",
                               "Austria, valid from 1995-01-01: 1 contact: OE3ABC", "1 malformed"})
         EXPECT_NE(plain.find(piece), std::string::npos) << piece << "\n" << plain;
     // Every region number is in the grid.
