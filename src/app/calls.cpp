@@ -114,12 +114,9 @@ void append_detail(std::string& out, const Resolution& r) {
         append_shown(out, trim_end(r.question->prompt));
         return;
     }
-    const std::size_t start = out.size();
-    for (std::string_view line : r.messages) {
-        if (out.size() > start) out += ' ';
-        append_shown(out, trim_end(line));
-    }
-    if (out.size() == start && r.status == Status::refused) out += "the answer is not accepted";
+    const std::string message = message_text(r.messages);
+    append_shown(out, message);
+    if (message.empty() && r.status == Status::refused) out += "the answer is not accepted";
 }
 
 std::string detail(const Resolution& r) {
@@ -407,64 +404,6 @@ BatchLine split_batch_line(std::string_view line, bool too_long) {
 }
 static_assert(kMaxBatchLine == 4096 && kMaxField == 255, "the messages name the limits");
 
-// The suffixes last written, by what they were made from: a batch has few
-// distinct outcomes (a region, a question, a message), so most lines reuse
-// one. Every text of a resolution but the call is a constant of the rules,
-// so the places of those texts identify it. A fixed number of slots: memory
-// stays constant.
-class SuffixCache {
-public:
-    const std::string& suffix(Format format, const Resolution& r) {
-        // What the format shows: a line of text or TSV the outcome and its
-        // message, JSON every field.
-        Signature sig;
-        sig.add(static_cast<std::size_t>(r.status), static_cast<std::size_t>(r.region));
-        if (r.question) sig.add(r.question->prompt);
-        for (std::string_view line : r.messages) sig.add(line);
-        if (format != Format::text) sig.add(r.country);
-        if (format == Format::json) {
-            sig.add(static_cast<std::size_t>(r.valid_from.year * 10000 + r.valid_from.month * 100 + r.valid_from.day),
-                    r.question ? 1 + static_cast<std::size_t>(r.question->topic) : 0);
-            sig.add(reinterpret_cast<std::uintptr_t>(r.question_list.data()), r.question_list.size());
-            for (const Lines* lines : {&r.validity, &r.notes, &r.messages}) {
-                sig.add(lines->size(), 0);
-                for (std::string_view line : *lines) sig.add(line);
-            }
-        }
-        // Four ways a set, so two frequent outcomes that share a set do not
-        // push each other out; a miss takes the way used longest ago.
-        Slot* set = &slots_[(sig.hash() % (slots_.size() / kWays)) * kWays];
-        Slot* slot = nullptr;
-        for (std::size_t w = 0; w < kWays && !slot; ++w) {
-            if (set[w].used && set[w].signature == sig) slot = &set[w];
-        }
-        if (!slot) {
-            slot = set;
-            for (std::size_t w = 1; w < kWays; ++w) {
-                if (set[w].last_use < slot->last_use) slot = &set[w];
-            }
-            slot->used = true;
-            slot->signature = sig;
-            slot->text.clear();
-            append_suffix(slot->text, format, r);
-        }
-        slot->last_use = ++uses_;
-        return slot->text;
-    }
-
-private:
-    using Signature = TextPlaces<48>;  // room for every line of a resolution
-    struct Slot {
-        bool used = false;
-        std::uint64_t last_use = 0;
-        Signature signature;
-        std::string text;
-    };
-    static constexpr std::size_t kWays = 4;
-    std::array<Slot, 1024> slots_{};
-    std::uint64_t uses_ = 0;
-};
-
 }  // namespace
 
 int exit_status_of(Status status) {
@@ -527,12 +466,10 @@ struct alignas(128) BatchJob {
     }
 };
 
-// What a thread keeps from job to job: the cache is large, so it lives on
-// the heap with its workspace.
+// What a thread keeps from job to job.
 struct BatchWorkspace {
     std::string call;
     CallsignParts parts;
-    SuffixCache cache;
 };
 
 void run_job(BatchJob& job, Format format, BatchWorkspace& ws) {
@@ -547,7 +484,7 @@ void run_job(BatchJob& job, Format format, BatchWorkspace& ws) {
         if (b.kind == BatchLine::Kind::call && read_callsign(b.call, ws.call)) {
             append_prefix(job.out, format, ws.call, b.answer);
             decompose_pieces(ws.call, ws.parts);
-            job.out += ws.cache.suffix(format, resolve_parts(ws.parts, b.answer));
+            append_suffix(job.out, format, resolve_parts(ws.parts, b.answer));
         } else {
             job.any_bad = true;
             const char* why = b.kind == BatchLine::Kind::bad ? b.why : "the call cannot be read (Redo from start)";
