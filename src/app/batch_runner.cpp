@@ -84,7 +84,7 @@ public:
     BatchRunner(Format format, std::FILE* out, const BatchSettings& settings)
         : format_(format), out_(out), workers_(settings.workers),
           per_job_(std::max<std::size_t>(settings.lines_per_job, 1)),
-          ring_(settings.workers == 0 ? 1 : 2 * settings.workers + 2), done_(ring_.size(), 0) {
+          ring_(settings.workers == 0 ? 1 : settings.workers + 2), done_(ring_.size(), 0) {
         ring_[0].clear(1);
     }
 
@@ -216,15 +216,16 @@ private:
 
 BatchSettings default_batch_settings() {
     // The processors this process may run on (taskset, a container's
-    // cpuset), else those of the machine. A worker for each, up to four:
-    // more gain little, as the reading then takes as long; the thread that
-    // reads and writes has little to do.
+    // cpuset), else those of the machine. A worker for each but the one
+    // that reads and writes, up to eight: JSON, which writes some fifty
+    // times the bytes it reads, gains up to there; text and TSV are then
+    // as fast as the reading.
     unsigned cpus = std::thread::hardware_concurrency();
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
         cpus = static_cast<unsigned>(CPU_COUNT(&allowed));
-    return {cpus <= 1 ? 0u : std::min(cpus, 4u), 512};
+    return {cpus <= 1 ? 0u : std::clamp(cpus - 1, 1u, 8u), 512};
 }
 
 int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err,

@@ -3,9 +3,14 @@
 // built.
 #include "app/result_format.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 
+// Without RAPIDJSON_SSE2: its 16-byte scan calls a function for each byte
+// of a string's last 15, and the texts here are short; the plain loop is
+// faster on the benchmark.
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "text/text.h"
@@ -14,10 +19,18 @@ namespace tarven {
 
 namespace {
 
+// True when no byte of `text` has its high bit set; eight bytes at a time.
 bool is_ascii(std::string_view text) {
-    unsigned char any = 0;
-    for (char c : text) any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::uint64_t any = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; p < end; ++p) any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080ULL) == 0;
 }
 
 // What the user gave (a call, an answer) as UTF-8, bytes that are not UTF-8
@@ -42,10 +55,17 @@ std::string user(std::string_view text) {
     return utf8;
 }
 
-std::string date_text(const Date& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
+// "1958-01-01".
+std::string_view date_text(const Date& d, char (&text)[11]) {
+    auto digits = [&text](int value, int at, int count) {
+        for (int i = at + count - 1; i >= at; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
+    };
+    digits(d.year, 0, 4);
+    text[4] = '-';
+    digits(d.month, 5, 2);
+    text[7] = '-';
+    digits(d.day, 8, 2);
+    return {text, 10};
 }
 
 // The call as a shell word, quoted where it holds more than letters, digits
@@ -90,14 +110,6 @@ void append_tsv_field(std::string& out, std::string_view text) {
 
 // --- JSON -------------------------------------------------------------------
 
-// RapidJSON's output stream over the result being built.
-struct StringSink {
-    using Ch = char;
-    std::string& out;
-    void Put(char c) { out.push_back(c); }
-    void Flush() {}
-};
-
 // The fields of a resolution, in their order, onto a RapidJSON writer (one
 // line or indented). Every string handed to it is UTF-8.
 template <typename JsonWriter>
@@ -106,13 +118,15 @@ public:
     explicit JsonFields(JsonWriter& w) : w_(w) {}
 
     void user_string(std::string_view text) {
+        if (is_ascii(text)) return raw(text);
         scratch_.clear();
-        append_user(scratch_, text);
+        append_utf8_or_replacement(scratch_, text);
         raw(scratch_);
     }
     void shown_string(std::string_view cp850) {
+        if (is_ascii(cp850)) return raw(cp850);
         scratch_.clear();
-        append_shown(scratch_, cp850);
+        append_cp850_as_utf8(scratch_, cp850);
         raw(scratch_);
     }
     void key(std::string_view name) { w_.Key(name.data(), static_cast<rapidjson::SizeType>(name.size())); }
@@ -146,7 +160,10 @@ public:
         else shown_string(r.country);
         key("valid_from");
         if (r.country.empty()) w_.Null();
-        else raw(date_text(r.valid_from));
+        else {
+            char date[11];
+            raw(date_text(r.valid_from, date));
+        }
         key("validity");
         shown_lines(r.validity);
         key("notes");
@@ -184,7 +201,27 @@ private:
     std::string scratch_;
 };
 
-using LineWriter = rapidjson::Writer<StringSink>;
+using LineWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// A JSON line of a batch is made in a buffer of the thread's own, with a
+// writer kept from line to line, then added to the output.
+struct JsonLine {
+    rapidjson::StringBuffer buffer;
+    LineWriter writer{buffer};
+    JsonFields<LineWriter> fields{writer};
+
+    JsonFields<LineWriter>& start() {
+        buffer.Clear();
+        writer.Reset(buffer);
+        return fields;
+    }
+    void end(std::string& out) { out.append(buffer.GetString(), buffer.GetSize()); }
+};
+
+JsonLine& json_line() {
+    thread_local JsonLine line;
+    return line;
+}
 
 }  // namespace
 
@@ -192,11 +229,11 @@ void append_result_line(std::string& out, Format format, std::string_view call,
                         std::optional<std::string_view> answer, const Resolution& r) {
     switch (format) {
     case Format::json: {
-        StringSink sink{out};
-        LineWriter writer(sink);
-        JsonFields<LineWriter> json(writer);
+        JsonLine& line = json_line();
+        JsonFields<LineWriter>& json = line.start();
         json.head(call, answer);
         json.resolution(r);
+        line.end(out);
         break;
     }
     case Format::tsv:
@@ -247,11 +284,11 @@ void append_bad_line(std::string& out, Format format, std::string_view call, std
                      std::string_view why) {
     switch (format) {
     case Format::json: {
-        StringSink sink{out};
-        LineWriter writer(sink);
-        JsonFields<LineWriter> json(writer);
+        JsonLine& line = json_line();
+        JsonFields<LineWriter>& json = line.start();
         json.head(call, answer);
         json.bad(why);
+        line.end(out);
         break;
     }
     case Format::tsv:
@@ -316,12 +353,13 @@ std::string resolution_report(Format format, const Resolution& r, std::optional<
     std::string out;
     switch (format) {
     case Format::json: {
-        StringSink sink{out};
-        rapidjson::PrettyWriter<StringSink> writer(sink);
+        rapidjson::StringBuffer buffer;
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
         writer.SetIndent(' ', 2);
-        JsonFields<rapidjson::PrettyWriter<StringSink>> json(writer);
+        JsonFields<rapidjson::PrettyWriter<rapidjson::StringBuffer>> json(writer);
         json.head(r.call, answer);
         json.resolution(r);
+        out.assign(buffer.GetString(), buffer.GetSize());
         out += '\n';
         break;
     }
