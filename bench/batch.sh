@@ -1,6 +1,8 @@
 #!/bin/sh
 # The batch figures: `tarven --batch` on a generated million-line input
-# against `awk '{print $1}'` on the same input, in the same run.
+# against `awk '{print $1}'` on the same input, in the same run; then the
+# time from a line written to its result read back, on a pipe, one line at
+# a time (LATENCY_LINES, default 300).
 #   sh bench/batch.sh PROGRAM TOOLS_DIR [LINES]
 # TOOLS_DIR is the build of bench/CMakeLists.txt. RUNS (default 7) sets the
 # number of runs of each, taken in turns; the fastest counts.
@@ -35,3 +37,11 @@ for format in text tsv json; do
 done
 echo
 echo "Input: $lines lines, $bytes bytes, made by batch_calls; awk is $(readlink -f "$(command -v awk)")."
+echo
+latency_lines=${LATENCY_LINES:-300}
+echo "| Command, one line at a time on a pipe | Lines | Median | Worst |"
+echo "|---|---|---|---|"
+for format in text tsv json; do
+    out=$("$tools/timed" --latency "$latency_lines" "$work/calls.txt" "$program" --batch --format="$format")
+    echo "| tarven --batch --format=$format | $(field lines "$out") | $(field median_ms "$out") ms | $(field worst_ms "$out") ms |"
+done

@@ -22,8 +22,8 @@ struct BatchSettings {
     unsigned workers = 0;
     std::size_t lines_per_job = 512;
 };
-// A worker for each processor the program may run on, up to four; none
-// when it has one.
+// A worker for each processor the program may run on but one, up to
+// eight; none when it has one.
 BatchSettings default_batch_settings();
 
 // tarven --batch: lines "CALL [ANSWER]" from `in_fd`, one result a line, in

@@ -196,6 +196,16 @@ TEST(Batch, LinesItCannotUseAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(lines[4], "CU2ABC: ER 111 A\xC3\xA7ores");
 }
 
+TEST(Batch, AMessageIsItsLinesWithoutTheirOuterBlanks) {
+    // The rule's line starts with a blank; the message does not.
+    const std::string kWrongArea = "The letter you inserted is not concerning the call-area #7, please check.";
+    EXPECT_EQ(tarven({"--batch"}, "SM7ABC x\n").out, "SM7ABC x: refused: " + kWrongArea + "\n");
+    EXPECT_EQ(lines_of(tarven({"--batch", "--format=tsv"}, "SM7ABC x\n").out).at(1),
+              "SM7ABC\tx\trefused\t\t\tSweden\tPlease insert the 1 letter code (F, G, H, K, L, M):\t" + kWrongArea);
+    EXPECT_EQ(lines_of(tarven({"--format=tsv", "SM7ABC", "x"}).out).at(1),
+              "SM7ABC\tx\trefused\t\t\tSweden\tPlease insert the 1 letter code (F, G, H, K, L, M):\t" + kWrongArea);
+}
+
 TEST(Batch, JsonLinesAndTsv) {
     const std::string input = "dl1abc c\nx,y\nOH2ABC 100\n";
     const std::vector<std::string> json = lines_of(tarven({"-b", "--format=json"}, input).out);

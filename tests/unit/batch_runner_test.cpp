@@ -3,9 +3,11 @@
 // ends the run without waiting for ever.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/front_ends.h"
 #include "app/options.h"
@@ -58,6 +60,79 @@ std::string mixed_input(int lines) {
         input += '\n';
     }
     return input + "CU2ABC";
+}
+
+// A deterministic set of batch lines: calls of every member state and of
+// elsewhere, answers right and wrong, outcomes that differ only by country
+// (W1AW and HAAABC give the same message), blanks, tabs, quotes, commas,
+// backslashes, CR line ends, bytes that are not UTF-8, control characters,
+// and lines too long to take.
+std::vector<std::string> generated_lines(int count) {
+    static const char* const kCalls[] = {
+        "DL1ABC", "dk2xy", "DP0GVN", "F5ABC", "FG5ABC", "HW1ABC", "TO5ABC", "G3ABC", "M0XYZ", "2E0AAA", "GM4ABC",
+        "GW3ABC", "GI4ABC", "GB2ABC", "EI2ABC", "I1A^", "IK2ABC", "IZ8ABC", "IB1ABC", "EA4ABC", "CT1ABC", "CU2ABC",
+        "ON4ABC", "PA3ABC", "OZ1ABC", "OH2ABC", "SM7ABC", "ES1ABC", "YL2ABC", "LY2ABC", "OE1ABC", "HA5ABC",
+        "HAAABC", "S51ABC", "SV1ABC", "5B4ABC", "9H1ABC", "YO3ABC", "LZ1ABC", "SP5ABC", "OK1ABC", "OM3ABC",
+        "LX1ABC", "Y21ABC", "W1AW", "JA1ABC", "HB9ABC", "DL1ABC/P", "F5ABC/3", "a,b", "x\"y", "ab\\cd",
+        "DL1\xC3\xA4", "DL1\xE9", "SM7\xFF\xFE"};
+    static const char* const kAnswers[] = {
+        "c", "C", "j", "Z", "C01", "75", "100", "-40000", "41", "six", "RM", "rm", "XX", "x", "F", "49", "43",
+        "\"quoted\"", "a, b", "\xC3\xA9", "\xE9", "1 2", "&H10", "  padded  ", "tab\there", "back\\slash"};
+    std::uint64_t state = 0x5EED'1958'2004ULL;
+    auto below = [&state](std::size_t n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((state >> 33) % n);
+    };
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        std::string line;
+        switch (below(20)) {
+        case 0: line = below(2) ? "" : " \t "; break;
+        case 1: line = "# a comment, with \"quotes\""; break;
+        case 2: line = std::string(4097 + below(3000), 'D'); break;
+        case 3: line = "DL1\x01" "ABC c"; break;
+        case 4: line = std::string(256, 'F') + " 75"; break;
+        default:
+            line = below(4) == 0 ? "  " : "";
+            line += kCalls[below(std::size(kCalls))];
+            if (below(3) != 0) line += std::string(1 + below(2), below(2) ? ' ' : '\t') + kAnswers[below(std::size(kAnswers))];
+            if (below(8) == 0) line += below(2) ? "\r" : "  ";
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// What a batch of the one line gives, numbered as line `number` would be.
+std::string alone(const std::string& line, std::size_t number, Format format) {
+    std::string out = run_batch(line + "\n", format, {0, 512}).out;
+    if (format == Format::tsv) out.erase(0, out.find('\n') + 1);
+    const std::string first = "line 1: ";
+    if (const std::size_t at = out.find(first); at != std::string::npos)
+        out.replace(at, first.size(), "line " + std::to_string(number) + ": ");
+    return out;
+}
+
+// The batch judges each line as if it stood alone, whatever the format, the
+// number of workers and the size of their runs: nothing learnt from one
+// line may change the result of another.
+TEST(BatchThreads, EachLineGivesWhatItGivesAlone) {
+    const std::vector<std::string> lines = generated_lines(700);
+    std::string input;
+    for (const std::string& line : lines) input += line + "\n";
+    for (Format format : {Format::text, Format::tsv, Format::json}) {
+        std::string expected = format == Format::tsv ? "call\tanswer\tstatus\tregion\tname\tcountry\tquestion\tmessage\n" : "";
+        for (std::size_t i = 0; i < lines.size(); ++i) expected += alone(lines[i], i + 1, format);
+        for (const BatchSettings s : {BatchSettings{0, 512}, BatchSettings{0, 1}, BatchSettings{1, 3},
+                                      BatchSettings{2, 5}, BatchSettings{4, 2}, BatchSettings{4, 64}}) {
+            const BatchRun r = run_batch(input, format, s);
+            const std::string label = std::to_string(static_cast<int>(format)) + " format, " +
+                                      std::to_string(s.workers) + " workers, " + std::to_string(s.lines_per_job) +
+                                      " lines a run";
+            ASSERT_EQ(r.out, expected) << label;
+            EXPECT_EQ(r.status, 1) << label;  // some lines cannot be used
+        }
+    }
 }
 
 TEST(BatchThreads, GiveWhatOneThreadGivesInTheSameOrder) {

@@ -1,0 +1,375 @@
+// The resolver's decisions as text, TSV and JSON. JSON is written by
+// RapidJSON's streaming writer straight into the output; no document is
+// built.
+#include "app/result_format.h"
+
+#include <cstdint>
+#include <cstring>
+
+// Without RAPIDJSON_SSE2: its 16-byte scan calls a function for each byte
+// of a string's last 15, and the texts here are short; the plain loop is
+// faster on the benchmark.
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "text/text.h"
+
+namespace tarven {
+
+namespace {
+
+// True when no byte of `text` has its high bit set; eight bytes at a time.
+bool is_ascii(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::uint64_t any = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; p < end; ++p) any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+// What the user gave (a call, an answer) as UTF-8, bytes that are not UTF-8
+// as U+FFFD.
+void append_user(std::string& out, std::string_view text) {
+    if (is_ascii(text)) out.append(text);
+    else append_utf8_or_replacement(out, text);
+}
+
+// The program's own text (code page 850) as UTF-8.
+void append_shown(std::string& out, std::string_view cp850) { append_cp850_as_utf8(out, cp850); }
+
+std::string shown(std::string_view cp850) {
+    std::string text;
+    append_shown(text, cp850);
+    return text;
+}
+
+std::string user(std::string_view text) {
+    std::string utf8;
+    append_user(utf8, text);
+    return utf8;
+}
+
+// "1958-01-01".
+std::string_view date_text(const Date& d, char (&text)[11]) {
+    auto digits = [&text](int value, int at, int count) {
+        for (int i = at + count - 1; i >= at; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
+    };
+    digits(d.year, 0, 4);
+    text[4] = '-';
+    digits(d.month, 5, 2);
+    text[7] = '-';
+    digits(d.day, 8, 2);
+    return {text, 10};
+}
+
+// The call as a shell word, quoted where it holds more than letters, digits
+// and "/".
+std::string shell_word(std::string_view call) {
+    const bool plain = !call.empty() && call.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/") ==
+                                            std::string_view::npos;
+    if (plain) return std::string(call);
+    std::string quoted = "'";
+    for (char c : call) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// What a result says in one short phrase: the region, the question, or why
+// not; in code page 850.
+void append_detail(std::string& out, const Resolution& r) {
+    if (r.status == Status::placed) {
+        out += "ER ";
+        out += std::to_string(r.region);
+        out += ' ';
+        append_shown(out, region_name(r.region));
+        return;
+    }
+    if (r.status == Status::needs_answer && r.question) {
+        append_shown(out, trim_end_blanks(r.question->prompt));
+        return;
+    }
+    const std::string message = message_text(r.messages);
+    append_shown(out, message);
+    if (message.empty() && r.status == Status::refused) out += "the answer is not accepted";
+}
+
+// A TSV field of the user's bytes: tabs and line ends, which would break
+// the row, become blanks.
+void append_tsv_field(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    append_user(out, text);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+    }
+}
+
+// --- JSON -------------------------------------------------------------------
+
+// The fields of a resolution, in their order, onto a RapidJSON writer (one
+// line or indented). Every string handed to it is UTF-8.
+template <typename JsonWriter>
+class JsonFields {
+public:
+    explicit JsonFields(JsonWriter& w) : w_(w) {}
+
+    void user_string(std::string_view text) {
+        if (is_ascii(text)) return raw(text);
+        scratch_.clear();
+        append_utf8_or_replacement(scratch_, text);
+        raw(scratch_);
+    }
+    void shown_string(std::string_view cp850) {
+        if (is_ascii(cp850)) return raw(cp850);
+        scratch_.clear();
+        append_cp850_as_utf8(scratch_, cp850);
+        raw(scratch_);
+    }
+    void key(std::string_view name) { w_.Key(name.data(), static_cast<rapidjson::SizeType>(name.size())); }
+    void shown_lines(const Lines& lines) {
+        w_.StartArray();
+        for (std::string_view line : lines) shown_string(line);
+        w_.EndArray();
+    }
+
+    void head(std::string_view call, std::optional<std::string_view> answer) {
+        w_.StartObject();
+        key("call");
+        user_string(call);
+        key("answer");
+        if (answer) user_string(*answer);
+        else w_.Null();
+    }
+
+    void resolution(const Resolution& r) {
+        key("status");
+        raw(status_name(r.status));
+        const bool placed = r.status == Status::placed;
+        key("region");
+        if (placed) w_.Int(r.region);
+        else w_.Null();
+        key("name");
+        if (placed) shown_string(region_name(r.region));
+        else w_.Null();
+        key("country");
+        if (r.country.empty()) w_.Null();
+        else shown_string(r.country);
+        key("valid_from");
+        if (r.country.empty()) w_.Null();
+        else {
+            char date[11];
+            raw(date_text(r.valid_from, date));
+        }
+        key("validity");
+        shown_lines(r.validity);
+        key("notes");
+        shown_lines(r.notes);
+        key("question");
+        if (r.question) shown_string(r.question->prompt);
+        else w_.Null();
+        key("topic");
+        if (r.question) raw(topic_name(r.question->topic));
+        else w_.Null();
+        key("question_list");
+        w_.StartArray();
+        for (std::string_view line : r.question_list) shown_string(line);
+        w_.EndArray();
+        key("messages");
+        shown_lines(r.messages);
+        w_.EndObject();
+    }
+
+    void bad(std::string_view why) {
+        key("status");
+        raw("bad_input");
+        key("messages");
+        w_.StartArray();
+        raw(why);
+        w_.EndArray();
+        w_.EndObject();
+    }
+
+private:
+    // A string already UTF-8.
+    void raw(std::string_view utf8) { w_.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size())); }
+
+    JsonWriter& w_;
+    std::string scratch_;
+};
+
+using LineWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// A JSON line of a batch is made in a buffer of the thread's own, with a
+// writer kept from line to line, then added to the output.
+struct JsonLine {
+    rapidjson::StringBuffer buffer;
+    LineWriter writer{buffer};
+    JsonFields<LineWriter> fields{writer};
+
+    JsonFields<LineWriter>& start() {
+        buffer.Clear();
+        writer.Reset(buffer);
+        return fields;
+    }
+    void end(std::string& out) { out.append(buffer.GetString(), buffer.GetSize()); }
+};
+
+JsonLine& json_line() {
+    thread_local JsonLine line;
+    return line;
+}
+
+}  // namespace
+
+void append_result_line(std::string& out, Format format, std::string_view call,
+                        std::optional<std::string_view> answer, const Resolution& r) {
+    switch (format) {
+    case Format::json: {
+        JsonLine& line = json_line();
+        JsonFields<LineWriter>& json = line.start();
+        json.head(call, answer);
+        json.resolution(r);
+        line.end(out);
+        break;
+    }
+    case Format::tsv:
+        append_tsv_field(out, call);
+        out += '\t';
+        if (answer) append_tsv_field(out, *answer);
+        out += '\t';
+        out += status_name(r.status);
+        out += '\t';
+        if (r.status == Status::placed) {
+            out += std::to_string(r.region);
+            out += '\t';
+            append_shown(out, region_name(r.region));
+        } else {
+            out += '\t';
+        }
+        out += '\t';
+        append_shown(out, r.country);
+        out += '\t';
+        if (r.question) append_shown(out, trim_end_blanks(r.question->prompt));
+        out += '\t';
+        if (r.status != Status::placed && r.status != Status::needs_answer) {
+            const std::size_t start = out.size();
+            append_detail(out, r);
+            for (std::size_t i = start; i < out.size(); ++i) {
+                if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+            }
+        }
+        break;
+    case Format::text:
+        append_user(out, call);
+        if (answer) {
+            out += ' ';
+            append_user(out, *answer);
+        }
+        out += ": ";
+        if (r.status != Status::placed) {
+            out += status_name(r.status);
+            out += ": ";
+        }
+        append_detail(out, r);
+        break;
+    }
+    out += '\n';
+}
+
+void append_bad_line(std::string& out, Format format, std::string_view call, std::optional<std::string_view> answer,
+                     std::string_view why) {
+    switch (format) {
+    case Format::json: {
+        JsonLine& line = json_line();
+        JsonFields<LineWriter>& json = line.start();
+        json.head(call, answer);
+        json.bad(why);
+        line.end(out);
+        break;
+    }
+    case Format::tsv:
+        append_tsv_field(out, call);
+        out += '\t';
+        if (answer) append_tsv_field(out, *answer);
+        out += "\tbad_input\t\t\t\t\t";
+        out += why;
+        break;
+    case Format::text:
+        if (call.empty()) out += '-';
+        else append_user(out, call);
+        if (answer) {
+            out += ' ';
+            append_user(out, *answer);
+        }
+        out += ": bad_input: ";
+        out += why;
+        break;
+    }
+    out += '\n';
+}
+
+namespace {
+
+// The full answer to one call, as the screens would word it.
+std::string text_report(const Resolution& r, std::optional<std::string_view> answer) {
+    std::string out = "Callsign: " + user(r.call) + "\n";
+    auto line = [&out](std::string_view text) {
+        append_shown(out, trim_end_blanks(text));
+        out += '\n';
+    };
+    for (std::string_view note : r.notes) line(note);
+    for (std::string_view validity : r.validity) line(validity);
+    switch (r.status) {
+    case Status::placed: line("ER " + std::to_string(r.region) + " " + std::string(region_name(r.region))); break;
+    case Status::needs_answer:
+        for (std::string_view item : r.question_list) line(item);
+        line(r.question->prompt);
+        out += "Give the answer after the call: tarven " + shell_word(user(r.call)) + " ANSWER\n";
+        break;
+    case Status::refused:
+        if (r.question) {
+            for (std::string_view item : r.question_list) line(item);
+            out += shown(r.question->prompt) + user(answer.value_or("")) + "\n";
+        }
+        if (r.messages.empty()) line("The answer is not accepted.");
+        for (std::string_view message : r.messages) line(message);
+        break;
+    case Status::not_eu:
+    case Status::bad_callsign:
+    case Status::cannot_place:
+        for (std::string_view message : r.messages) line(message);
+        break;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string resolution_report(Format format, const Resolution& r, std::optional<std::string_view> answer) {
+    std::string out;
+    switch (format) {
+    case Format::json: {
+        rapidjson::StringBuffer buffer;
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent(' ', 2);
+        JsonFields<rapidjson::PrettyWriter<rapidjson::StringBuffer>> json(writer);
+        json.head(r.call, answer);
+        json.resolution(r);
+        out.assign(buffer.GetString(), buffer.GetSize());
+        out += '\n';
+        break;
+    }
+    case Format::tsv:
+        out = kTsvHeader;
+        append_result_line(out, Format::tsv, r.call, answer, r);
+        break;
+    case Format::text: out = text_report(r, answer); break;
+    }
+    return out;
+}
+
+}  // namespace tarven

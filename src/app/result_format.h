@@ -1,0 +1,32 @@
+// A resolution as the command-line front ends write it: a line of text, a
+// row of tab-separated fields or a JSON object. Everything written is UTF-8:
+// the program's own texts are converted from code page 850, and the bytes
+// of a call or an answer that are not UTF-8 are written as U+FFFD.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/options.h"
+#include "rules/rules.h"
+
+namespace tarven {
+
+constexpr std::string_view kTsvHeader = "call\tanswer\tstatus\tregion\tname\tcountry\tquestion\tmessage\n";
+
+// A batch line's result onto `out`, ending in a line end: "CALL [ANSWER]:
+// what was decided" as text, a TSV row, or a JSON object on one line.
+void append_result_line(std::string& out, Format format, std::string_view call,
+                        std::optional<std::string_view> answer, const Resolution& r);
+
+// A batch line that cannot be used: status bad_input and why, with the call
+// and the answer as far as they were read.
+void append_bad_line(std::string& out, Format format, std::string_view call, std::optional<std::string_view> answer,
+                     std::string_view why);
+
+// All that `tarven CALL [ANSWER]` writes: the screens' wording as text, a
+// TSV header and its row, or an indented JSON object.
+std::string resolution_report(Format format, const Resolution& r, std::optional<std::string_view> answer);
+
+}  // namespace tarven
