@@ -285,9 +285,11 @@ thead th{border-bottom:2px solid var(--ink)}
 .num{text-align:right;font-variant-numeric:tabular-nums}
 .swatch{display:inline-block;width:.9em;height:.9em;margin-right:.4em;vertical-align:-.1em;border:1px solid #000;border-radius:2px}
 .missing-list{font-size:.9rem}
+.states tbody th{white-space:nowrap}
 td.confirmed,td.worked,td.missing{text-align:center}
 td.missing{color:var(--muted)}
 .none{color:var(--muted)}
+.narrow-only{display:none}
 .visually-hidden{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
 details{margin:1rem 0}
 summary{cursor:pointer}
@@ -296,6 +298,7 @@ footer{color:var(--muted);font-size:.85rem;margin-top:2rem}
   body{font-size:15px}
   main{padding:.75rem}
   th,td{padding:.25rem .3rem}
+  .narrow-only{display:inline}
   /* The missing regions on a line of their own below each member state. */
   .states tr{display:grid;grid-template-columns:minmax(0,1fr) 3.8rem 5rem 4.2rem;column-gap:.3rem;border-bottom:1px solid var(--rule)}
   .states thead tr{border-bottom:2px solid var(--ink)}
@@ -515,7 +518,8 @@ std::string render_award_html(const AwardPage& page) {
     out += "<figure class=\"map\">\n" + tile_map(page, false);
     out += "<figcaption>One tile per region, grouped by member state: filled with the country's colour and ticked "
            "when confirmed, outlined with a dot when worked, grey when not worked. Hover over a tile for the "
-           "region's name; the list below says the same in words.</figcaption>\n</figure>\n";
+           "region's name; the list below says the same in words.<span class=\"narrow-only\"> Scroll the map sideways "
+           "for the east.</span></figcaption>\n</figure>\n";
 
     append_member_states(out, page);
     if (page.breakdown) append_breakdown(out, *page.breakdown);
