@@ -273,6 +273,25 @@ TEST(BrowserTest, ThePageOfALogShowsWhatItsReportSays) {
         fs::copy_file(svg, fs::path(pictures) / "award.svg", fs::copy_options::overwrite_existing);
 }
 
+// Every section, and texts that need escaping or are not UTF-8: still no
+// error for tidy.
+TEST(BrowserTest, TidyFindsNoErrorInAPageWithEverySection) {
+    AwardPage page;
+    for (RegionNumber n = 1; n <= kRegionCount; ++n)
+        page.regions[static_cast<std::size_t>(n)] = static_cast<RegionState>(n % 3);
+    page.member_states = member_state_rows(page, true);
+    const std::string odd = "<i>\"Q&A\"</i> 'x' \xFF\x01";
+    page.source = odd;
+    page.qsl_requests = {{136, odd, "2024-03-12", "20m", "CW"}};
+    page.open_questions = {{"United Kingdom", odd, 2, {odd, "G4XYZ"}, true}};
+    page.breakdown = Breakdown{"band", {"40m", odd}, {{136, {RegionState::worked, RegionState::confirmed}}}};
+    TempFolder folder;
+    const fs::path html = folder.write("every-section.html", render_award_html(page));
+    const CommandResult tidy = run_command({"tidy", "-q", "-e", html.string()});
+    ASSERT_TRUE(tidy.started);
+    EXPECT_LT(tidy.status, 2) << tidy.err;
+}
+
 // ---- The README's pictures of the terminal ---------------------------------
 
 // Each picture in a frame of its own, loaded as an SVG file as an <img>
