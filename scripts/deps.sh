@@ -17,8 +17,10 @@ for task in "$@"; do
     case "$task" in
     # The terminal emulator and the test framework; groff checks the manual;
     # the package tests make and install the package, read its binary with
-    # readelf (binutils) and check it with lintian.
-    --tests) packages="$packages libvterm-dev libgtest-dev groff-base binutils lintian $package_tools" ;;
+    # readelf (binutils) and check it with lintian; the browser tests load
+    # the award page and the README's pictures in headless Chromium (with
+    # the DejaVu fonts) and check the page with tidy.
+    --tests) packages="$packages libvterm-dev libgtest-dev groff-base binutils lintian $package_tools chromium tidy fonts-dejavu-core" ;;
     --package) packages="$packages $package_tools" ;;
     --fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     --bench) packages="$packages valgrind" ;;

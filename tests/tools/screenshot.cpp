@@ -174,7 +174,7 @@ std::string render_svg(const Terminal& t) {
                       " " + std::to_string(height) + "\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" rx=\"6\" fill=\"#000000\"/>\n";
     svg += "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"" +
-           std::to_string(kFontSize) + "\" xml:space=\"preserve\">\n";
+           std::to_string(kFontSize) + "\">\n";
     const int x0 = kCellWidth;
     const int y0 = kCellHeight / 2;
     for (int r = 0; r < kRows; ++r) {
@@ -198,7 +198,9 @@ std::string render_svg(const Terminal& t) {
             }
             for (end = c; end <= last; ++end) run += cell_at(t, r, end).text;
             const int length = last - c + 1;
-            svg += "<text x=\"" + std::to_string(x0 + c * kCellWidth) + "\" y=\"" +
+            // xml:space on each <text>: browsers do not take it from the group
+            // around, and would collapse the run's inner blanks.
+            svg += "<text xml:space=\"preserve\" x=\"" + std::to_string(x0 + c * kCellWidth) + "\" y=\"" +
                    std::to_string(y0 + r * kCellHeight + kFontSize - 1) + "\" fill=\"" + first.colour +
                    "\" textLength=\"" + std::to_string(length * kCellWidth) +
                    "\" lengthAdjust=\"spacingAndGlyphs\">" + xml_escape(run) + "</text>\n";

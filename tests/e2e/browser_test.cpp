@@ -1,0 +1,386 @@
+// The award page and the README's pictures in a real browser: headless
+// Chromium loads them, and the test reads back what it made of them (the
+// DOM, the positions of the characters, screenshots).
+//
+// With TARVEN_PICTURES_DIR set (make screenshots does), the page's
+// screenshots and its picture are also written there for the README.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/award_tiles.h"
+#include "e2e/run_command.h"
+#include "log/award_page.h"
+#include "regions/regions.h"
+
+namespace tarven::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path kSource = TARVEN_SOURCE_DIR;
+// A hung browser fails the test instead of hanging it.
+constexpr std::chrono::seconds kBrowserTimeout{30};
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string name = (fs::temp_directory_path() / "tarven-browser-XXXXXX").string();
+        path_ = ::mkdtemp(name.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path write(const std::string& name, const std::string& text) const {
+        const fs::path p = path_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Headless Chromium with a profile of its own in `folder`.
+CommandResult chromium(const TempFolder& folder, std::vector<std::string> args) {
+    std::vector<std::string> argv = {"chromium",
+                                     "--headless",
+                                     "--no-sandbox",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--hide-scrollbars",
+                                     "--user-data-dir=" + (folder.path() / "profile").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    CommandOptions options;
+    options.timeout = kBrowserTimeout;
+    options.env = {"HOME=" + folder.path().string()};
+    return run_command(argv, options);
+}
+
+std::string file_url(const fs::path& path) { return "file://" + fs::absolute(path).string(); }
+
+// The width and height in a PNG's header; 0, 0 when it is none.
+std::pair<unsigned, unsigned> png_size(const std::string& png) {
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        unsigned v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+// ---- The page of a log, from what the program reports about it ------------
+
+struct AdifRecord {
+    std::map<std::string, std::string> fields;  // names in capitals
+};
+
+std::vector<AdifRecord> read_adif(const std::string& text) {
+    std::vector<AdifRecord> records;
+    AdifRecord current;
+    bool in_header = text.find("<EOH>") != std::string::npos || text.find("<eoh>") != std::string::npos;
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        const std::size_t close = text.find('>', at);
+        if (close == std::string::npos) break;
+        std::string tag = text.substr(at + 1, close - at - 1);
+        for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (tag == "EOH") {
+            in_header = false;
+            continue;
+        }
+        if (tag == "EOR") {
+            records.push_back(std::move(current));
+            current = {};
+            continue;
+        }
+        const std::size_t colon = tag.find(':');
+        if (colon == std::string::npos) continue;
+        const std::size_t length = std::stoul(tag.substr(colon + 1));
+        if (!in_header) current.fields[tag.substr(0, colon)] = text.substr(close + 1, length);
+        at = close + length;
+    }
+    return records;
+}
+
+std::string dashed_date(const std::string& adif) {
+    return adif.size() == 8 ? adif.substr(0, 4) + "-" + adif.substr(4, 2) + "-" + adif.substr(6, 2) : adif;
+}
+
+struct LogPage {
+    Json report;  // tarven --report --format=json
+    AwardPage page;
+};
+
+// The page as the program's own outputs describe the log: the report for
+// the tiles, the counts and the member states; the annotated log for a
+// contact in each region to ask a QSL for; the call's own answer for the
+// country that asks a question.
+LogPage page_of(const fs::path& log) {
+    LogPage out;
+    const CommandResult report = run_command({TARVEN_BINARY, "--report", "--format=json", log.string()});
+    EXPECT_EQ(report.status, 0) << report.err;
+    out.report = Json::parse(report.out);
+    AwardPage& page = out.page;
+    page.source = log.filename().string();
+    for (const Json& r : out.report["regions"]) {
+        page.regions[r["region"].get<std::size_t>()] =
+            r["confirmed"].get<bool>() ? RegionState::confirmed : RegionState::worked;
+    }
+    const Json& records = out.report["records"];
+    page.records = {records["read"], records["counted"], records["not_placed"], records["before_validity"],
+                    records["malformed"]};
+    for (const Json& c : out.report["countries"]) {
+        MemberStateRow row;
+        row.name = c["country"];
+        for (const CountryBlock& block : country_blocks()) {
+            if (block.name == row.name) row.colour = block.colour;
+        }
+        row.worked = c["worked"];
+        row.confirmed = c["confirmed"];
+        row.regions = c["regions"];
+        for (const Json& n : c["missing"]) row.missing.push_back(n.get<RegionNumber>());
+        page.member_states.push_back(std::move(row));
+    }
+    for (const Json& g : out.report["not_placed"]) {
+        if (g["status"] != "needs_answer") continue;
+        OpenQuestion q;
+        q.question = g["reason"];
+        q.contacts = g["count"];
+        for (const Json& call : g["calls"]) q.calls.push_back(call);
+        q.more_calls = q.contacts > q.calls.size();
+        if (!q.calls.empty()) {
+            const CommandResult one = run_command({TARVEN_BINARY, "--format=json", q.calls.front()});
+            q.country = Json::parse(one.out).value("country", "");
+        }
+        page.open_questions.push_back(std::move(q));
+    }
+    const CommandResult annotated = run_command({TARVEN_BINARY, "--annotate", log.string()});
+    EXPECT_EQ(annotated.status, 0) << annotated.err;
+    std::map<long, bool> asked;
+    for (const AdifRecord& r : read_adif(annotated.out)) {
+        const auto region = r.fields.find("APP_TARVEN_ER");
+        if (region == r.fields.end()) continue;
+        const long n = std::stol(region->second);
+        if (page.regions[static_cast<std::size_t>(n)] != RegionState::worked || asked[n]) continue;
+        asked[n] = true;
+        auto field = [&](const char* name) {
+            const auto f = r.fields.find(name);
+            return f == r.fields.end() ? std::string() : f->second;
+        };
+        page.qsl_requests.push_back(
+            {static_cast<RegionNumber>(n), field("CALL"), dashed_date(field("QSO_DATE")), field("BAND"), field("MODE")});
+    }
+    return out;
+}
+
+std::string country_class(std::string_view name) {
+    std::string out;
+    for (char c : name) out += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The tiles a browser made of the markup equal the report of the log.
+void expect_tiles_as_reported(const std::vector<TileSeen>& tiles, const Json& report) {
+    std::map<int, const Json*> reported;
+    for (const Json& r : report["regions"]) reported[r["region"].get<int>()] = &r;
+    ASSERT_EQ(tiles.size(), static_cast<std::size_t>(kRegionCount));
+    std::map<int, int> seen;
+    for (const TileSeen& t : tiles) {
+        const int n = std::stoi(t.number);
+        ++seen[n];
+        const auto r = reported.find(n);
+        const std::string state = r == reported.end()          ? "missing"
+                                  : (*r->second)["confirmed"] ? "confirmed"
+                                                              : "worked";
+        EXPECT_EQ(t.state, state) << n;
+        EXPECT_EQ(t.colour, block_colour(static_cast<RegionNumber>(n))) << n;
+        if (r != reported.end()) {
+            EXPECT_EQ(t.country, country_class((*r->second)["country"].get<std::string>())) << n;
+            EXPECT_NE(t.title.find((*r->second)["name"].get<std::string>()), std::string::npos) << t.title;
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kRegionCount));
+    for (const auto& [n, times] : seen) EXPECT_EQ(times, 1) << n;
+}
+
+TEST(BrowserTest, ThePageOfALogShowsWhatItsReportSays) {
+    TempFolder folder;
+    const LogPage log = page_of(kSource / "doc" / "example.adi");
+    ASSERT_FALSE(log.page.qsl_requests.empty());
+    ASSERT_FALSE(log.page.open_questions.empty());
+    const fs::path html = folder.write("award.html", render_award_html(log.page));
+    const fs::path svg = folder.write("award.svg", render_award_svg(log.page));
+
+    // Debian's tidy finds no error in the page (exit status 2 is errors).
+    const CommandResult tidy = run_command({"tidy", "-q", "-e", html.string()});
+    ASSERT_TRUE(tidy.started);
+    EXPECT_LT(tidy.status, 2) << tidy.err;
+
+    const CommandResult dom = chromium(folder, {"--dump-dom", file_url(html)});
+    ASSERT_EQ(dom.status, 0) << dom.err;
+    expect_tiles_as_reported(region_tiles_in(dom.out), log.report);
+    // The tables as the browser built them: a row for each member state the
+    // report names, and the question with its country.
+    for (const Json& c : log.report["countries"])
+        EXPECT_NE(dom.out.find("</span>" + c["country"].get<std::string>() + "</th>"), std::string::npos)
+            << c["country"];
+    EXPECT_NE(dom.out.find("<th scope=\"row\">United Kingdom</th><td>Please insert the number of the County:"),
+              std::string::npos);
+    EXPECT_NE(dom.out.find("<th scope=\"row\">177 Ionian Islands</th><td>SV8ABC</td><td>2024-04-02</td>"),
+              std::string::npos);
+
+    // The picture alone is well-formed SVG with the same tiles.
+    const CommandResult picture = chromium(folder, {"--dump-dom", file_url(svg)});
+    ASSERT_EQ(picture.status, 0) << picture.err;
+    EXPECT_EQ(picture.out.find("parsererror"), std::string::npos) << picture.out.substr(0, 2000);
+    expect_tiles_as_reported(region_tiles_in(picture.out), log.report);
+
+    // Screenshots at a desktop's and at a phone's width.
+    const std::pair<const char*, std::pair<unsigned, unsigned>> shots[] = {{"award.png", {1100, 1500}},
+                                                                          {"award-phone.png", {390, 1500}}};
+    const char* pictures = std::getenv("TARVEN_PICTURES_DIR");
+    for (const auto& [name, size] : shots) {
+        const fs::path png = folder.path() / name;
+        const CommandResult shot =
+            chromium(folder, {"--screenshot=" + png.string(),
+                              "--window-size=" + std::to_string(size.first) + "," + std::to_string(size.second),
+                              file_url(html)});
+        ASSERT_EQ(shot.status, 0) << shot.err;
+        EXPECT_EQ(png_size(read_file(png)), size) << name;
+        if (pictures != nullptr && *pictures != '\0') fs::copy_file(png, fs::path(pictures) / name, fs::copy_options::overwrite_existing);
+    }
+    if (pictures != nullptr && *pictures != '\0')
+        fs::copy_file(svg, fs::path(pictures) / "award.svg", fs::copy_options::overwrite_existing);
+}
+
+// Every section, and texts that need escaping or are not UTF-8: still no
+// error for tidy.
+TEST(BrowserTest, TidyFindsNoErrorInAPageWithEverySection) {
+    AwardPage page;
+    for (RegionNumber n = 1; n <= kRegionCount; ++n)
+        page.regions[static_cast<std::size_t>(n)] = static_cast<RegionState>(n % 3);
+    page.member_states = member_state_rows(page, true);
+    const std::string odd = "<i>\"Q&A\"</i> 'x' \xFF\x01";
+    page.source = odd;
+    page.qsl_requests = {{136, odd, "2024-03-12", "20m", "CW"}};
+    page.open_questions = {{"United Kingdom", odd, 2, {odd, "G4XYZ"}, true}};
+    page.breakdown = Breakdown{"band", {"40m", odd}, {{136, {RegionState::worked, RegionState::confirmed}}}};
+    TempFolder folder;
+    const fs::path html = folder.write("every-section.html", render_award_html(page));
+    const CommandResult tidy = run_command({"tidy", "-q", "-e", html.string()});
+    ASSERT_TRUE(tidy.started);
+    EXPECT_LT(tidy.status, 2) << tidy.err;
+}
+
+// ---- The README's pictures of the terminal ---------------------------------
+
+// Each picture in a frame of its own, loaded as an SVG file as an <img>
+// would; the script writes where the browser put each character.
+constexpr const char* kMeasureScript = R"(
+window.addEventListener('load', () => {
+  const out = [];
+  for (const frame of document.querySelectorAll('iframe')) {
+    const doc = frame.contentDocument;
+    const picture = {file: frame.dataset.file, texts: []};
+    if (!doc || !doc.documentElement || doc.documentElement.localName !== 'svg') {
+      picture.error = 'not loaded as SVG';
+    } else {
+      for (const t of doc.querySelectorAll('text')) {
+        const xs = [];
+        for (let i = 0; i < t.getNumberOfChars(); ++i) xs.push(t.getStartPositionOfChar(i).x);
+        picture.texts.push({x: Number(t.getAttribute('x')), width: Number(t.getAttribute('textLength')),
+                            text: t.textContent, xs});
+      }
+    }
+    out.push(picture);
+  }
+  document.getElementById('result').textContent = JSON.stringify(out);
+});
+)";
+
+// UTF-16 units, as a browser counts the characters of a text.
+std::size_t utf16_length(const std::string& utf8) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if ((b & 0xC0) != 0x80) n += b >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+TEST(BrowserTest, TerminalPicturesKeepTheTerminalsColumns) {
+    constexpr double kCellWidth = 10;  // tests/tools/screenshot.cpp
+    constexpr double kLeft = 10;       // the margin before the first column
+    std::vector<fs::path> pictures;
+    for (const fs::directory_entry& e : fs::directory_iterator(kSource / "doc")) {
+        if (e.path().extension() == ".svg" && read_file(e.path()).find("monospace") != std::string::npos)
+            pictures.push_back(e.path());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_GE(pictures.size(), 4u);  // the menu, a search, the list, the report
+
+    TempFolder folder;
+    std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>\n";
+    for (const fs::path& p : pictures) {
+        page += "<iframe width=\"840\" height=\"540\" data-file=\"" + p.filename().string() + "\" src=\"" +
+                file_url(p) + "\"></iframe>\n";
+    }
+    page += "<pre id=\"result\"></pre>\n<script>" + std::string(kMeasureScript) + "</script></body></html>\n";
+    const fs::path html = folder.write("measure.html", page);
+    const CommandResult dom = chromium(folder, {"--allow-file-access-from-files", "--dump-dom", file_url(html)});
+    ASSERT_EQ(dom.status, 0) << dom.err;
+    const std::size_t start = dom.out.find("<pre id=\"result\">");
+    const std::size_t end = dom.out.find("</pre>", start);
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const Json measured =
+        Json::parse(unescape_markup(std::string_view(dom.out).substr(start + 17, end - start - 17)));
+    ASSERT_EQ(measured.size(), pictures.size()) << dom.out.substr(start, 500);
+
+    for (const Json& picture : measured) {
+        const std::string file = picture["file"];
+        SCOPED_TRACE(file);
+        ASSERT_FALSE(picture.contains("error")) << picture["error"];
+        ASSERT_FALSE(picture["texts"].empty());
+        for (const Json& t : picture["texts"]) {
+            const std::string text = t["text"];
+            const double x = t["x"];
+            const std::size_t cells = utf16_length(text);
+            // Each text starts at a column and spans one cell a character.
+            const double column = (x - kLeft) / kCellWidth;
+            EXPECT_DOUBLE_EQ(column, std::floor(column)) << text;
+            EXPECT_DOUBLE_EQ(t["width"].get<double>(), kCellWidth * static_cast<double>(cells)) << text;
+            // Every character, blanks included, where the terminal has it: a
+            // collapsed run of blanks leaves fewer characters, stretched.
+            const Json& xs = t["xs"];
+            ASSERT_EQ(xs.size(), cells) << "'" << text << "' at column " << column;
+            for (std::size_t i = 0; i < cells; ++i) {
+                EXPECT_NEAR(xs[i].get<double>(), x + kCellWidth * static_cast<double>(i), 1.0)
+                    << "'" << text << "' character " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarven::test
