@@ -586,6 +586,109 @@ TEST(LithuaniaRule, EachPostalRangeGivesItsRegionAndFortyThreeIsDeclined) {
 
 }  // namespace baltic
 
+// --- Denmark, Finland and Sweden ---
+namespace nordic {
+
+constexpr const char* kWrongLetter = " The letter you inserted is not concerning the call-area #7, please check.";
+const Decision kCallWrong = declined(" This call seems to be wrong, please check.");
+
+struct ZipCase {
+    int zip;
+    RegionNumber region;
+};
+
+struct CallCase {
+    const char* call;
+    RegionNumber region;
+};
+
+TEST(DenmarkRule, BornholmIsTestedBeforeTheRangeThatHoldsItAndOtherNumbersAreRefused) {
+    constexpr ZipCase kCases[] = {
+        {37, 83},                                // Bornholm
+        {10, 82}, {36, 82}, {38, 82}, {59, 82},  // Sjaelland-Lolland-Falster-Fyn
+        {60, 84}, {99, 84},                      // Jylland
+    };
+    std::vector<TableEntry> table;
+    for (const auto& [zip, region] : kCases) table.push_back({"OZ1ABC", std::to_string(zip), placed(region)});
+    for (const char* zip : {"9", "100", "-5", "0", "", "-32768", "32767"}) {
+        table.push_back({"OZ1ABC", zip, refused("Wrong Zip, try again.", Retry::opening)});
+    }
+    expect_table(RuleId::denmark, table);
+}
+
+TEST(FinlandRule, IslandsFromTheCallsignAndEachPostalRowAtBothBounds) {
+    constexpr CallCase kIslands[] = {
+        {"OJ0ABC", 131}, {"OJ2ABC/0", 131},  // Market Reef
+        {"OH0ABC", 130}, {"OF0ABC", 130}, {"OG0ABC", 130}, {"OI0ABC", 130}, {"OH2ABC/0", 130},  // Aland
+    };
+    constexpr ZipCase kCases[] = {
+        {0, 128},  {10, 128},  // Uusimaa
+        {11, 127}, {17, 127},  // Haame
+        {18, 126}, {19, 126},  // Savonselka
+        {20, 129}, {21, 129},  // Satakunta-Varsinais Suomi
+        {22, 130},             // Aland Islands
+        {23, 129}, {29, 129},
+        {30, 127}, {31, 127},
+        {32, 129},
+        {33, 127}, {37, 127},
+        {38, 129}, {39, 129},
+        {40, 124}, {44, 124},  // Suomenselka-Haameenselka
+        {45, 125}, {49, 125},  // Salpausselka
+        {50, 126}, {52, 126},
+        {53, 125}, {56, 125},
+        {57, 126}, {58, 126},
+        {59, 125},
+        {60, 124}, {69, 124},
+        {70, 123}, {75, 123},  // Karjala-Kuopio
+        {76, 126}, {77, 126},
+        {78, 123}, {83, 123},
+        {84, 122}, {93, 122},  // Oulu
+        {94, 121}, {99, 121},  // Lappi
+    };
+    std::vector<TableEntry> table;
+    for (const auto& [call, region] : kIslands) table.push_back({call, std::nullopt, placed(region)});
+    // Other calls are asked for the postal code.
+    for (const char* call : {"OJ1ABC", "OH2ABC", "OH0ABC/P", "OJ0ABC/1", "OH"}) {
+        table.push_back({call, std::nullopt, asks()});
+    }
+    for (const auto& [zip, region] : kCases) table.push_back({"OH2ABC", std::to_string(zip), placed(region)});
+    table.push_back({"OH2ABC", "", placed(128)});  // an empty answer counts as 0
+    for (const char* zip : {"100", "-1", "-32768", "32767"}) {
+        table.push_back({"OH2ABC", zip, refused("Wrong Zip, try again", Retry::opening)});  // no full stop
+    }
+    expect_table(RuleId::finland, table);
+}
+
+TEST(SwedenRule, CallAreasZeroToSixAndTheCountyLettersOfSeven) {
+    constexpr CallCase kCalls[] = {
+        {"SM0ABC", 120}, {"SA1ABC", 112}, {"SM2ABC", 113}, {"SM3ABC", 114},
+        {"SM4ABC", 115}, {"SM5ABC", 116}, {"SK6ABC", 117},
+        {"SM7ABC/0", 120},  // the suffix decides
+    };
+    std::vector<TableEntry> table;
+    for (const auto& [call, region] : kCalls) table.push_back({call, std::nullopt, placed(region)});
+    for (const char* call : {"SM8ABC", "SM9ABC", "SMAABC", "SM7ABC/P", "SM0ABC/8", "SM"}) {
+        table.push_back({call, std::nullopt, kCallWrong});
+    }
+    const Decision wrong_letter = refused(kWrongLetter, Retry::cleared_opening);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        for (const char typed : {letter, static_cast<char>(letter - 'A' + 'a')}) {
+            const std::string_view accepted_118 = "FGHK", accepted_119 = "LM";
+            const Decision expected = accepted_118.find(letter) != std::string_view::npos   ? placed(118)
+                                      : accepted_119.find(letter) != std::string_view::npos ? placed(119)
+                                                                                            : wrong_letter;
+            table.push_back({"SM0ABC/7", std::string(1, typed), expected});
+        }
+    }
+    table.push_back({"SM7ABC", "k", placed(118)});
+    table.push_back({"SM7ABC", "M", placed(119)});
+    // An answer that is not one letter.
+    for (const char* answer : {"FG", "", "7", "FF", "F1", "?"}) table.push_back({"SM7ABC", answer, wrong_letter});
+    expect_table(RuleId::sweden, table);
+}
+
+}  // namespace nordic
+
 // --- The rules whose screens still walk their tables ---
 
 TEST(RuleDecisions, CountyQuestions) {
@@ -609,33 +712,6 @@ TEST(RuleDecisions, CountyQuestions) {
         {"EI2ABC", "0", refused("The number must be from 1 to 26", Retry::prompt)},
     });
     EXPECT_EQ(question_of(RuleId::ireland, "EI2ABC").topic, Topic::county);
-}
-
-TEST(RuleDecisions, DenmarkFinlandAndSweden) {
-    expect_table(RuleId::denmark, {
-        {"OZ1ABC", "37", placed(83)},
-        {"OZ1ABC", "36", placed(82)},
-        {"OZ1ABC", "60", placed(84)},
-        {"OZ1ABC", "9", refused("Wrong Zip, try again.", Retry::opening)},
-    });
-    expect_table(RuleId::finland, {
-        {"OJ0ABC", std::nullopt, placed(131)},
-        {"OH0ABC", std::nullopt, placed(130)},
-        {"OH2ABC/0", std::nullopt, placed(130)},
-        {"OH2ABC", "", placed(128)},  // an empty answer is 0: Uusimaa
-        {"OH2ABC", "22", placed(130)},
-        {"OH2ABC", "100", refused("Wrong Zip, try again", Retry::opening)},
-    });
-    expect_table(RuleId::sweden, {
-        {"SM0ABC", std::nullopt, placed(120)},
-        {"SK6ABC", std::nullopt, placed(117)},
-        {"SM7ABC", "k", placed(118)},
-        {"SM7ABC", "M", placed(119)},
-        {"SM7ABC", "FG",
-         refused(" The letter you inserted is not concerning the call-area #7, please check.", Retry::cleared_opening)},
-        {"SM8ABC", std::nullopt, declined(" This call seems to be wrong, please check.")},
-        {"SM7ABC/P", std::nullopt, declined(" This call seems to be wrong, please check.")},
-    });
 }
 
 TEST(RuleDecisions, TheBalticStates) {
