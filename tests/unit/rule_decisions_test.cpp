@@ -689,6 +689,75 @@ TEST(SwedenRule, CallAreasZeroToSixAndTheCountyLettersOfSeven) {
 
 }  // namespace nordic
 
+// --- Austria, Hungary and Slovenia ---
+namespace austria_hungary_slovenia {
+
+struct AreaCase {
+    const char* call;
+    RegionNumber region;  // kNoRegion: not placed
+};
+
+constexpr AreaCase kAustrianCalls[] = {
+    {"OE1ABC", 160}, {"OE2ABC", 161}, {"OE3ABC", 162}, {"OE4ABC", 163}, {"OE5ABC", 164},
+    {"OE6ABC", 165}, {"OE7ABC", 166}, {"OE8ABC", 167}, {"OE9ABC", 168},
+    {"OEM5ABC", 164}, {"OEM1ABC", 160}, {"OEM9", 168}, {"OEM6ABC", 165},
+    {"OE9ABC/3", 162},  // a "/" digit is the call area
+    {"OE0ABC", kNoRegion}, {"OEM0ABC", kNoRegion}, {"OEAABC", kNoRegion},
+    {"OE", kNoRegion},      // no call area
+    {"OEM", kNoRegion},     // "M" and no fourth character
+    {"OEMMABC", kNoRegion}, // "M" replaced once only
+    {"OE1ABC/M", kNoRegion},  // "/M" is an "M" area too: the fourth, "A", decides
+};
+
+TEST(AustrianRule, PlacesByCallAreaOrDeclines) {
+    std::vector<TableEntry> table;
+    for (const AreaCase& c : kAustrianCalls) {
+        table.push_back({c.call, std::nullopt,
+                         c.region == kNoRegion ? declined("Sorry, I cannot manage this call.") : placed(c.region)});
+    }
+    expect_table(RuleId::austria, table);
+}
+
+constexpr AreaCase kHungarianCalls[] = {
+    {"HA0ABC", 223}, {"HA1ABC", 217}, {"HA2ABC", 218}, {"HA3ABC", 220}, {"HA4ABC", 218},
+    {"HA5ABC", 219}, {"HA6ABC", 222}, {"HA7ABC", 222}, {"HA8ABC", 221}, {"HA9ABC", 223},
+    {"HG9ABC", 223}, {"HG1ABC", 217}, {"HAM5ABC", 219}, {"HGM0", 223},
+    {"HA1ABC/8", 221},
+    {"HAAABC", kNoRegion}, {"HA", kNoRegion}, {"HAM", kNoRegion}, {"HAMXABC", kNoRegion},
+    {"HA1ABC/P", kNoRegion},
+};
+
+TEST(HungarianRule, PlacesByCallAreaOrRejectsAsNotEu) {
+    std::vector<TableEntry> table;
+    for (const AreaCase& c : kHungarianCalls) {
+        table.push_back({c.call, std::nullopt, c.region == kNoRegion ? declined("", Ending::not_eu) : placed(c.region)});
+    }
+    expect_table(RuleId::hungary, table);
+}
+
+struct DigitCase {
+    const char* typed;
+    RegionNumber region;  // kNoRegion: refused
+};
+
+constexpr DigitCase kSlovenianDigits[] = {
+    {"1", 225}, {"4", 225}, {"8", 225}, {"2", 226}, {"3", 226}, {"9", 226}, {"5", 224}, {"6", 224},
+    {"0", kNoRegion}, {"7", kNoRegion}, {"10", kNoRegion}, {"-1", kNoRegion},
+    {"-32768", kNoRegion}, {"32767", kNoRegion}, {"", kNoRegion},
+};
+
+TEST(SlovenianRule, PlacesByFirstDigitOrAsksAgain) {
+    std::vector<TableEntry> table;
+    for (const DigitCase& c : kSlovenianDigits) {
+        table.push_back({"S51ABC", c.typed,
+                         c.region == kNoRegion ? refused("This digit is wrong, please try again", Retry::opening)
+                                               : placed(c.region)});
+    }
+    expect_table(RuleId::slovenia, table);
+}
+
+}  // namespace austria_hungary_slovenia
+
 // --- The rules whose screens still walk their tables ---
 
 TEST(RuleDecisions, CountyQuestions) {
@@ -731,25 +800,6 @@ TEST(RuleDecisions, TheBalticStates) {
         {"LY2ABC", "", placed(188)},
         {"LY2ABC", "76", placed(187)},
         {"LY2ABC", "43", declined("Sorry, cannot recognize this ZIP Code")},
-    });
-}
-
-TEST(RuleDecisions, AustriaHungaryAndSlovenia) {
-    expect_table(RuleId::austria, {
-        {"OE1ABC", std::nullopt, placed(160)},
-        {"OEM5ABC", std::nullopt, placed(164)},
-        {"OEMMABC", std::nullopt, declined("Sorry, I cannot manage this call.")},  // replaced once only
-        {"OE0ABC", std::nullopt, declined("Sorry, I cannot manage this call.")},
-    });
-    expect_table(RuleId::hungary, {
-        {"HA5ABC", std::nullopt, placed(219)},
-        {"HAM5ABC", std::nullopt, placed(219)},
-        {"HAAABC", std::nullopt, declined("", Ending::not_eu)},
-    });
-    expect_table(RuleId::slovenia, {
-        {"S51ABC", "1", placed(225)},
-        {"S51ABC", "6", placed(224)},
-        {"S51ABC", "7", refused("This digit is wrong, please try again", Retry::opening)},
     });
 }
 
