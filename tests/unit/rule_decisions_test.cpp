@@ -758,6 +758,103 @@ TEST(SlovenianRule, PlacesByFirstDigitOrAsksAgain) {
 
 }  // namespace austria_hungary_slovenia
 
+// --- Greece, Cyprus, Malta, Romania and Bulgaria ---
+namespace south_east {
+
+struct CallCase {
+    const char* call;
+    RegionNumber region;  // kNoRegion: not placed
+};
+
+struct AnswerCase {
+    const char* typed;
+    RegionNumber region;  // kNoRegion: refused
+};
+
+// Greek calls placed from the callsign alone, without a question.
+constexpr CallCase kGreekCalls[] = {
+    {"SV1ABC", 169}, {"SV2ABC", 170}, {"SV3ABC", 172}, {"SV4ABC", 173}, {"SV5ABC", 174},
+    {"SV6ABC", 175}, {"SV7ABC", 176}, {"SV9ABC", 179},
+    {"SW1ABC", 169}, {"SX4ABC", 173}, {"SZ7ABC", 176},
+    {"SY2ABC", 171}, {"SY1ABC", 169}, {"SY2", 171},
+    {"SV2ABC/A", 171}, {"SZ2XY/A", 171},  // call area 2 signed /A: Mount Athos
+    {"SV8ABC/3", 172}, {"SY8ABC/2", 171}, {"SY2ABC/3", 172},
+};
+
+constexpr AnswerCase kIotaAnswers[] = {
+    {"52", 177}, {"49", 178}, {"67", 178}, {"72", 178}, {"75", 178}, {"113", 178},
+    {"51", kNoRegion}, {"53", kNoRegion}, {"48", kNoRegion}, {"50", kNoRegion},
+    {"66", kNoRegion}, {"68", kNoRegion}, {"73", kNoRegion}, {"74", kNoRegion},
+    {"76", kNoRegion}, {"112", kNoRegion}, {"114", kNoRegion}, {"-52", kNoRegion},
+    {"0", kNoRegion}, {"", kNoRegion},
+};
+
+TEST(GreekRule, MountAthosCallAreasAndTheIotaQuestion) {
+    std::vector<TableEntry> table;
+    for (const CallCase& c : kGreekCalls) table.push_back({c.call, std::nullopt, placed(c.region)});
+    // Area 8 and calls without a digit area are asked for the IOTA number.
+    for (const char* call : {"SV8ABC", "SV1ABC/A", "SV1ABC/8", "SV2ABC/P", "SVAABC", "SV", "SY8ABC", "SV0ABC/A"}) {
+        table.push_back({call, std::nullopt, asks()});
+    }
+    for (const char* call : {"SV0ABC", "SY0ABC", "SV2ABC/0"}) {
+        table.push_back({call, std::nullopt, declined("Sorry I cannot manage this call.")});
+    }
+    const Decision shoes = refused("What is this, guy? Is it the number of your shoes?", Retry::opening);
+    for (const AnswerCase& c : kIotaAnswers) {
+        table.push_back({"SV8ABC", c.typed, c.region == kNoRegion ? shoes : placed(c.region)});
+    }
+    expect_table(RuleId::greece, table);
+}
+
+TEST(CyprusAndMaltaRules, PlaceEveryCallAtOnce) {
+    expect_table(RuleId::cyprus, {
+        {"C41ABC", std::nullopt, placed(228)}, {"5B4AB", std::nullopt, placed(228)},
+        {"H2X", std::nullopt, placed(228)},    {"P3A/P", std::nullopt, placed(228)},
+        {"C4", std::nullopt, placed(228)},
+    });
+    expect_table(RuleId::malta, {
+        {"9H1ABC", std::nullopt, placed(227)}, {"9H", std::nullopt, placed(227)},
+        {"9H0Z/M", std::nullopt, placed(227)},
+    });
+}
+
+constexpr CallCase kRomanianCalls[] = {
+    {"YO2ABC", 229}, {"YO3ABC", 230}, {"YO4ABC", 231}, {"YO5ABC", 232}, {"YO6ABC", 233},
+    {"YO7ABC", 234}, {"YO8ABC", 235}, {"YO9ABC", 236},
+    {"YP2ABC", 229}, {"YQ9ABC", 236}, {"YR8ABC", 235}, {"YO1ABC/5", 232},
+    {"YO1ABC", kNoRegion}, {"YO0ABC", kNoRegion}, {"YOAABC", kNoRegion},
+    {"YO", kNoRegion}, {"YO3ABC/P", kNoRegion},
+};
+
+TEST(RomanianRule, PlacesByCallAreaOrCallsTheCallWrong) {
+    std::vector<TableEntry> table;
+    for (const CallCase& c : kRomanianCalls) {
+        table.push_back({c.call, std::nullopt,
+                         c.region == kNoRegion ? declined(" This call seems to be wrong, please check.")
+                                               : placed(c.region)});
+    }
+    expect_table(RuleId::romania, table);
+}
+
+constexpr AnswerCase kBulgarianCodes[] = {
+    {"1000", 237}, {"2999", 237}, {"3000", 240}, {"3999", 240}, {"4000", 238}, {"4999", 238},
+    {"5000", 241}, {"5999", 241}, {"6000", 238}, {"6999", 238}, {"7000", 242}, {"7999", 242},
+    {"8000", 239}, {"8999", 239}, {"9000", 242}, {"9999", 242},
+    {"999", kNoRegion}, {"10000", kNoRegion}, {"0", kNoRegion}, {"", kNoRegion},
+    {"-1000", kNoRegion}, {"32767", kNoRegion}, {"-32768", kNoRegion},
+};
+
+TEST(BulgarianRule, PlacesByPostalCodeOrAsksAgain) {
+    std::vector<TableEntry> table;
+    for (const AnswerCase& c : kBulgarianCodes) {
+        table.push_back({"LZ1ABC", c.typed,
+                         c.region == kNoRegion ? refused("Wrong ZIP, retry.", Retry::opening) : placed(c.region)});
+    }
+    expect_table(RuleId::bulgaria, table);
+}
+
+}  // namespace south_east
+
 // --- The rules whose screens still walk their tables ---
 
 TEST(RuleDecisions, CountyQuestions) {
@@ -800,33 +897,6 @@ TEST(RuleDecisions, TheBalticStates) {
         {"LY2ABC", "", placed(188)},
         {"LY2ABC", "76", placed(187)},
         {"LY2ABC", "43", declined("Sorry, cannot recognize this ZIP Code")},
-    });
-}
-
-TEST(RuleDecisions, GreeceCyprusMaltaRomaniaAndBulgaria) {
-    const Decision shoes = refused("What is this, guy? Is it the number of your shoes?", Retry::opening);
-    expect_table(RuleId::greece, {
-        {"SV1ABC", std::nullopt, placed(169)},
-        {"SY2ABC", std::nullopt, placed(171)},
-        {"SV2ABC/A", std::nullopt, placed(171)},
-        {"SV1ABC/A", std::nullopt, asks()},
-        {"SV8ABC/3", std::nullopt, placed(172)},
-        {"SV8ABC", "52", placed(177)},
-        {"SV8ABC", "113", placed(178)},
-        {"SV8ABC", "51", shoes},
-        {"SV0ABC", std::nullopt, declined("Sorry I cannot manage this call.")},
-    });
-    expect_table(RuleId::cyprus, {{"5B4ABC", std::nullopt, placed(228)}});
-    expect_table(RuleId::malta, {{"9H1ABC", std::nullopt, placed(227)}});
-    expect_table(RuleId::romania, {
-        {"YO3ABC", std::nullopt, placed(230)},
-        {"YR8ABC", std::nullopt, placed(235)},
-        {"YO1ABC", std::nullopt, declined(" This call seems to be wrong, please check.")},
-    });
-    expect_table(RuleId::bulgaria, {
-        {"LZ1ABC", "1000", placed(237)},
-        {"LZ1ABC", "9999", placed(242)},
-        {"LZ1ABC", "999", refused("Wrong ZIP, retry.", Retry::opening)},
     });
 }
 
