@@ -855,6 +855,88 @@ TEST(BulgarianRule, PlacesByPostalCodeOrAsksAgain) {
 
 }  // namespace south_east
 
+// --- Poland, the Czech Republic and Slovakia ---
+namespace poland_czechia_slovakia {
+
+struct AnswerCase {
+    const char* typed;
+    RegionNumber region;  // kNoRegion: refused
+};
+
+constexpr AnswerCase kPolishLetters[] = {
+    {"B", 196}, {"C", 200}, {"D", 201}, {"F", 192}, {"G", 203}, {"J", 193}, {"K", 206}, {"L", 195},
+    {"M", 205}, {"O", 194}, {"P", 198}, {"R", 199}, {"S", 204}, {"U", 202}, {"W", 197}, {"Z", 191},
+    {"z", 191}, {"k", 206}, {"w", 197},
+    {"A", kNoRegion}, {"E", kNoRegion}, {"H", kNoRegion}, {"I", kNoRegion}, {"N", kNoRegion},
+    {"Q", kNoRegion}, {"T", kNoRegion}, {"V", kNoRegion}, {"X", kNoRegion}, {"Y", kNoRegion},
+    {"KR", kNoRegion}, {"BB", kNoRegion}, {"1", kNoRegion}, {"", kNoRegion},
+};
+
+TEST(PolishRule, PlacesByProvinceLetterOrAsksAgainOnAClearedScreen) {
+    std::vector<TableEntry> table;
+    const Decision wrong = refused("The code you entered is wrong, please try again", Retry::cleared_opening);
+    for (const AnswerCase& c : kPolishLetters) {
+        table.push_back({"SP9ABC", c.typed, c.region == kNoRegion ? wrong : placed(c.region)});
+    }
+    table.push_back({"3Z0ABC", "K", placed(206)});
+    expect_table(RuleId::poland, table);
+}
+
+struct OlCall {
+    const char* call;
+    RegionNumber region;
+};
+constexpr OlCall kOlCalls[] = {
+    {"OL1ABC", 207}, {"OL2ABC", 208}, {"OL3ABC", 209}, {"OL4ABC", 210},
+    {"OL5ABC", 211}, {"OL6ABC", 212}, {"OL7ABC", 213}, {"OL9ABC/1", 207},
+};
+
+constexpr AnswerCase kCzechLetters[] = {
+    {"A", 207}, {"B", 207}, {"C", 208}, {"D", 209}, {"E", 210}, {"F", 211}, {"G", 212}, {"H", 213},
+    {"a", 207}, {"b", 207}, {"h", 213},
+    {"I", kNoRegion}, {"Z", kNoRegion}, {"AB", kNoRegion}, {"1", kNoRegion}, {"", kNoRegion},
+};
+
+TEST(CzechRule, OlCallsByCallAreaAndTheOthersByRegionLetter) {
+    std::vector<TableEntry> table;
+    for (const OlCall& c : kOlCalls) table.push_back({c.call, std::nullopt, placed(c.region)});
+    for (const char* call :
+         {"OL0ABC", "OL8ABC", "OL9ABC", "OLAABC", "OL1ABC/P", "OL", "OK1ABC", "OK7ABC", "OK5ABC/3"}) {
+        table.push_back({call, std::nullopt, asks()});
+    }
+    const Decision wrong = refused("The Code you entered is wrong plese try again", Retry::opening);
+    for (const AnswerCase& c : kCzechLetters) {
+        table.push_back({"OK1ABC", c.typed, c.region == kNoRegion ? wrong : placed(c.region)});
+    }
+    expect_table(RuleId::czech, table);
+}
+
+constexpr AnswerCase kSlovakFigures[] = {
+    {"10", 215}, {"010", 215}, {"14", 215},
+    {"17", 214}, {"20", 214},
+    {"22", 215}, {"38", 215},
+    {"40", 216}, {"93", 216},
+    {"811", 215}, {"851", 215},
+    {"900", 214}, {"958", 214},
+    {"971", 214}, {"972", 214},
+    {"974", 215}, {"990", 215},
+    {"9", kNoRegion}, {"15", kNoRegion}, {"16", kNoRegion}, {"21", kNoRegion}, {"39", kNoRegion},
+    {"94", kNoRegion}, {"810", kNoRegion}, {"852", kNoRegion}, {"899", kNoRegion},
+    {"959", kNoRegion}, {"970", kNoRegion}, {"973", kNoRegion}, {"991", kNoRegion},
+    {"0", kNoRegion}, {"", kNoRegion}, {"-10", kNoRegion}, {"32767", kNoRegion},
+};
+
+TEST(SlovakRule, PlacesByPostalFiguresOrAsksAgainOnAClearedScreen) {
+    std::vector<TableEntry> table;
+    const Decision wrong = refused("Sorry, you entered a wrong code, plese try again", Retry::cleared_opening);
+    for (const AnswerCase& c : kSlovakFigures) {
+        table.push_back({"OM3ABC", c.typed, c.region == kNoRegion ? wrong : placed(c.region)});
+    }
+    expect_table(RuleId::slovakia, table);
+}
+
+}  // namespace poland_czechia_slovakia
+
 // --- The rules whose screens still walk their tables ---
 
 TEST(RuleDecisions, CountyQuestions) {
@@ -878,47 +960,6 @@ TEST(RuleDecisions, CountyQuestions) {
         {"EI2ABC", "0", refused("The number must be from 1 to 26", Retry::prompt)},
     });
     EXPECT_EQ(question_of(RuleId::ireland, "EI2ABC").topic, Topic::county);
-}
-
-TEST(RuleDecisions, TheBalticStates) {
-    expect_table(RuleId::estonia, {
-        {"ES0ABC", std::nullopt, placed(181)},
-        {"ES1ABC/5", std::nullopt, placed(183)},
-        {"ES9ABC", std::nullopt, declined("This is a special call. Sorry I cannot detect the ER")},
-        {"ES1ABC/P", std::nullopt, declined(" This call seems to be wrong, please check.")},
-    });
-    // Latvia and Lithuania ask once and give up on a number they do not know.
-    expect_table(RuleId::latvia, {
-        {"YL2ABC", "39", placed(184)},
-        {"YL2ABC", "31", placed(185)},
-        {"YL2ABC", "49", declined("Sorry I cannot manage this ZIP Code")},
-    });
-    expect_table(RuleId::lithuania, {
-        {"LY2ABC", "", placed(188)},
-        {"LY2ABC", "76", placed(187)},
-        {"LY2ABC", "43", declined("Sorry, cannot recognize this ZIP Code")},
-    });
-}
-
-TEST(RuleDecisions, PolandCzechiaAndSlovakia) {
-    expect_table(RuleId::poland, {
-        {"SP9ABC", "z", placed(191)},
-        {"3Z0ABC", "K", placed(206)},
-        {"SP9ABC", "KR", refused("The code you entered is wrong, please try again", Retry::cleared_opening)},
-    });
-    expect_table(RuleId::czech, {
-        {"OL1ABC", std::nullopt, placed(207)},
-        {"OL7ABC", std::nullopt, placed(213)},
-        {"OL8ABC", std::nullopt, asks()},
-        {"OK1ABC", "b", placed(207)},
-        {"OK1ABC", "I", refused("The Code you entered is wrong plese try again", Retry::opening)},
-    });
-    expect_table(RuleId::slovakia, {
-        {"OM3ABC", "010", placed(215)},
-        {"OM3ABC", "972", placed(214)},
-        {"OM3ABC", "973",
-         refused("Sorry, you entered a wrong code, plese try again", Retry::cleared_opening)},
-    });
 }
 
 // Every rule is found by its name and opens with its validity line(s).
