@@ -937,30 +937,118 @@ TEST(SlovakRule, PlacesByPostalFiguresOrAsksAgainOnAClearedScreen) {
 
 }  // namespace poland_czechia_slovakia
 
-// --- The rules whose screens still walk their tables ---
+// --- England, Scotland, Wales and Ireland: the county questions ---
+namespace british_isles {
 
-TEST(RuleDecisions, CountyQuestions) {
-    expect_table(RuleId::england, {
-        {"G3ABC", std::nullopt, asks()},
-        {"G3ABC", "41", placed(136)},
-        {"G3ABC", "2.5", placed(136)},  // rounded to county 2 before the range test
-        {"G3ABC", "79", refused("The number must be from 1 to 78", Retry::prompt)},
-        {"G3ABC", "", refused("The number must be from 1 to 78", Retry::prompt)},
-    });
-    expect_table(RuleId::scotland, {
-        {"GM4ABC", "17", placed(143)},
-        {"GM4ABC", "23", refused("The number must be from 1 to 22", Retry::prompt)},
-    });
-    expect_table(RuleId::wales, {
-        {"GW4ABC", "26", placed(140)},
-        {"GW4ABC", "27", refused("The number must be from 1 to 26", Retry::prompt)},
-    });
-    expect_table(RuleId::ireland, {
-        {"EI2ABC", "6", placed(158)},
-        {"EI2ABC", "0", refused("The number must be from 1 to 26", Retry::prompt)},
-    });
-    EXPECT_EQ(question_of(RuleId::ireland, "EI2ABC").topic, Topic::county);
+// The region of each county, by county number (index 0 is county 1).
+const std::vector<RegionNumber> kEnglandRegions = {
+    137, 136, 136, 138, 139, 139, 139, 137, 133, 136,  // 1-10
+    137, 136, 135, 139, 137, 132, 138, 132, 134, 137,  // 11-20
+    137, 138, 132, 136, 137, 132, 136, 138, 136, 133,  // 21-30
+    133, 137, 136, 136, 133, 139, 133, 134, 134, 139,  // 31-40
+    136, 139, 132, 132, 135, 134, 132, 134, 139, 136,  // 41-50
+    137, 137, 136, 136, 133, 134, 133, 138, 136, 137,  // 51-60
+    136, 139, 138, 139, 132, 135, 132, 136, 136, 137,  // 61-70
+    132, 138, 138, 137, 136, 138, 138, 133,            // 71-78
+};
+const std::vector<RegionNumber> kScotlandRegions = {
+    144, 144, 144, 145, 145, 145, 146, 145, 145, 145,  // 1-10
+    145, 145, 144, 145, 145, 144, 143, 144, 146, 143,  // 11-20
+    144, 143,                                          // 21-22
+};
+const std::vector<RegionNumber> kWalesRegions = {
+    140, 142, 142, 142, 142, 141, 141, 140, 140, 140,  // 1-10
+    141, 140, 142, 142, 140, 142, 142, 142, 142, 141,  // 11-20
+    141, 142, 142, 142, 142, 140,                      // 21-26
+};
+const std::vector<RegionNumber> kIrelandRegions = {
+    158, 156, 159, 159, 156, 158, 157, 159, 158, 158,  // 1-10
+    158, 157, 159, 158, 158, 157, 158, 156, 158, 157,  // 11-20
+    157, 159, 159, 158, 158, 158,                      // 21-26
+};
+
+struct Country {
+    const char* name;
+    RuleId rule;
+    const char* call;
+    const CountyQuestion* question;
+    const std::vector<RegionNumber>* regions;
+    std::string range_message;
+};
+
+const Country kCountries[] = {
+    {"England", RuleId::england, "G3ABC", &kEnglandCounties, &kEnglandRegions, "The number must be from 1 to 78"},
+    {"Scotland", RuleId::scotland, "GM4ABC", &kScotlandCounties, &kScotlandRegions, "The number must be from 1 to 22"},
+    {"Wales", RuleId::wales, "GW4ABC", &kWalesCounties, &kWalesRegions, "The number must be from 1 to 26"},
+    {"Ireland", RuleId::ireland, "EI2ABC", &kIrelandCounties, &kIrelandRegions, "The number must be from 1 to 26"},
+};
+
+void PrintTo(const Country& c, std::ostream* os) { *os << c.name; }
+
+class CountyQuestionTest : public ::testing::TestWithParam<Country> {};
+
+INSTANTIATE_TEST_SUITE_P(Countries, CountyQuestionTest, ::testing::ValuesIn(kCountries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CountyQuestionTest, TableHoldsEveryCountyExactlyOnce) {
+    const Country& c = GetParam();
+    std::map<int, int> seen;
+    for (const CountyGroup& group : c.question->table) {
+        for (int county : group.counties) ++seen[county];
+    }
+    ASSERT_EQ(static_cast<int>(c.regions->size()), c.question->largest);
+    ASSERT_EQ(static_cast<int>(seen.size()), c.question->largest);
+    for (int n = 1; n <= c.question->largest; ++n) EXPECT_EQ(seen[n], 1) << "county " << n;
 }
+
+TEST_P(CountyQuestionTest, ListNumbersTheCountiesInOrder) {
+    const Country& c = GetParam();
+    std::string all;
+    for (std::string_view line : c.question->list) {
+        if (!all.empty()) all += ' ';
+        all += line;
+    }
+    // "1-Avon, 2-Bedfordshire, ...": one item per county, numbered 1..largest.
+    std::vector<std::string> items;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = all.find(", ", from);
+        items.push_back(all.substr(from, comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 2;
+    }
+    ASSERT_EQ(static_cast<int>(items.size()), c.question->largest);
+    for (int n = 1; n <= c.question->largest; ++n) {
+        const std::string& item = items[n - 1];
+        EXPECT_EQ(item.substr(0, item.find('-') + 1), std::to_string(n) + "-") << item;
+    }
+}
+
+// Every county gives its region, the bounds included; any other number is
+// refused with the range and asked again by the prompt alone.
+TEST_P(CountyQuestionTest, EveryCountyGivesItsRegionAndOtherNumbersAreRefused) {
+    const Country& c = GetParam();
+    const int largest = c.question->largest;
+    std::vector<TableEntry> table = {{c.call, std::nullopt, asks()}};
+    for (int n = 1; n <= largest; ++n) table.push_back({c.call, std::to_string(n), placed((*c.regions)[n - 1])});
+    for (const std::string& bad : {std::string("0"), std::string("-1"), std::to_string(largest + 1),
+                                   std::string(""), std::string("-32768"), std::string("32767")}) {
+        table.push_back({c.call, bad, refused(c.range_message, Retry::prompt)});
+    }
+    expect_table(c.rule, table);
+    EXPECT_EQ(question_of(c.rule, c.call).topic, Topic::county);
+}
+
+TEST(CountyQuestion, FractionalAnswerIsRoundedBeforeTheRangeTest) {
+    expect_table(RuleId::england, {{"G3ABC", "2.5", placed(136)}});
+}
+
+TEST(CountyQuestion, CountyTableIsOnlyConsultedInRange) {
+    EXPECT_EQ(county_region(kEnglandCounties, 41), 136);
+    EXPECT_FALSE(county_region(kEnglandCounties, 0).has_value());
+    EXPECT_FALSE(county_region(kIrelandCounties, 27).has_value());
+}
+
+}  // namespace british_isles
 
 // Every rule is found by its name and opens with its validity line(s).
 TEST(RuleDecisions, EveryRuleOpensWithItsValidityLines) {
