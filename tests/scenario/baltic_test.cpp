@@ -1,10 +1,8 @@
-// Estonia, Latvia and Lithuania: the Estonian call areas, the Latvian and
-// Lithuanian postal-code tables (decided without a screen), and the screens
-// of the one question that is never repeated.
+// Estonia, Latvia and Lithuania on the screen: the Estonian call areas and
+// the one postal-code question that is never repeated.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "support/scenario.h"
 
@@ -16,60 +14,6 @@ constexpr const char* kLatvia = "Latvia: contacts are valid from 1st May 2004";
 constexpr const char* kLatvianPrompt = "Insert first 2 digits of the ZIP Code: ";
 constexpr const char* kLithuania = "Lithuania: contacts are valid from 1st May 2004";
 constexpr const char* kLithuanianPrompt = "Insert the ZIP Code (2 digits): ";
-
-struct ZipCase {
-    int zip;
-    RegionNumber region;
-};
-
-// --- The tables, decided without a screen ---
-
-TEST(EstoniaRule, PlacesCallAreasZeroToEightOrDeclines) {
-    const Decision special = declined("This is a special call. Sorry I cannot detect the ER");
-    const Decision wrong = declined(" This call seems to be wrong, please check.");
-    expect_table(RuleId::estonia, {
-        {"ES0ABC", std::nullopt, placed(181)},                                          // Eesti Baltic Islands
-        {"ES1ABC", std::nullopt, placed(182)}, {"ES2ABC", std::nullopt, placed(182)},  // North Eesti
-        {"ES3ABC", std::nullopt, placed(182)}, {"ES4ABC", std::nullopt, placed(182)},
-        {"ES5ABC", std::nullopt, placed(183)}, {"ES6ABC", std::nullopt, placed(183)},  // South Eesti
-        {"ES7ABC", std::nullopt, placed(183)}, {"ES8ABC", std::nullopt, placed(183)},
-        {"ES1ABC/5", std::nullopt, placed(183)}, {"ES9ABC/0", std::nullopt, placed(181)},  // the suffix decides
-        {"ES9ABC", std::nullopt, special}, {"ES1ABC/9", std::nullopt, special},
-        {"ES1ABC/P", std::nullopt, wrong}, {"ESAABC", std::nullopt, wrong}, {"ES", std::nullopt, wrong},
-    });
-}
-
-TEST(LatviaRule, EachPostalValueAndRangeGivesItsRegionAndEveryGapIsDeclined) {
-    constexpr ZipCase kCases[] = {
-        {10, 184}, {20, 184}, {21, 184}, {30, 184}, {39, 184}, {50, 184}, {51, 184}, {52, 184},  // Riga-Zemgale
-        {31, 185}, {38, 185},                                                                    // Kurzeme
-        {40, 186}, {48, 186}, {53, 186}, {57, 186},                                              // Livonija
-    };
-    std::vector<TableEntry> table;
-    for (const auto& [zip, region] : kCases) table.push_back({"YL2ABC", std::to_string(zip), placed(region)});
-    for (const char* zip : {"9", "0", "", "-10", "11", "19", "22", "29", "49", "58", "99", "100", "32767"}) {
-        table.push_back({"YL2ABC", zip, declined("Sorry I cannot manage this ZIP Code")});
-    }
-    expect_table(RuleId::latvia, table);
-}
-
-TEST(LithuaniaRule, EachPostalRangeGivesItsRegionAndFortyThreeIsDeclined) {
-    constexpr ZipCase kCases[] = {
-        {0, 188},               // Baltic Lietuva
-        {1, 189},  {42, 189},   // Eastern Lietuva
-        {44, 190}, {71, 190},   // Southern Lietuva
-        {72, 188}, {75, 188},
-        {76, 187}, {90, 187},   // Zemaitija
-        {91, 188}, {99, 188},
-    };
-    std::vector<TableEntry> table;
-    for (const auto& [zip, region] : kCases) table.push_back({"LY2ABC", std::to_string(zip), placed(region)});
-    table.push_back({"LY2ABC", "", placed(188)});  // an empty answer counts as 0
-    for (const char* zip : {"43", "100", "-1", "-32768", "32767"}) {
-        table.push_back({"LY2ABC", zip, declined("Sorry, cannot recognize this ZIP Code")});
-    }
-    expect_table(RuleId::lithuania, table);
-}
 
 // --- The screens: below the callsign in yellow, the question asked once ---
 

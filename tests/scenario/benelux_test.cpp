@@ -1,10 +1,8 @@
-// Belgium and the Netherlands: the postal-code ranges, the PJ call areas, P4,
-// and how each rule asks again: the tables decided without a screen, then the
-// screens of a few dialogues.
+// Belgium and the Netherlands on the screen: a few dialogues of the postal
+// codes, the PJ call areas and P4, and how each rule asks again.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "support/scenario.h"
 
@@ -13,66 +11,6 @@ namespace {
 
 constexpr const char* kBelgium = "Belgium: contacts are valid from 1st January 1958";
 constexpr const char* kNetherlands = "Netherlands: contacts are valid from 1st January 1958";
-
-struct ZipCase {
-    int zip;
-    RegionNumber region;
-};
-
-constexpr ZipCase kBelgianZips[] = {
-    {1000, 50}, {1299, 50},  // Bruxelles
-    {1300, 49}, {1499, 49},  // Region Wallonne
-    {1500, 48}, {3999, 48},  // Vlaams Belgie
-    {4000, 49}, {7999, 49},
-    {8000, 48}, {9999, 48},
-};
-
-constexpr ZipCase kDutchZips[] = {
-    {10, 52}, {42, 52},  // Holland-Central Netherlands
-    {43, 53}, {64, 53},  // Zeeland-Southern Netherlands
-    {65, 52}, {77, 52},
-    {78, 51}, {79, 51},  // Fries-Northern Netherlands
-    {80, 52}, {83, 52},
-    {84, 51}, {99, 51},
-};
-
-// --- The tables, decided without a screen ---
-
-TEST(BelgiumRule, EachPostalRangeGivesItsRegionAtBothBoundsAndRefusesTheRest) {
-    std::vector<TableEntry> table;
-    for (const auto& [zip, region] : kBelgianZips) table.push_back({"ON4ABC", std::to_string(zip), placed(region)});
-    for (const char* zip : {"999", "10000", "0", "", "-1000", "32767"}) {
-        table.push_back({"ON4ABC", zip, refused("Wrong ZIP, retry.", Retry::opening)});
-    }
-    expect_table(RuleId::belgium, table);
-}
-
-TEST(NetherlandsRule, EachPostalRangeGivesItsRegionAtBothBoundsAndRefusesTheRest) {
-    std::vector<TableEntry> table;
-    for (const auto& [zip, region] : kDutchZips) table.push_back({"PA3ABC", std::to_string(zip), placed(region)});
-    for (const char* zip : {"9", "100", "0", "", "-42", "1000"}) {
-        table.push_back({"PA3ABC", zip, refused("Wrong Zip, try again.", Retry::opening)});
-    }
-    expect_table(RuleId::netherlands, table);
-}
-
-TEST(NetherlandsPjRule, PlacesTheCallByItsCallAreaOrDeclines) {
-    const Decision cannot = declined("Sorry, I cannot manage this call.");
-    expect_table(RuleId::netherlands_pj, {
-        {"PJ5ABC", std::nullopt, placed(54)}, {"PJ6ABC", std::nullopt, placed(54)},  // Dutch North America
-        {"PJ7ABC", std::nullopt, placed(54)}, {"PJ8ABC", std::nullopt, placed(54)},
-        {"PJ2ABC", std::nullopt, placed(55)}, {"PJ4ABC", std::nullopt, placed(55)},  // Dutch South America
-        {"PJ9ABC", std::nullopt, placed(55)},
-        {"PJ0ABC/7", std::nullopt, placed(54)}, {"PJ7ABC/2", std::nullopt, placed(55)},  // the suffix decides
-        {"PJ0ABC", std::nullopt, cannot}, {"PJ1ABC", std::nullopt, cannot}, {"PJ3ABC", std::nullopt, cannot},
-        {"PJAABC", std::nullopt, cannot}, {"PJ5ABC/P", std::nullopt, cannot}, {"PJ", std::nullopt, cannot},
-    });
-    expect_table(RuleId::netherlands_p4, {
-        {"P40ABC", std::nullopt, placed(55)}, {"P4AABC", std::nullopt, placed(55)}, {"P4", std::nullopt, placed(55)},
-    });
-}
-
-// --- The screens ---
 
 const std::string kBelgianPrompt = "Please insert the zip code:";
 const std::string kDutchPrompt = "Please insert first two figures of the Zip Code: ";

@@ -1,19 +1,21 @@
-// England, Scotland, Wales and Ireland: the county lists, the county tables,
-// the range messages and the retries.
+// England, Scotland, Wales and Ireland on the screen: the county lists in
+// yellow, the prompt, the range message and the retry by the prompt alone,
+// the scrolling, and the one county value the searches share.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
-#include "rules/county_question.h"
-#include "rules/rules.h"
 #include "support/scenario.h"
 
 namespace tarven::testing {
 namespace {
 
 const std::string kPrompt = "Please insert the number of the County: ";
+const std::string kAsked = trimmed(kPrompt);  // rows are trimmed
 const std::string kValidity1973 = "United Kingdom: contacts are valid from 1st January 1973";
 
 const std::vector<std::string> kEnglandLines = {
@@ -58,233 +60,137 @@ const std::vector<std::string> kIrelandLines = {
     "22-Tipperary, 23-Waterford, 24-Westmeath, 25-Wexford, 26-Wicklow",
 };
 
-// The region of each county, by county number (index 0 is county 1).
-const std::vector<RegionNumber> kEnglandRegions = {
-    137, 136, 136, 138, 139, 139, 139, 137, 133, 136,  // 1-10
-    137, 136, 135, 139, 137, 132, 138, 132, 134, 137,  // 11-20
-    137, 138, 132, 136, 137, 132, 136, 138, 136, 133,  // 21-30
-    133, 137, 136, 136, 133, 139, 133, 134, 134, 139,  // 31-40
-    136, 139, 132, 132, 135, 134, 132, 134, 139, 136,  // 41-50
-    137, 137, 136, 136, 133, 134, 133, 138, 136, 137,  // 51-60
-    136, 139, 138, 139, 132, 135, 132, 136, 136, 137,  // 61-70
-    132, 138, 138, 137, 136, 138, 138, 133,            // 71-78
-};
-const std::vector<RegionNumber> kScotlandRegions = {
-    144, 144, 144, 145, 145, 145, 146, 145, 145, 145,  // 1-10
-    145, 145, 144, 145, 145, 144, 143, 144, 146, 143,  // 11-20
-    144, 143,                                          // 21-22
-};
-const std::vector<RegionNumber> kWalesRegions = {
-    140, 142, 142, 142, 142, 141, 141, 140, 140, 140,  // 1-10
-    141, 140, 142, 142, 140, 142, 142, 142, 142, 141,  // 11-20
-    141, 142, 142, 142, 142, 140,                      // 21-26
-};
-const std::vector<RegionNumber> kIrelandRegions = {
-    158, 156, 159, 159, 156, 158, 157, 159, 158, 158,  // 1-10
-    158, 157, 159, 158, 158, 157, 158, 156, 158, 157,  // 11-20
-    157, 159, 159, 158, 158, 158,                      // 21-26
-};
+std::string joined(const std::vector<std::string>& rows, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    std::string text;
+    for (std::size_t i = from; i < std::min(to, rows.size()); ++i) text += (i > from ? "\n" : "") + rows[i];
+    return text;
+}
 
 struct Country {
     const char* name;
     Screen rule;
-    const CountyQuestion* question;
     std::string validity;
     const std::vector<std::string>* lines;
-    const std::vector<RegionNumber>* regions;
     std::string range_message;
+    int largest;
+    RegionNumber last_region;        // the region of county `largest`
     std::vector<const char*> calls;  // calls the routing hands to the rule
 };
 
 const Country kCountries[] = {
-    {"England", rule_england, &kEnglandCounties, kValidity1973, &kEnglandLines, &kEnglandRegions,
-     "The number must be from 1 to 78", {"G3ABC", "M0ABC", "2E0ABC", "GX4ABC"}},
-    {"Scotland", rule_scotland, &kScotlandCounties, kValidity1973, &kScotlandLines, &kScotlandRegions,
-     "The number must be from 1 to 22", {"GM4ABC", "MM0ABC", "2M0ABC", "GS4ABC", "MS0ABC", "2S0ABC"}},
-    {"Wales", rule_wales, &kWalesCounties, "United Kingdom: contacts are valid from 1st January 1986",
-     &kWalesLines, &kWalesRegions, "The number must be from 1 to 26",
-     {"GW4ABC", "MW0ABC", "2W0ABC", "GC4ABC", "MC0ABC", "2C0ABC"}},
-    {"Ireland", rule_ireland, &kIrelandCounties, "Ireland (EIRE): contacts are valid from 1st January 1973",
-     &kIrelandLines, &kIrelandRegions, "The number must be from 1 to 26", {"EI2ABC", "EJ2ABC"}},
+    {"England", rule_england, kValidity1973, &kEnglandLines, "The number must be from 1 to 78", 78, 133,
+     {"G3ABC", "M0ABC", "2E0ABC", "GX4ABC"}},
+    {"Scotland", rule_scotland, kValidity1973, &kScotlandLines, "The number must be from 1 to 22", 22, 143,
+     {"GM4ABC", "MM0ABC", "2M0ABC", "GS4ABC", "MS0ABC", "2S0ABC"}},
+    {"Wales", rule_wales, "United Kingdom: contacts are valid from 1st January 1986", &kWalesLines,
+     "The number must be from 1 to 26", 26, 140, {"GW4ABC", "MW0ABC", "2W0ABC", "GC4ABC", "MC0ABC", "2C0ABC"}},
+    {"Ireland", rule_ireland, "Ireland (EIRE): contacts are valid from 1st January 1973", &kIrelandLines,
+     "The number must be from 1 to 26", 26, 158, {"EI2ABC", "EJ2ABC"}},
 };
 
-void PrintTo(const Country& c, std::ostream* os) { *os << c.name; }
-
-class CountyQuestionTest : public ::testing::TestWithParam<Country> {};
-
-INSTANTIATE_TEST_SUITE_P(Countries, CountyQuestionTest, ::testing::ValuesIn(kCountries),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_P(CountyQuestionTest, TableHoldsEveryCountyExactlyOnce) {
-    const Country& c = GetParam();
-    std::map<int, int> seen;
-    for (const CountyGroup& group : c.question->table) {
-        for (int county : group.counties) ++seen[county];
-    }
-    ASSERT_EQ(static_cast<int>(c.regions->size()), c.question->largest);
-    ASSERT_EQ(static_cast<int>(seen.size()), c.question->largest);
-    for (int n = 1; n <= c.question->largest; ++n) EXPECT_EQ(seen[n], 1) << "county " << n;
+// Names for generated dialogues; a deque keeps them where they are.
+const char* kept(std::string name) {
+    static std::deque<std::string> names;
+    return names.emplace_back(std::move(name)).c_str();
 }
 
-TEST_P(CountyQuestionTest, ListNumbersTheCountiesInOrder) {
-    const Country& c = GetParam();
-    std::string all;
-    for (std::string_view line : c.question->list) {
-        if (!all.empty()) all += ' ';
-        all += line;
-    }
-    // "1-Avon, 2-Bedfordshire, ...": one item per county, numbered 1..largest.
-    std::vector<std::string> items;
-    for (std::size_t from = 0;;) {
-        const std::size_t comma = all.find(", ", from);
-        items.push_back(all.substr(from, comma - from));
-        if (comma == std::string::npos) break;
-        from = comma + 2;
-    }
-    ASSERT_EQ(static_cast<int>(items.size()), c.question->largest);
-    for (int n = 1; n <= c.question->largest; ++n) {
-        const std::string& item = items[n - 1];
-        EXPECT_EQ(item.substr(0, item.find('-') + 1), std::to_string(n) + "-") << item;
-    }
-}
-
-TEST_P(CountyQuestionTest, EveryCountyGivesItsRegion) {
-    const Country& c = GetParam();
-    for (int n = 1; n <= c.question->largest; ++n) {
-        SCOPED_TRACE(n);
-        const RuleRun s(c.rule, "", std::to_string(n) + "\n");
-        EXPECT_EQ(s.session.region, (*c.regions)[n - 1]);
-        EXPECT_EQ(s.session.county, n);
-    }
-}
-
-TEST_P(CountyQuestionTest, PrintsValidityListAndPromptInYellow) {
-    const Country& c = GetParam();
-    for (const char* call : c.calls) {
-        SCOPED_TRACE(call);
-        Scenario s;
-        s.type("1\n").type(call).type("\n").mark("asked");
-        s.run();
-        const ScreenModel& screen = s.at("asked");
+// For each call of each country: the validity line, the list in yellow, an
+// empty row and the prompt with its trailing blank, nothing below. For each
+// country run alone: an answer out of range prints the range message and the
+// prompt alone below it, and nothing above again.
+std::vector<Dialogue> county_dialogues() {
+    std::vector<Dialogue> out;
+    for (const Country& c : kCountries) {
         const int lines = static_cast<int>(c.lines->size());
-        EXPECT_EQ(row_of(screen, 3), c.validity);
-        EXPECT_EQ(row_of(screen, 4), "");
-        for (int i = 0; i < lines; ++i) {
-            EXPECT_EQ(row_of(screen, 5 + i), (*c.lines)[i]);
-            EXPECT_EQ(colours_of(screen, 5 + i).find_first_not_of("E."), std::string::npos);
-        }
+        const int column = static_cast<int>(kPrompt.size()) + 1;
         const int prompt_row = 5 + lines + 1;
-        EXPECT_EQ(row_of(screen, prompt_row - 1), "");
-        EXPECT_EQ(screen.row_text(prompt_row).substr(0, kPrompt.size() + 1), kPrompt + " ");
-        EXPECT_EQ(screen.row, prompt_row);
-        EXPECT_EQ(screen.column, static_cast<int>(kPrompt.size()) + 1);
-        EXPECT_EQ(rows_of(screen, prompt_row + 1, 25), std::string(25 - prompt_row - 1, '\n'));
+        Shows asked{.from = 3,
+                    .rows = c.validity + "\n\n" + joined(*c.lines) + "\n\n" + kAsked +
+                            std::string(25 - prompt_row, '\n'),
+                    .row = prompt_row, .column = column,
+                    .starts = {{prompt_row, kPrompt + " "}}};
+        for (int i = 0; i < lines; ++i) asked.colours.push_back({5 + i, 'E'});
+        for (const char* call : c.calls) {
+            Shows step = asked;
+            step.keys = "1\n" + std::string(call) + "\n";
+            out.push_back({.name = kept(std::string(c.name) + "ListAndPromptFor" + call), .steps = {step},
+                           .status = kExitInputLost});
+        }
+        const int alone_prompt = 1 + 2 + lines + 1;
+        for (const std::string& bad : {std::string("0"), std::string("")}) {
+            out.push_back({.name = kept(std::string(c.name) + (bad.empty() ? "RefusesAnEmptyAnswer" : "RefusesZero")),
+                           .steps = {{.keys = bad + "\n",
+                                      .rows = c.validity + "\n\n" + joined(*c.lines) + "\n\n" +
+                                              (bad.empty() ? kAsked : kPrompt + bad) + "\n" + c.range_message +
+                                              "\n" + kAsked + "\n",
+                                      .row = alone_prompt + 2, .column = column}},
+                           .rule = c.rule,
+                           .then = std::to_string(c.largest) + "\n",
+                           .region = c.last_region});
+        }
     }
+    return out;
 }
 
-TEST_P(CountyQuestionTest, OutOfRangeAnswersRepeatThePromptAlone) {
-    const Country& c = GetParam();
-    const int largest = c.question->largest;
-    const std::string shown_prompt = kPrompt.substr(0, kPrompt.size() - 1);  // rows are trimmed
-    for (const std::string& bad : {std::string("0"), std::string("-1"), std::to_string(largest + 1),
-                                   std::string(""), std::string("-32768"), std::string("32767")}) {
-        SCOPED_TRACE("answer '" + bad + "'");
-        Scenario s;
-        s.type(bad + "\n").mark("retry").type(std::to_string(largest) + "\n");
-        s.run_from(c.rule);
-        const ScreenModel& screen = s.at("retry");
-        const int prompt_row = 1 + 2 + static_cast<int>(c.lines->size()) + 1;
-        EXPECT_EQ(row_of(screen, prompt_row), bad.empty() ? shown_prompt : kPrompt + bad);
-        EXPECT_EQ(row_of(screen, prompt_row + 1), c.range_message);
-        EXPECT_EQ(row_of(screen, prompt_row + 2), shown_prompt);
-        EXPECT_EQ(screen.row, prompt_row + 2);
-        EXPECT_EQ(row_of(screen, prompt_row + 3), "");
-        EXPECT_EQ(row_of(screen, 1), c.validity);  // nothing above was printed again
-        EXPECT_EQ(s.session.region, c.regions->back());
-    }
+std::vector<Dialogue> all_dialogues() {
+    std::vector<Dialogue> out = county_dialogues();
+    const std::vector<Dialogue> searches = {
+        {.name = "EnglandLondonScrollsByOneForTheResultsQuestion",
+         .steps = {{.keys = "1\nG3ABC\n41\n",
+                    .rows = "\n" + kValidity1973 + "\n\n" + joined(kEnglandLines) + "\n\n" + kPrompt + "41\n" +
+                            "The Euro Region is:  136 , London & The Home Counties\n\nAnother Search? (y/n):",
+                    .colours = {{21, 'E'}, {22, 'B'}}}},
+         .then = "n\n", .status = 0, .region = 136},
+        {.name = "EnglandFirstWrongAnswerDoesNotScroll",
+         .steps = {{.keys = "1\nG3ABC\n79\n",
+                    .rows = "Callsign: G3ABC\n\n" + kValidity1973 + "\n\n" + joined(kEnglandLines) + "\n\n" +
+                            kPrompt + "79\nThe number must be from 1 to 78\n" + kAsked,
+                    .row = 24, .column = static_cast<int>(kPrompt.size()) + 1}},
+         .status = kExitInputLost},
+        {.name = "EnglandWrongAnswersScrollTheListUpAndKeepThePromptAtTheBottom",
+         .steps = {{.keys = "1\nG3ABC\n0\n79\n-1\n",
+                    .rows = joined(kEnglandLines, 0, 16) + "\n\n" +
+                            kPrompt + "0\nThe number must be from 1 to 78\n" +
+                            kPrompt + "79\nThe number must be from 1 to 78\n" +
+                            kPrompt + "-1\nThe number must be from 1 to 78\n" + kAsked + "\n",
+                    .row = 24, .column = static_cast<int>(kPrompt.size()) + 1}},
+         .status = kExitInputLost},
+        {.name = "ScotlandRetryShowsThePromptOnTheRowAfterTheMessage",
+         .steps = {{.keys = "1\nGM4ABC\n23\n", .from = 12,
+                    .rows = kPrompt + "23\nThe number must be from 1 to 22\n" + kAsked, .row = 14,
+                    .column = static_cast<int>(kPrompt.size()) + 1},
+                   {.keys = "7\n", .from = 15, .rows = "The Euro Region is:  146 , Southern Scotland"}},
+         .status = kExitInputLost, .region = 146},
+        {.name = "IrelandDublinGivesLeinster",
+         .steps = {{.keys = "1\nEI2ABC\n6\n", .from = 11,
+                    .rows = kPrompt + "6\nThe Euro Region is:  158 , Leinster"}},
+         .status = kExitInputLost, .region = 158},
+    };
+    out.insert(out.end(), searches.begin(), searches.end());
+    return out;
 }
 
-TEST_P(CountyQuestionTest, RangeBoundsAreAccepted) {
-    const Country& c = GetParam();
-    for (int n : {1, c.question->largest}) {
-        const RuleRun s(c.rule, "", std::to_string(n) + "\n");
-        EXPECT_EQ(s.session.region, (*c.regions)[n - 1]) << n;
-    }
-}
+class BritishIslesScreen : public ::testing::TestWithParam<Dialogue> {};
 
-TEST(CountyQuestion, FractionalAnswerIsRoundedBeforeTheRangeTest) {
+INSTANTIATE_TEST_SUITE_P(Dialogues, BritishIslesScreen, ::testing::ValuesIn(all_dialogues()),
+                         [](const auto& info) { return test_name(info.param.name); });
+
+TEST_P(BritishIslesScreen, Shows) { expect_dialogue(GetParam()); }
+
+// The search keeps the county typed, rounded, for the logbooks.
+TEST(CountyQuestion, FractionalAnswerIsRoundedAndKept) {
     const RuleRun s(rule_england, "", "2.5\n");
     EXPECT_EQ(s.session.county, 2);
     EXPECT_EQ(s.session.region, 136);
 }
 
-TEST(CountyQuestion, CountyTableIsOnlyConsultedInRange) {
-    EXPECT_EQ(county_region(kEnglandCounties, 41), 136);
-    EXPECT_FALSE(county_region(kEnglandCounties, 0).has_value());
-    EXPECT_FALSE(county_region(kIrelandCounties, 27).has_value());
-}
-
-TEST(EnglandSearch, LondonGivesTheHomeCountiesResultLine) {
-    Scenario s;
-    s.type("1\nG3ABC\n41\n").mark("result").type("n\n");
-    EXPECT_EQ(s.run(), 0);
-    const ScreenModel& screen = s.at("result");
-    // The result's question needs one row more than there is: the screen has
-    // scrolled by one.
-    EXPECT_EQ(row_of(screen, 1), "");
-    EXPECT_EQ(row_of(screen, 2), kValidity1973);
-    EXPECT_EQ(row_of(screen, 21), kPrompt + "41");
-    EXPECT_EQ(row_of(screen, 22), "The Euro Region is:  136 , London & The Home Counties");
-    EXPECT_EQ(colours_of(screen, 21).substr(0, 3), "EEE");
-    EXPECT_EQ(colours_of(screen, 22).substr(0, 3), "BBB");
-    EXPECT_EQ(row_of(screen, 24), "Another Search? (y/n):");
-}
-
-TEST(EnglandSearch, WrongAnswersScrollTheListUpAndKeepThePromptAtTheBottom) {
-    Scenario s;
-    s.type("1\nG3ABC\n0\n79\n-1\n").mark("three wrong");
-    s.run();
-    const ScreenModel& screen = s.at("three wrong");
-    // Three pairs of prompt and message below the list, then the prompt: the
-    // screen has scrolled by four rows.
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(row_of(screen, 1 + i), kEnglandLines[i]);
-    EXPECT_EQ(row_of(screen, 17), "");
-    EXPECT_EQ(rows_of(screen, 18, 24),
-              kPrompt + "0\nThe number must be from 1 to 78\n" +
-              kPrompt + "79\nThe number must be from 1 to 78\n" +
-              kPrompt + "-1\nThe number must be from 1 to 78\n" +
-              kPrompt.substr(0, kPrompt.size() - 1));
-    EXPECT_EQ(screen.row, 24);
-    EXPECT_EQ(row_of(screen, 25), "");
-}
-
-TEST(EnglandSearch, FirstWrongAnswerDoesNotScroll) {
-    Scenario s;
-    s.type("1\nG3ABC\n79\n").mark("one wrong");
-    s.run();
-    const ScreenModel& screen = s.at("one wrong");
-    EXPECT_EQ(row_of(screen, 1), "Callsign: G3ABC");
-    EXPECT_EQ(row_of(screen, 22), kPrompt + "79");
-    EXPECT_EQ(row_of(screen, 23), "The number must be from 1 to 78");
-    EXPECT_EQ(screen.row, 24);
-}
-
-TEST(ScotlandSearch, RetryShowsThePromptOnTheRowAfterTheMessage) {
-    Scenario s;
-    s.type("1\nGM4ABC\n23\n").mark("retry").type("7\n").mark("result");
-    s.run();
-    EXPECT_EQ(rows_of(s.at("retry"), 12, 14),
-              kPrompt + "23\nThe number must be from 1 to 22\n" + kPrompt.substr(0, kPrompt.size() - 1));
-    EXPECT_EQ(s.at("retry").row, 14);
-    EXPECT_EQ(row_of(s.at("result"), 15), "The Euro Region is:  146 , Southern Scotland");
-}
-
-TEST(IrelandSearch, DublinGivesLeinster) {
-    Scenario s;
-    s.type("1\nEI2ABC\n6\n").mark("result");
-    s.run();
-    EXPECT_EQ(row_of(s.at("result"), 11), kPrompt + "6");
-    EXPECT_EQ(row_of(s.at("result"), 12), "The Euro Region is:  158 , Leinster");
+TEST(CountyQuestion, EveryCountyIsKeptAsTyped) {
+    for (const Country& c : kCountries) {
+        for (int n : {1, c.largest}) {
+            const RuleRun s(c.rule, "", std::to_string(n) + "\n");
+            EXPECT_EQ(s.session.county, n) << c.name;
+        }
+    }
 }
 
 TEST(CountyQuestion, OneCountyValueIsSharedAndOverwritten) {

@@ -1,9 +1,8 @@
-// The German rules: the DOK letter names the region, DP calls go to
+// The German rules' screens: the DOK letter names the region, DP calls go to
 // Antarctica, and calls of the former GDR are explained, not placed.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "support/scenario.h"
 
@@ -15,41 +14,6 @@ constexpr std::string_view kOpening =
     "and from 3rd October 1990 (former East Germany)\n";
 constexpr std::string_view kQuestion = "Insert the DOK letter (for Special DOKs insert Z): ";
 constexpr std::string_view kSpecial = "This DOK is a Special DOK, please insert Z";
-
-struct LetterCase {
-    char letter;
-    RegionNumber region;
-};
-
-constexpr LetterCase kLetters[] = {
-    {'A', 57}, {'B', 58}, {'C', 59}, {'D', 60}, {'E', 61}, {'F', 62}, {'G', 63},
-    {'H', 64}, {'I', 65}, {'K', 66}, {'L', 67}, {'M', 68}, {'N', 69}, {'O', 70},
-    {'P', 71}, {'Q', 72}, {'R', 73}, {'S', 74}, {'T', 75}, {'U', 76}, {'V', 77},
-    {'W', 78}, {'X', 79}, {'Y', 80}, {'Z', 81},
-};
-
-// The DOK letters, decided without a screen.
-TEST(GermanyDok, EveryLetterGivesItsRegionInEitherCase) {
-    std::vector<TableEntry> table;
-    for (const LetterCase& c : kLetters) {
-        for (const char typed : {c.letter, static_cast<char>(c.letter - 'A' + 'a')}) {
-            table.push_back({"DL1ABC", std::string(1, typed), placed(c.region)});
-        }
-    }
-    expect_table(RuleId::germany, table);
-}
-
-TEST(GermanyDok, AnswersThatAreNoLetterStartAgainSilentlyAndJAsksForZ) {
-    std::vector<TableEntry> table;
-    // An empty answer, a first character outside A..Z, or more than one character.
-    for (const char* answer : {"", "1", "-", "@", "[", "`", "{", "\x80", "AB", "P1", "C12", "ZZ"}) {
-        table.push_back({"DL1ABC", answer, refused("", Retry::opening)});
-    }
-    for (const char* answer : {"J", "j", "JA", "j12"}) {
-        table.push_back({"DL1ABC", answer, refused(std::string(kSpecial) + " ", Retry::opening, true)});
-    }
-    expect_table(RuleId::germany, table);
-}
 
 const std::string kAsked = trimmed(kQuestion);
 

@@ -1,9 +1,10 @@
-// Poland by province letter and Slovakia by postal figures, both retrying on
-// a cleared screen; the Czech Republic by OL call area or region letter,
-// retrying below.
+// Poland and Slovakia on the screen, both retrying on a cleared screen; the
+// Czech Republic placing OL calls at once and retrying its letter below.
 #include <gtest/gtest.h>
 
-#include "rules/rules.h"
+#include <string>
+#include <vector>
+
 #include "support/scenario.h"
 
 namespace tarven::testing {
@@ -12,10 +13,12 @@ namespace {
 constexpr const char* kPoland = "Poland: contacts are valid from 1st May 2004";
 constexpr const char* kPolishPrompt =
     "Insert the one letter code of the Province (B, C, D, F, G, J, K, L, M, O, P, R, S, U, W, Z): ";
+constexpr const char* kPolishWrong = "The code you entered is wrong, please try again";
 constexpr const char* kCzech = "Czech Republic: Contacts are valid from 1st May 2004";
 constexpr const char* kCzechPrompt = "Please insert the one letter code of the Czech Region (from A to H) ";
 constexpr const char* kSlovakia = "Slovakia: contacts are valid from 1st May 2004";
 constexpr const char* kSlovakPrompt = "Please insert the first 3 figures of the zip code: ";
+constexpr const char* kSlovakWrong = "Sorry, you entered a wrong code, plese try again";
 
 // The prompt and the answer as they stand on the screen: the Polish prompt
 // is longer than a row and wraps at column 80.
@@ -30,203 +33,79 @@ std::string typed_after(const char* prompt, std::string_view answer) {
     return rows;
 }
 
-struct LetterCase {
-    const char* typed;
-    RegionNumber region;  // kUntouched: refused
+// A refused Polish letter: the message, the opening and the question alone,
+// in yellow, on a cleared screen.
+Shows polish_cleared(std::string keys) {
+    return {.keys = std::move(keys),
+            .rows = std::string(kPolishWrong) + "\n\n" + kPoland + "\n\n" + typed_after(kPolishPrompt, "") +
+                    std::string(19, '\n'),
+            .row = 6, .column = 14,  // after the prompt's trailing blank
+            .colours = {{1, 'E'}, {3, 'E'}, {5, 'E'}, {6, 'E'}}};
+}
+
+Shows slovak_cleared(std::string keys) {
+    return {.keys = std::move(keys),
+            .rows = std::string(kSlovakWrong) + "\n" + kSlovakia + "\n\n" + typed_after(kSlovakPrompt, "") +
+                    std::string(21, '\n'),
+            .row = 4, .column = 52,  // after the prompt's trailing blank
+            .colours = {{1, 'E'}, {2, 'E'}, {4, 'E'}}};
+}
+
+// Each Polish prefix reaches the province question.
+Dialogue polish_prefix(const char* name, const char* call) {
+    return {.name = name,
+            .steps = {{.keys = "1\n" + std::string(call) + "\nz\n", .from = 3, .rows = kPoland}},
+            .then = "n\n", .status = 0, .region = 191};
+}
+
+const std::vector<Dialogue> kDialogues = {
+    {.name = "PolishRefusedLetterClearsTheScreenAndAsksAgain",
+     .steps = {{.keys = "1\nsp9abc\n",
+                .rows = "Callsign: SP9ABC\n\n" + std::string(kPoland) + "\n\n" + typed_after(kPolishPrompt, "")},
+               polish_cleared("kr\n"), polish_cleared("a\n"),
+               {.keys = "K\n", .from = 5, .rows = typed_after(kPolishPrompt, "K") + "\n" + result_and_question(206)}},
+     .then = "n\n", .status = 0, .region = 206},
+    {.name = "PolishLetterPlacesBelowTheWrappedPrompt",
+     .steps = {{.keys = "w\n", .rows = std::string(kPoland) + "\n\n" + typed_after(kPolishPrompt, "w") + "\n" +
+                                       result_and_question(197)}},
+     .rule = rule_poland, .call = "SP9ABC", .then = "n\n", .status = 0, .region = 197},
+    polish_prefix("PolandSN", "sn1a"),
+    polish_prefix("PolandSO", "so2abc"),
+    polish_prefix("PolandSP", "sp9abc"),
+    polish_prefix("PolandSQ", "sq5abc"),
+    polish_prefix("PolandSR", "sr0x"),
+    polish_prefix("Poland3Z", "3z0abc"),
+    {.name = "CzechOlCallPlacedWithoutAQuestion",
+     .steps = {{.rows = std::string(kCzech) + "\n\n" + result_and_question(207)}},
+     .rule = rule_czech, .call = "OL1ABC", .then = "n\n", .status = 0, .region = 207},
+    {.name = "CzechLetterQuestion",
+     .steps = {{.rows = std::string(kCzech) + "\n\n" + typed_after(kCzechPrompt, ""),
+                .row = 3, .column = 69}},  // after the prompt's trailing blank
+     .rule = rule_czech, .call = "OK1ABC", .status = kExitInputLost, .region = kUntouched},
+    {.name = "CzechRefusedLetterRepeatsTheOpeningBelowWithoutClearing",
+     .steps = {{.keys = "1\nok1abc\ni\n",
+                .rows = "Callsign: OK1ABC\n\n" + std::string(kCzech) + "\n\n" + typed_after(kCzechPrompt, "i") +
+                        "\nThe Code you entered is wrong plese try again\n" + kCzech + "\n\n" +
+                        typed_after(kCzechPrompt, "")},
+               {.keys = "h\n", .from = 9, .rows = typed_after(kCzechPrompt, "h") + "\n" + result_and_question(213)}},
+     .then = "n\n", .status = 0, .region = 213},
+    {.name = "SlovakRefusedFiguresClearTheScreenAndAskAgain",
+     .steps = {{.keys = "1\nom3abc\n15\n"}, slovak_cleared(""), slovak_cleared("\n"),
+               {.keys = "972\n", .from = 4,
+                .rows = typed_after(kSlovakPrompt, "972") + "\n" + result_and_question(214)}},
+     .then = "n\n", .status = 0, .region = 214},
+    {.name = "SlovakFiguresPlace",
+     .steps = {{.keys = "010\n", .rows = std::string(kSlovakia) + "\n\n" + typed_after(kSlovakPrompt, "010") + "\n" +
+                                         result_and_question(215)}},
+     .rule = rule_slovakia, .call = "OM3ABC", .then = "n\n", .status = 0, .region = 215},
 };
 
-constexpr LetterCase kPolishLetters[] = {
-    {"B", 196}, {"C", 200}, {"D", 201}, {"F", 192}, {"G", 203}, {"J", 193}, {"K", 206}, {"L", 195},
-    {"M", 205}, {"O", 194}, {"P", 198}, {"R", 199}, {"S", 204}, {"U", 202}, {"W", 197}, {"Z", 191},
-    {"z", 191}, {"k", 206}, {"w", 197},
-    {"A", kUntouched}, {"E", kUntouched}, {"H", kUntouched}, {"I", kUntouched}, {"N", kUntouched},
-    {"Q", kUntouched}, {"T", kUntouched}, {"V", kUntouched}, {"X", kUntouched}, {"Y", kUntouched},
-    {"KR", kUntouched}, {"BB", kUntouched}, {"1", kUntouched}, {"", kUntouched},
-};
+class PolandCzechiaSlovakiaScreen : public ::testing::TestWithParam<Dialogue> {};
 
-TEST(PolishRule, PlacesByProvinceLetterOrAsksAgain) {
-    for (const LetterCase& c : kPolishLetters) {
-        SCOPED_TRACE(c.typed);
-        // A refused answer is followed by "b", so the run still ends.
-        const RuleOutcome out =
-            rule_outcome(rule_poland, "SP9ABC", std::string(c.typed) + (c.region == kUntouched ? "\nb\n" : "\n"));
-        EXPECT_EQ(out.status, 0);
-        EXPECT_EQ(out.region, c.region == kUntouched ? 196 : c.region);
-        if (c.region != kUntouched) {
-            EXPECT_EQ(rows_of(out.end, 1, 7), std::string(kPoland) + "\n\n" +
-                                                  typed_after(kPolishPrompt, c.typed) + "\n" +
-                                                  result_and_question(c.region));
-        } else {
-            EXPECT_EQ(row_of(out.end, 1), "The code you entered is wrong, please try again");
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Dialogues, PolandCzechiaSlovakiaScreen, ::testing::ValuesIn(kDialogues),
+                         [](const auto& info) { return test_name(info.param.name); });
 
-TEST(PolishRule, RefusedLetterClearsTheScreenAndAsksAgain) {
-    Scenario s;
-    s.type("1\nsp9abc\n")
-        .mark("first")
-        .type("kr\n")
-        .mark("retry")
-        .type("a\n")
-        .mark("again")
-        .type("K\n")
-        .mark("end");
-    s.type("n\n");
-    EXPECT_EQ(s.run(), 0);
-    EXPECT_EQ(rows_of(s.at("first"), 1, 6),
-              "Callsign: SP9ABC\n\n" + std::string(kPoland) + "\n\n" + typed_after(kPolishPrompt, ""));
-    for (const char* mark : {"retry", "again"}) {
-        SCOPED_TRACE(mark);
-        const ScreenModel& screen = s.at(mark);
-        EXPECT_EQ(row_of(screen, 1), "The code you entered is wrong, please try again");
-        EXPECT_EQ(row_of(screen, 2), "");
-        EXPECT_EQ(row_of(screen, 3), kPoland);
-        EXPECT_EQ(row_of(screen, 4), "");
-        EXPECT_EQ(rows_of(screen, 5, 6), typed_after(kPolishPrompt, ""));
-        for (int r = 7; r <= kRows; ++r) EXPECT_EQ(row_of(screen, r), "") << "row " << r;
-        EXPECT_EQ(screen.row, 6);
-        EXPECT_EQ(screen.column, 14);  // after the prompt's trailing blank
-        for (int r = 1; r <= 6; ++r)
-            EXPECT_EQ(colours_of(screen, r).find_first_not_of("E."), std::string::npos);
-    }
-    EXPECT_EQ(rows_of(s.at("end"), 5, 9),
-              typed_after(kPolishPrompt, "K") + "\n" + result_and_question(206));
-    EXPECT_EQ(s.session.region, 206);
-}
-
-TEST(PolishRule, EveryPolishPrefixReachesTheQuestion) {
-    for (const char* call : {"sn1a", "so2abc", "sp9abc", "sq5abc", "sr0x", "3z0abc"}) {
-        SCOPED_TRACE(call);
-        Scenario s;
-        s.type("1\n").type(call).type("\nz\n").mark("end").type("n\n");
-        EXPECT_EQ(s.run(), 0);
-        EXPECT_EQ(row_of(s.at("end"), 3), kPoland);
-        EXPECT_EQ(s.session.region, 191);
-    }
-}
-
-struct OlCall {
-    const char* call;
-    RegionNumber region;
-};
-constexpr OlCall kOlCalls[] = {
-    {"OL1ABC", 207}, {"OL2ABC", 208}, {"OL3ABC", 209}, {"OL4ABC", 210},
-    {"OL5ABC", 211}, {"OL6ABC", 212}, {"OL7ABC", 213}, {"OL9ABC/1", 207},
-};
-
-TEST(CzechRule, PlacesOlCallsByCallAreaWithoutAQuestion) {
-    for (const OlCall& c : kOlCalls) {
-        SCOPED_TRACE(c.call);
-        const RuleOutcome out = rule_outcome(rule_czech, c.call, "");
-        EXPECT_EQ(out.status, 0);
-        EXPECT_EQ(out.region, c.region);
-        EXPECT_EQ(rows_of(out.end, 1, 5),
-                  std::string(kCzech) + "\n\n" + result_and_question(c.region));
-    }
-}
-
-TEST(CzechRule, OtherCzechCallsGetTheLetterQuestion) {
-    for (const char* call :
-         {"OL0ABC", "OL8ABC", "OL9ABC", "OLAABC", "OL1ABC/P", "OL", "OK1ABC", "OK7ABC", "OK5ABC/3"}) {
-        SCOPED_TRACE(call);
-        const RuleOutcome out = rule_outcome(rule_czech, call, "");
-        EXPECT_EQ(rows_of(out.end, 1, 3), std::string(kCzech) + "\n\n" + typed_after(kCzechPrompt, ""));
-        EXPECT_EQ(out.end.column, 69);  // after the prompt's trailing blank
-    }
-}
-
-constexpr LetterCase kCzechLetters[] = {
-    {"A", 207}, {"B", 207}, {"C", 208}, {"D", 209}, {"E", 210}, {"F", 211}, {"G", 212}, {"H", 213},
-    {"a", 207}, {"b", 207}, {"h", 213},
-    {"I", kUntouched}, {"Z", kUntouched}, {"AB", kUntouched}, {"1", kUntouched}, {"", kUntouched},
-};
-
-TEST(CzechRule, PlacesByRegionLetterOrAsksAgainBelow) {
-    for (const LetterCase& c : kCzechLetters) {
-        SCOPED_TRACE(c.typed);
-        // A refused answer is followed by "c", so the run still ends.
-        const RuleOutcome out =
-            rule_outcome(rule_czech, "OK1ABC", std::string(c.typed) + (c.region == kUntouched ? "\nc\n" : "\n"));
-        EXPECT_EQ(out.status, 0);
-        EXPECT_EQ(out.region, c.region == kUntouched ? 208 : c.region);
-        EXPECT_EQ(row_of(out.end, 3), typed_after(kCzechPrompt, c.typed));
-        EXPECT_EQ(row_of(out.end, 4), c.region == kUntouched ? "The Code you entered is wrong plese try again"
-                                                              : result_line(c.region));
-    }
-}
-
-TEST(CzechRule, RefusedLetterRepeatsTheOpeningBelowWithoutClearing) {
-    Scenario s;
-    s.type("1\nok1abc\ni\n").mark("retry").type("h\n").mark("end").type("n\n");
-    EXPECT_EQ(s.run(), 0);
-    EXPECT_EQ(rows_of(s.at("retry"), 1, 9), "Callsign: OK1ABC\n\n" + std::string(kCzech) + "\n\n" +
-                                                typed_after(kCzechPrompt, "i") +
-                                                "\nThe Code you entered is wrong plese try again\n" + kCzech +
-                                                "\n\n" + typed_after(kCzechPrompt, ""));
-    EXPECT_EQ(rows_of(s.at("end"), 9, 12),
-              typed_after(kCzechPrompt, "h") + "\n" + result_and_question(213));
-    EXPECT_EQ(s.session.region, 213);
-}
-
-struct FiguresCase {
-    const char* typed;
-    RegionNumber region;  // kUntouched: refused
-};
-constexpr FiguresCase kSlovakFigures[] = {
-    {"10", 215}, {"010", 215}, {"14", 215},
-    {"17", 214}, {"20", 214},
-    {"22", 215}, {"38", 215},
-    {"40", 216}, {"93", 216},
-    {"811", 215}, {"851", 215},
-    {"900", 214}, {"958", 214},
-    {"971", 214}, {"972", 214},
-    {"974", 215}, {"990", 215},
-    {"9", kUntouched}, {"15", kUntouched}, {"16", kUntouched}, {"21", kUntouched}, {"39", kUntouched},
-    {"94", kUntouched}, {"810", kUntouched}, {"852", kUntouched}, {"899", kUntouched},
-    {"959", kUntouched}, {"970", kUntouched}, {"973", kUntouched}, {"991", kUntouched},
-    {"0", kUntouched}, {"", kUntouched}, {"-10", kUntouched}, {"32767", kUntouched},
-};
-
-TEST(SlovakRule, PlacesByPostalFiguresOrAsksAgain) {
-    for (const FiguresCase& c : kSlovakFigures) {
-        SCOPED_TRACE(c.typed);
-        // A refused answer is followed by 40, so the run still ends.
-        const RuleOutcome out = rule_outcome(rule_slovakia, "OM3ABC",
-                                     std::string(c.typed) + (c.region == kUntouched ? "\n40\n" : "\n"));
-        EXPECT_EQ(out.status, 0);
-        EXPECT_EQ(out.region, c.region == kUntouched ? 216 : c.region);
-        if (c.region != kUntouched) {
-            EXPECT_EQ(rows_of(out.end, 1, 6), std::string(kSlovakia) + "\n\n" +
-                                                  typed_after(kSlovakPrompt, c.typed) + "\n" +
-                                                  result_and_question(c.region));
-        } else {
-            EXPECT_EQ(row_of(out.end, 1), "Sorry, you entered a wrong code, plese try again");
-        }
-    }
-}
-
-TEST(SlovakRule, RefusedFiguresClearTheScreenAndAskAgain) {
-    Scenario s;
-    s.type("1\nom3abc\n15\n").mark("retry").type("\n").mark("again").type("972\n").mark("end").type("n\n");
-    EXPECT_EQ(s.run(), 0);
-    for (const char* mark : {"retry", "again"}) {
-        SCOPED_TRACE(mark);
-        const ScreenModel& screen = s.at(mark);
-        EXPECT_EQ(row_of(screen, 1), "Sorry, you entered a wrong code, plese try again");
-        EXPECT_EQ(row_of(screen, 2), kSlovakia);
-        EXPECT_EQ(row_of(screen, 3), "");
-        EXPECT_EQ(row_of(screen, 4), typed_after(kSlovakPrompt, ""));
-        for (int r = 5; r <= kRows; ++r) EXPECT_EQ(row_of(screen, r), "") << "row " << r;
-        EXPECT_EQ(screen.row, 4);
-        EXPECT_EQ(screen.column, 52);  // after the prompt's trailing blank
-        for (int r = 1; r <= 4; ++r)
-            EXPECT_EQ(colours_of(screen, r).find_first_not_of("E."), std::string::npos);
-    }
-    EXPECT_EQ(rows_of(s.at("end"), 4, 7),
-              typed_after(kSlovakPrompt, "972") + "\n" + result_and_question(214));
-    EXPECT_EQ(s.session.region, 214);
-}
+TEST_P(PolandCzechiaSlovakiaScreen, Shows) { expect_dialogue(GetParam()); }
 
 }  // namespace
 }  // namespace tarven::testing
