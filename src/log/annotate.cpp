@@ -122,7 +122,8 @@ public:
     const std::string& operator()(const Contact& contact, std::string_view separator) {
         const Resolution& r = contact.resolution;
         Key key;
-        key.add(static_cast<std::uintptr_t>(contact.status), separator.size());
+        const std::size_t kind = separator == "\r\n" ? 2 : separator == "\n" ? 1 : 0;
+        key.add(static_cast<std::uintptr_t>(contact.status), kind);
         bool cached = true;
         switch (contact.status) {
         case ContactStatus::needs_answer:
