@@ -166,9 +166,9 @@ private:
 }  // namespace
 
 LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
-                   std::function<void(std::string_view)> spill) {
+                   std::function<void(std::string_view)> spill, std::size_t buffer_size) {
     LogCounts counts;
-    AdifReader reader(in, std::move(spill), max_record);
+    AdifReader reader(in, std::move(spill), max_record, buffer_size);
     if (looks_like_adx(reader.peek(64))) {
         counts.unsupported = true;
         notice({false, 0, 0, std::string(kAdxRefusal)});
@@ -246,10 +246,11 @@ private:
 
 }  // namespace
 
-LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record) {
+LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record,
+                       std::size_t buffer_size) {
     Annotator annotator(out);
-    LogCounts counts =
-        walk_log(in, annotator, notice, max_record, [&out](std::string_view bytes) { out.write(bytes); });
+    LogCounts counts = walk_log(
+        in, annotator, notice, max_record, [&out](std::string_view bytes) { out.write(bytes); }, buffer_size);
     counts.size_change = annotator.size_change;
     return counts;
 }
