@@ -151,18 +151,31 @@ void AdifReader::check_text(std::uint64_t from, std::uint64_t to) {
     for (std::uint64_t i = from; i < to; ++i) check_byte(i);
 }
 
-void AdifReader::check_byte(std::uint64_t at_offset) {
+inline void AdifReader::check_byte(std::uint64_t at_offset) {
     const char c = at(at_offset);
     if (!first_text_ && !is_space(c)) first_text_ = at_offset;
-    if (!problem_ && is_binary(static_cast<unsigned char>(c)))
-        note(at_offset, "binary data (byte " + hex_byte(static_cast<unsigned char>(c)) + ") between fields");
+    if (!problem_ && is_binary(static_cast<unsigned char>(c))) note_binary(at_offset, c);
+}
+
+void AdifReader::note_binary(std::uint64_t at_offset, char c) {
+    note(at_offset, "binary data (byte " + hex_byte(static_cast<unsigned char>(c)) + ") between fields");
+}
+
+std::string_view AdifReader::held_name(std::uint64_t tag, std::size_t size) const {
+    if (name_length_ > 0) return {name_, name_length_};
+    return {buffer_.data() + (tag + 1 - base_), std::min(size, sizeof name_)};
 }
 
 std::uint64_t AdifReader::find_lt(std::uint64_t from) {
-    for (std::uint64_t i = from;; ++i) {
-        if (i == held_end() && !fill(i)) return kNone;
-        if (at(i) == '<') return i;
-        check_byte(i);
+    for (;;) {
+        // Over the bytes held, then over the next block read.
+        const char* d = buffer_.data();
+        for (std::size_t i = static_cast<std::size_t>(from - base_); i < held_; ++i) {
+            if (d[i] == '<') return base_ + i;
+            check_byte(base_ + i);
+        }
+        from = held_end();
+        if (!fill(from)) return kNone;
     }
 }
 
@@ -196,18 +209,25 @@ bool AdifReader::next(AdifSegment& s) {
         std::uint64_t q = lt + 1;
         std::uint64_t gt = kNone;
         std::uint64_t colon = kNone, colon2 = kNone;  // the first two ':' in the tag
-        for (; q - lt <= kMaxTag; ++q) {
-            if (q == held_end() && !fill(lt)) break;
-            const char c = at(q);
-            if (c == '>') {
-                gt = q;
+        for (;;) {
+            // Over the bytes held, then over the next block read.
+            const char* d = buffer_.data();
+            const std::size_t stop = static_cast<std::size_t>(std::min(held_end(), lt + kMaxTag + 1) - base_);
+            std::size_t i = static_cast<std::size_t>(q - base_);
+            for (; i < stop; ++i) {
+                const char c = d[i];
+                if (c == '>' || c == '<') break;
+                if (c == ':') {
+                    if (colon == kNone) colon = base_ + i;
+                    else if (colon2 == kNone) colon2 = base_ + i;
+                }
+            }
+            q = base_ + i;
+            if (i < stop) {
+                if (d[i] == '>') gt = q;
                 break;
             }
-            if (c == '<') break;
-            if (c == ':') {
-                if (colon == kNone) colon = q;
-                else if (colon2 == kNone) colon2 = q;
-            }
+            if (q - lt > kMaxTag || !fill(lt)) break;
         }
         if (gt == kNone) {
             note(lt, "a '<' that begins no field tag");
@@ -259,10 +279,11 @@ bool AdifReader::next(AdifSegment& s) {
         std::uint64_t value_end = value + length;
         // The name is kept for a message: reading on may let its bytes go.
         name_length_ = std::min(name.size(), sizeof name_);
-        std::memcpy(name_, name.data(), name_length_);
+        if (value_end + 1 > held_end()) std::memcpy(name_, name.data(), name_length_);
+        else name_length_ = 0;
         // The value's bytes are not needed once the segment is spilled.
         if (!have(value_end, kKeepNothing)) {
-            note(lt, "the value of " + printable({name_, name_length_}) + " (" + std::to_string(length) +
+            note(lt, "the value of " + printable(held_name(lt, name.size())) + " (" + std::to_string(length) +
                          " bytes) runs past the end of the file");
             return finish(s, held_end(), SegmentEnd::eof);
         }
@@ -297,9 +318,7 @@ std::uint64_t AdifReader::repair_length(std::uint64_t tag, std::uint64_t value, 
     if (i <= end) return end;
     const bool at_file_end = !have(i + 1, start_);
     if (spilled_ || (!at_file_end && !is_boundary(at(i)))) return end;
-    const std::string_view name = name_length_ > 0 ? std::string_view(name_, name_length_)
-                                                   : std::string_view(buffer_.data() + (tag + 1 - base_),
-                                                                      std::min<std::size_t>(64, static_cast<std::size_t>(value - tag - 1)));
+    const std::string_view name = held_name(tag, static_cast<std::size_t>(value - tag - 1));
     warnings_.push_back({tag, "the length of " + printable(name.substr(0, name.find(':'))) + " counts characters, not bytes: read as " +
                                   std::to_string(length) + " characters (" + std::to_string(i - value) +
                                   " bytes)"});

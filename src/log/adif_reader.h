@@ -149,6 +149,10 @@ private:
     void note(std::uint64_t offset, std::string message);
     // Text between fields: where it starts, and what must not be there.
     void check_byte(std::uint64_t offset);
+    void note_binary(std::uint64_t offset, char c);
+    // The name of the field whose tag is at `tag`, `size` bytes or fewer:
+    // kept when its bytes may be gone, else where it is held.
+    std::string_view held_name(std::uint64_t tag, std::size_t size) const;
     void check_text(std::uint64_t from, std::uint64_t to);
     // The next '<' from `from`, checking the text before it; kNone at the end.
     std::uint64_t find_lt(std::uint64_t from);

@@ -2,13 +2,10 @@
 // the call typed with the answer its fields give.
 #include "log/contact.h"
 
-#include <array>
-#include <bit>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
-#include "text/cp850.h"
+#include "text/text.h"
 
 namespace tarven {
 
@@ -21,22 +18,10 @@ constexpr std::string_view kCallTooLong = "the call is longer than a typed line 
 constexpr std::string_view kCallUnreadable = "the call cannot be read (Redo from start)";
 constexpr std::string_view kAnswerTooLong = "the answer is longer than a typed line (255 characters)";
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A field's value with blanks around it removed; nothing when that leaves nothing.
 std::optional<std::string_view> given(std::optional<std::string_view> value) {
     if (!value) return std::nullopt;
-    const std::string_view v = trim(*value);
+    const std::string_view v = trim_space(*value);
     if (v.empty()) return std::nullopt;
     return v;
 }
@@ -78,31 +63,8 @@ ContactStatus status_of(Status status) {
     return ContactStatus::cannot_place;
 }
 
-// Code page 850 text as UTF-8; most texts are ASCII, the same in both.
-void append_utf8(std::string& out, std::string_view text) {
-    // Looked at eight bytes at a time: a high bit anywhere is not ASCII.
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        high |= word;
-    }
-    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-    if (high & 0x8080808080808080ull) out += cp850_to_utf8(text);
-    else out.append(text);
-}
-
-void append_joined(std::string& out, const Lines& lines) {
-    bool first = true;
-    for (std::string_view line : lines) {
-        const std::string_view t = trim(line);
-        if (t.empty()) continue;
-        if (!first) out += ' ';
-        append_utf8(out, t);
-        first = false;
-    }
-}
+// A verdict's lines as one message, in UTF-8.
+void append_joined(std::string& out, const Lines& lines) { append_cp850_as_utf8(out, message_text(lines)); }
 
 void append_date(std::string& out, const Date& d) {
     char text[10] = {static_cast<char>('0' + d.year / 1000 % 10), static_cast<char>('0' + d.year / 100 % 10),
@@ -149,23 +111,12 @@ std::string_view answer_field_for(const Resolution& alone) {
     return answer_field(*alone.rule, alone.question->topic);
 }
 
-namespace {
-
-// True when all eight bytes at `p` are digits: each has the high nibble 3,
-// and a low nibble that takes 6 without carrying.
-bool eight_digits(const char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
-    constexpr std::uint64_t kThrees = 0x3030303030303030ull;
-    return (w & kHigh) == kThrees && ((w + 0x0606060606060606ull) & kHigh) == kThrees;
-}
-
-}  // namespace
-
 std::optional<Date> read_adif_date(std::string_view text) {
-    if (text.size() != 8) text = trim(text);
-    if (text.size() != 8 || !eight_digits(text.data())) return std::nullopt;
+    if (text.size() != 8) text = trim_space(text);
+    if (text.size() != 8) return std::nullopt;
+    for (char c : text) {
+        if (!is_digit(c)) return std::nullopt;
+    }
     auto number = [&text](std::size_t from, std::size_t count) {
         int n = 0;
         for (std::size_t i = from; i < from + count; ++i) n = n * 10 + (text[i] - '0');
@@ -299,7 +250,7 @@ void judge_date(Contact& c, const ContactFields& fields) {
     if (dated && !c.resolution.country.empty() && given(fields.qso_date)) {
         if (!c.date) {
             c.status = ContactStatus::bad_date;
-            c.date_written = std::string(trim(*fields.qso_date));
+            c.date_written = std::string(trim_space(*fields.qso_date));
             c.region = kNoRegion;
         } else if (*c.date < c.resolution.valid_from) {
             c.status = ContactStatus::before_validity;
@@ -317,112 +268,10 @@ Contact judge_contact(const ContactFields& fields) {
     return c;
 }
 
-ContactJudge::ContactJudge() : cache_(kSlots), tags_(kSlots), seen_(kSeen) {}
-ContactJudge::~ContactJudge() = default;
-
 const Contact& ContactJudge::judge(const ContactFields& fields) {
-    // Everything judge_call reads: hashed as it stands, compared with the
-    // key kept in the slot, and copied only to fill the slot.
-    const std::optional<std::string_view> parts[] = {fields.call, fields.answer, fields.darc_dok, fields.state,
-                                                     fields.iota};
-    // Each part is made one word (its last word overlapping the one
-    // before), and the words are multiplied apart, not one after another:
-    // a chain of multiplies would be as long as the texts.
-    static constexpr std::uint64_t kApart[] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                                               0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull};
-    std::uint64_t h = 0;
-    std::size_t size = 0;
-    for (std::size_t k = 0; k < std::size(parts); ++k) {
-        const auto& part = parts[k];
-        std::uint64_t word = 0x1E;
-        if (part) {
-            const char* p = part->data();
-            const std::size_t n = part->size();
-            if (n >= 8) {
-                for (std::size_t i = 0; i + 8 < n; i += 8) {
-                    std::uint64_t w;
-                    std::memcpy(&w, p + i, 8);
-                    word = (word ^ w) * 0xA0761D6478BD642Full;
-                    word ^= word >> 32;
-                }
-                std::uint64_t w;
-                std::memcpy(&w, p + n - 8, 8);
-                word ^= w;
-            } else if (n >= 4) {
-                std::uint32_t first4, last4;
-                std::memcpy(&first4, p, 4);
-                std::memcpy(&last4, p + n - 4, 4);
-                word = first4 | static_cast<std::uint64_t>(last4) << 32;
-            } else if (n > 0) {
-                word = static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 |
-                       static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16;
-            }
-            word += n + 1;
-            size += n;
-        }
-        h ^= (word ^ (word >> 29)) * kApart[k];
-        ++size;
-    }
-    h ^= h >> 32;
-    h *= 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-    // Seen for the first time (as far as the filter knows): judged at once.
-    // The filter and the slots' tags keep half a hash each, small enough to
-    // stay in the nearest cache; a slot itself is looked at only when its
-    // tag agrees.
-    const auto tag = static_cast<std::uint32_t>(h >> 32) | 1u;
-    std::uint32_t& seen = seen_[(h >> 20) & (kSeen - 1)];
-    if (seen != tag) {
-        seen = tag;
-        judge_call(fields, once_);
-        judge_date(once_, fields);
-        return once_;
-    }
-    // Four ways a set; a miss replaces the way used longest ago.
-    const std::size_t first = (h & (kSlots / kWays - 1)) * kWays;
-    Slot* set = &cache_[first];
-    std::uint32_t* tags = &tags_[first];
-    Slot* found = nullptr;
-    for (std::size_t w = 0; w < kWays && !found; ++w) {
-        if (tags[w] != tag) continue;
-        Slot& slot = set[w];
-        bool same = slot.used && slot.key.size() == size;
-        for (std::size_t at = 0, i = 0; same && i < std::size(parts); ++i) {
-            const auto& part = parts[i];
-            if (part) {
-                same = slot.key.compare(at, part->size(), *part) == 0;
-                at += part->size();
-            }
-            same = same && slot.key[at++] == (part ? '\x1f' : '\x1e');
-        }
-        if (same) found = &slot;
-    }
-    if (!found) {
-        found = set;
-        for (std::size_t w = 1; w < kWays; ++w) {
-            if (set[w].last_use < found->last_use) found = &set[w];
-        }
-        tags[found - set] = tag;
-        Slot& slot = *found;
-        slot.key.clear();
-        for (const auto& part : parts) {
-            if (part) slot.key.append(*part);
-            slot.key += part ? '\x1f' : '\x1e';
-        }
-        judge_call(fields, slot.contact);
-        slot.status = slot.contact.status;
-        slot.region = slot.contact.region;
-        slot.used = true;
-    }
-    Slot& slot = *found;
-    slot.last_use = ++uses_;
-    Contact& c = slot.contact;
-    c.status = slot.status;
-    c.region = slot.region;
-    c.date.reset();
-    c.date_written.clear();
-    judge_date(c, fields);
-    return c;
+    judge_call(fields, contact_);
+    judge_date(contact_, fields);
+    return contact_;
 }
 
 std::string status_text(const Contact& c) {
@@ -436,7 +285,7 @@ std::string status_text(const Contact& c) {
     case ContactStatus::needs_answer:
         out += topic_name(r.question->topic);
         out += ": ";
-        append_utf8(out, trim(r.question->prompt));
+        append_cp850_as_utf8(out, trim_blanks(r.question->prompt));
         return out;
     case ContactStatus::refused: {
         out += '\'';

@@ -45,36 +45,17 @@ struct Contact {
 // from its fields.
 Contact judge_contact(const ContactFields& fields);
 
-// judge_contact for a whole log: calls come again and again, and each
-// distinct call with its answer fields is judged once (a bounded cache).
+// judge_contact for a whole log, into one contact made again for each
+// record, its strings keeping their room from one record to the next.
+// Nothing is remembered from one record to the next: most calls of a log
+// come once or twice, and judging one costs about what finding it would.
 class ContactJudge {
 public:
-    ContactJudge();
-    ~ContactJudge();
-    ContactJudge(const ContactJudge&) = delete;
-    ContactJudge& operator=(const ContactJudge&) = delete;
     // The same as judge_contact(fields); valid until the next call.
     const Contact& judge(const ContactFields& fields);
 
 private:
-    static constexpr std::size_t kSlots = 4096;
-    static constexpr std::size_t kWays = 4;
-    struct Slot {
-        bool used = false;
-        std::uint64_t last_use = 0;
-        std::string key;
-        Contact contact;      // as judge_call left it, then with the last date applied
-        ContactStatus status = ContactStatus::no_call;  // before the date
-        RegionNumber region = kNoRegion;
-    };
-    std::vector<Slot> cache_;
-    std::vector<std::uint32_t> tags_;  // by slot: half its key's hash, 0 when unused
-    std::uint64_t uses_ = 0;
-    // Half the hashes of calls seen once: a call takes a slot only when it
-    // comes again, so a log of calls that never repeat does not churn the slots.
-    static constexpr std::size_t kSeen = 8192;
-    std::vector<std::uint32_t> seen_;
-    Contact once_;  // a contact judged without a slot
+    Contact contact_;
 };
 
 // The value of APP_TARVEN_STATUS: "WORD: why"; empty for a placed contact.
