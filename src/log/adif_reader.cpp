@@ -193,6 +193,7 @@ bool AdifReader::next(AdifSegment& s) {
     spilled_ = false;
     too_long_ = false;
     problem_.reset();
+    lengthless_.reset();
     first_text_.reset();
     first_tag_.reset();
     places_.clear();
@@ -247,7 +248,10 @@ bool AdifReader::next(AdifSegment& s) {
                 end_tag_ = lt;
                 return finish(s, gt + 1, eor ? SegmentEnd::eor : SegmentEnd::eoh);
             }
-            note(lt, "the tag <" + printable(tag) + "> has no length");
+            // Wrong in a record; after the last record, a trailer as LoTW
+            // writes (<APP_LoTW_EOF>). Which one is known at the segment's end.
+            if (!lengthless_)
+                lengthless_ = AdifProblem{lt, "the tag <" + printable(tag) + "> has no length"};
             p = gt + 1;
             continue;
         }
@@ -346,6 +350,10 @@ bool AdifReader::finish(AdifSegment& s, std::uint64_t end, SegmentEnd how) {
     }
     s.warnings = std::move(warnings_);
     warnings_.clear();
+    // A tag without a length is wrong anywhere but in the text after the last record.
+    const bool trailer = how == SegmentEnd::eof && !any_field_ && !first_tag_;
+    if (lengthless_ && !(trailer && seen_segment_) && (!problem_ || problem_->offset > lengthless_->offset))
+        problem_ = lengthless_;
 
     switch (how) {
     case SegmentEnd::eoh:

@@ -179,6 +179,7 @@ private:
     bool any_field_ = false;
     std::uint64_t end_tag_ = 0;
     std::optional<AdifProblem> problem_;
+    std::optional<AdifProblem> lengthless_;  // its first tag without a length
     std::optional<std::uint64_t> first_text_;  // its first byte that is not blank, outside fields
     std::optional<std::uint64_t> first_tag_;
     std::vector<FieldPlace> places_;  // its fields so far; none once spilled

@@ -126,3 +126,41 @@ TEST(AnnotationWhole, EachRecordAsItsOwnFieldsSay) {
 
 }  // namespace
 }  // namespace tarven
+
+namespace tarven {
+namespace {
+
+struct Told {
+    std::string out;
+    std::vector<LogNotice> notices;
+    LogCounts counts;
+};
+
+Told told(std::string_view log) {
+    Told t;
+    MemorySource in(log);
+    StringSink out;
+    t.counts = annotate_log(in, out, [&t](const LogNotice& n) { t.notices.push_back(n); });
+    t.out = std::move(out.text);
+    return t;
+}
+
+TEST(LotwTrailer, ATagWithoutLengthAfterTheLastRecordIsAccepted) {
+    const Told t = told("<CALL:6>OE1ABC <EOR>\n<APP_LoTW_EOF>\n");
+    EXPECT_EQ(t.out, "<CALL:6>OE1ABC <APP_TARVEN_ER:3>160 <APP_TARVEN_ER_NAME:4>Wien <EOR>\n<APP_LoTW_EOF>\n");
+    EXPECT_TRUE(t.notices.empty());
+    EXPECT_EQ(t.counts.malformed, 0u);
+}
+
+TEST(LotwTrailer, ATagWithoutLengthIsStillWrongInARecordOrAlone) {
+    const Told in_record = told("<CALL:6>OE1ABC <APP_LoTW_EOF> <EOR>\n");
+    ASSERT_EQ(in_record.notices.size(), 1u);
+    EXPECT_NE(in_record.notices[0].message.find("has no length"), std::string::npos);
+    EXPECT_EQ(in_record.counts.malformed, 1u);
+    const Told alone = told("<APP_LoTW_EOF>\n");
+    ASSERT_EQ(alone.notices.size(), 1u);
+    EXPECT_NE(alone.notices[0].message.find("not an ADIF file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarven
