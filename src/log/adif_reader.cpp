@@ -5,6 +5,7 @@
 #include "log/adif_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -17,6 +18,13 @@ namespace {
 
 // A tag longer than this is no tag: its '<' is stray text.
 constexpr std::uint64_t kMaxTag = 1024;
+
+// The bytes that end a run of a tag's name or length: ':', '>' and '<'.
+constexpr auto kTagStops = [] {
+    std::array<bool, 256> stops{};
+    stops[':'] = stops['>'] = stops['<'] = true;
+    return stops;
+}();
 
 // Lengths above this are read as "past the end of any file".
 constexpr std::uint64_t kHugeLength = std::uint64_t{1} << 60;
@@ -166,7 +174,7 @@ std::string_view AdifReader::held_name(std::uint64_t tag, std::size_t size) cons
     return {buffer_.data() + (tag + 1 - base_), std::min(size, sizeof name_)};
 }
 
-std::uint64_t AdifReader::find_lt(std::uint64_t from) {
+[[gnu::always_inline]] inline std::uint64_t AdifReader::find_lt(std::uint64_t from) {
     for (;;) {
         // Over the bytes held, then over the next block read.
         const char* d = buffer_.data();
@@ -217,11 +225,10 @@ bool AdifReader::next(AdifSegment& s) {
             std::size_t i = static_cast<std::size_t>(q - base_);
             for (; i < stop; ++i) {
                 const char c = d[i];
-                if (c == '>' || c == '<') break;
-                if (c == ':') {
-                    if (colon == kNone) colon = base_ + i;
-                    else if (colon2 == kNone) colon2 = base_ + i;
-                }
+                if (!kTagStops[static_cast<unsigned char>(c)]) continue;
+                if (c != ':') break;
+                if (colon == kNone) colon = base_ + i;
+                else if (colon2 == kNone) colon2 = base_ + i;
             }
             q = base_ + i;
             if (i < stop) {
@@ -339,14 +346,15 @@ bool AdifReader::finish(AdifSegment& s, std::uint64_t end, SegmentEnd how) {
     s.number = 0;
     s.end_tag = how == SegmentEnd::eof ? s.bytes.size() : static_cast<std::size_t>(end_tag_ - start_);
     // Every field is made here, once the segment's bytes stay where they are.
-    s.fields.clear();
-    for (const FieldPlace& f : places_) {
-        AdifField field;
+    s.fields.resize(places_.size());
+    const char* bytes = s.bytes.data();
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const FieldPlace& f = places_[i];
+        AdifField& field = s.fields[i];
         field.begin = f.begin;
         field.end = f.end;
-        field.name = s.bytes.substr(f.begin + 1, f.name_size);
-        field.value = s.bytes.substr(f.value, f.end - f.value);
-        s.fields.push_back(field);
+        field.name = {bytes + f.begin + 1, f.name_size};
+        field.value = {bytes + f.value, f.end - f.value};
     }
     s.warnings = std::move(warnings_);
     warnings_.clear();

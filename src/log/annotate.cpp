@@ -1,6 +1,7 @@
 // The annotation of a log, record by record.
 #include "log/annotate.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -20,20 +21,23 @@ std::size_t separator_length(std::string_view bytes, std::size_t at) {
 }
 
 void append_field(std::string& out, std::string_view name, std::string_view value, std::string_view separator) {
-    char length[24];
-    char* end = length + sizeof length;
-    char* digits = end;
-    std::size_t n = value.size();
-    do {
-        *--digits = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    out.reserve(out.size() + name.size() + value.size() + separator.size() + 24);
-    out += '<';
-    out += name;
-    out += ':';
-    out.append(digits, end);
-    out += '>';
+    // "<NAME:LENGTH>" made in place, then appended with the value at once.
+    char tag[96];
+    if (name.size() + 24 > sizeof tag) {
+        out += '<';
+        out += name;
+        out += ':';
+        out += std::to_string(value.size());
+        out += '>';
+    } else {
+        char* p = tag;
+        *p++ = '<';
+        p = std::copy(name.begin(), name.end(), p);
+        *p++ = ':';
+        p = std::to_chars(p, tag + sizeof tag, value.size()).ptr;
+        *p++ = '>';
+        out.append(tag, static_cast<std::size_t>(p - tag));
+    }
     out += value;
     out += separator;
 }
