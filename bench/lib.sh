@@ -7,11 +7,13 @@ field() { echo "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
 # An arithmetic expression, with DIGITS decimals (2 unless given): calc EXPR [DIGITS].
 calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 # One run of COMMAND with INPUT as its standard input, added to the runs of
-# NAME as "seconds maxrss_kib cpu_seconds".  once NAME INPUT COMMAND...
+# NAME as "seconds maxrss_kib cpu_seconds"; on the processors CPUS (as
+# taskset takes them) when that is set.  once NAME INPUT COMMAND...
 once() {
     name=$1
     input=$2
     shift 2
+    if [ -n "${CPUS:-}" ]; then set -- taskset -c "$CPUS" "$@"; fi
     out=$("$tools/timed" "$input" "$@")
     echo "$(field seconds "$out") $(field maxrss_kib "$out") $(field cpu_seconds "$out")" >>"$work/$name.runs"
 }

@@ -4,7 +4,8 @@
 # the peak memory for that log and for one ten times smaller.
 #   sh bench/logbook.sh PROGRAM TOOLS_DIR [RECORDS]
 # TOOLS_DIR is the build of bench/CMakeLists.txt. RUNS (default 7) sets the
-# number of runs of each, taken in turns; the fastest counts.
+# number of runs of each, taken in turns; the fastest counts. CPUS=0 runs
+# every command on processor 0 alone (taskset -c).
 set -eu
 
 program=$(realpath "$1")

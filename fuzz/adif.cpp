@@ -19,11 +19,16 @@ struct Run {
     LogCounts counts;
 };
 
+// The reader's buffer here: small, so that inputs longer than it make the
+// reader move what it holds and grow for a long record.
+constexpr std::size_t kBuffer = 256;
+
 Run annotate(std::string_view log, std::size_t chunk, std::size_t max_record) {
     Run run;
     MemorySource in(log, chunk);
     StringSink out;
-    run.counts = annotate_log(in, out, [&run](const LogNotice& n) { run.notices.push_back(n); }, max_record);
+    run.counts = annotate_log(
+        in, out, [&run](const LogNotice& n) { run.notices.push_back(n); }, max_record, kBuffer);
     run.out = std::move(out.text);
     return run;
 }

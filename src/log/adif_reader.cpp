@@ -1,90 +1,35 @@
-// The ADIF reader: a scan over a sliding buffer that holds at most one
-// segment (and the block being read), whatever the size of the log.
+// The ADIF reader: one scan, byte by byte, over a sliding buffer that holds
+// at most one segment (and the block being read), whatever the size of the
+// log. Fields are kept as offsets while the buffer may still move, and made
+// into views when the segment is whole.
 #include "log/adif_reader.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/text.h"
 
 namespace tarven {
 
 namespace {
 
-constexpr std::size_t kBlock = 1 << 18;
 // A tag longer than this is no tag: its '<' is stray text.
 constexpr std::uint64_t kMaxTag = 1024;
-// The first ':', '>' or '<' in d[i, stop), or stop: sixteen bytes at a
-// time where SSE2 is there (every x86-64), else eight.
-[[gnu::always_inline]] inline std::size_t find_tag_stop(const char* d, std::size_t i, std::size_t stop) {
-#if defined(__SSE2__)
-    const __m128i colon = _mm_set1_epi8(':'), gt = _mm_set1_epi8('>'), lt = _mm_set1_epi8('<');
-    for (; i + 16 <= stop; i += 16) {
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, colon), _mm_cmpeq_epi8(w, gt)), _mm_cmpeq_epi8(w, lt));
-        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
-            return i + static_cast<std::size_t>(std::countr_zero(mask));
-    }
-#endif
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    auto zero_bytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    for (; i + 8 <= stop; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, d + i, 8);
-        const std::uint64_t hits =
-            zero_bytes(w ^ (kOnes * ':')) | zero_bytes(w ^ (kOnes * '>')) | zero_bytes(w ^ (kOnes * '<'));
-        // The lowest byte flagged is a true match: false ones only follow a true one.
-        if constexpr (std::endian::native == std::endian::little) {
-            if (hits != 0) return i + static_cast<std::size_t>(std::countr_zero(hits) / 8);
-        } else {
-            if (hits != 0) break;
-        }
-    }
-    for (; i < stop; ++i) {
-        const char c = d[i];
-        if (c == ':' || c == '>' || c == '<') return i;
-    }
-    return stop;
-}
 
-// A length of one to three digits at d[j], as nearly every field has,
-// read without a branch on its number of digits (which varies from field
-// to field, and so is guessed wrong): `j` moves past it. False when there
-// is no such length, or not four bytes to look at.
-[[gnu::always_inline]] inline bool short_length(const char* d, std::size_t held, std::size_t& j,
-                                                std::uint64_t& length) {
-    if constexpr (std::endian::native != std::endian::little) return false;
-    if (j + 4 > held) return false;
-    std::uint32_t w;
-    std::memcpy(&w, d + j, 4);
-    // A byte is a digit when its high nibble is 3 and its low nibble takes
-    // 6 without carrying; a carry out of a byte only reaches later bytes.
-    const std::uint32_t not_digit =
-        ((w & 0xF0F0F0F0u) ^ 0x30303030u) | (((w + 0x06060606u) & 0xF0F0F0F0u) ^ 0x30303030u);
-    if (not_digit == 0) return false;
-    const int digits = std::countr_zero(not_digit) / 8;
-    if (digits == 0) return false;
-    const std::uint64_t d0 = w & 0x0F, d1 = (w >> 8) & 0x0F, d2 = (w >> 16) & 0x0F;
-    const std::uint64_t two = d0 * 10 + d1;
-    length = digits == 1 ? d0 : digits == 2 ? two : two * 10 + d2;
-    j += static_cast<std::size_t>(digits);
-    return true;
-}
+// The bytes that end a run of a tag's name or length: ':', '>' and '<'.
+constexpr auto kTagStops = [] {
+    std::array<bool, 256> stops{};
+    stops[':'] = stops['>'] = stops['<'] = true;
+    return stops;
+}();
 
 // Lengths above this are read as "past the end of any file".
 constexpr std::uint64_t kHugeLength = std::uint64_t{1} << 60;
 // A value is checked for a length counted in characters up to this size.
 constexpr std::uint64_t kMaxRepair = 1 << 16;
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // What may follow a value: the next tag, a blank, or the end of the file.
 bool is_boundary(char c) { return c == '<' || is_space(c); }
@@ -93,8 +38,6 @@ bool is_boundary(char c) { return c == '<' || is_space(c); }
 bool is_binary(unsigned char c) {
     return (c < 0x20 && !is_space(static_cast<char>(c)) && c != 0x1A) || c == 0x7F;
 }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The byte count of a UTF-8 sequence from its first byte; 0 when it cannot start one.
 int utf8_length(unsigned char lead) {
@@ -129,13 +72,7 @@ std::size_t MemorySource::read(char* into, std::size_t size) {
     return n;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
+bool same_name(std::string_view a, std::string_view b) { return same_letters(a, b); }
 
 const AdifField* AdifSegment::field(std::string_view name) const {
     for (const AdifField& f : fields) {
@@ -163,9 +100,10 @@ bool looks_like_adx(std::string_view start) {
     return begins("<?xml") || begins("<adx");
 }
 
-AdifReader::AdifReader(ByteSource& source, std::function<void(std::string_view)> spill, std::size_t max_record)
+AdifReader::AdifReader(ByteSource& source, std::function<void(std::string_view)> spill, std::size_t max_record,
+                       std::size_t buffer_size)
     : source_(source), spill_(std::move(spill)), max_record_(std::max<std::size_t>(max_record, 1)),
-      buffer_(std::min(kBlock, std::max<std::size_t>(max_record_, 4096))) {}
+      buffer_(std::max<std::size_t>(1, std::min(buffer_size, std::max<std::size_t>(max_record_, 4096)))) {}
 
 std::string_view AdifReader::peek(std::size_t size) {
     while (held_ < size && fill(0)) {
@@ -184,12 +122,11 @@ bool AdifReader::fill(std::uint64_t keep_from) {
     if (!spilled_ && held_end() - start_ > max_record_) {
         spilled_ = true;
         too_long_ = true;
-        if (segment_) segment_->fields.clear();
+        places_.clear();
     }
     if (spilled_) let_go(std::max(start_, std::min(keep_from, held_end())));
     if (held_ == buffer_.size()) {
-        const char* old_data = buffer_.data();
-        const std::uint64_t old_base = base_;
+        // Fields are kept as offsets, so the bytes may move.
         const std::size_t drop = static_cast<std::size_t>(start_ - base_);
         if (drop > 0) {
             std::memmove(buffer_.data(), buffer_.data() + drop, held_ - drop);
@@ -197,17 +134,6 @@ bool AdifReader::fill(std::uint64_t keep_from) {
             base_ = start_;
         }
         if (held_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-        // The fields read so far point into the buffer: follow it.
-        if (segment_ && (buffer_.data() != old_data || base_ != old_base)) {
-            auto moved = [&](std::string_view v) {
-                const std::uint64_t offset = old_base + static_cast<std::uint64_t>(v.data() - old_data);
-                return std::string_view(buffer_.data() + (offset - base_), v.size());
-            };
-            for (AdifField& f : segment_->fields) {
-                f.name = moved(f.name);
-                f.value = moved(f.value);
-            }
-        }
     }
     const std::size_t n = source_.read(buffer_.data() + held_, buffer_.size() - held_);
     if (n == 0) {
@@ -230,72 +156,43 @@ void AdifReader::note(std::uint64_t offset, std::string message) {
 }
 
 void AdifReader::check_text(std::uint64_t from, std::uint64_t to) {
-    if (problem_ && first_text_) return;
-    for (std::uint64_t i = from; i < to; ++i) {
-        const char c = at(i);
-        if (!first_text_ && !is_space(c)) first_text_ = i;
-        if (is_binary(static_cast<unsigned char>(c))) {
-            note(i, "binary data (byte " + hex_byte(static_cast<unsigned char>(c)) + ") between fields");
-            if (first_text_) return;
-        }
-    }
+    for (std::uint64_t i = from; i < to; ++i) check_byte(i);
 }
 
-std::uint64_t AdifReader::scan_for_lt_slow(std::uint64_t from) {
+inline void AdifReader::check_byte(std::uint64_t at_offset) {
+    const char c = at(at_offset);
+    if (!first_text_ && !is_space(c)) first_text_ = at_offset;
+    if (!problem_ && is_binary(static_cast<unsigned char>(c))) note_binary(at_offset, c);
+}
+
+void AdifReader::note_binary(std::uint64_t at_offset, char c) {
+    note(at_offset, "binary data (byte " + hex_byte(static_cast<unsigned char>(c)) + ") between fields");
+}
+
+std::string_view AdifReader::held_name(std::uint64_t tag, std::size_t size) const {
+    if (name_length_ > 0) return {name_, name_length_};
+    return {buffer_.data() + (tag + 1 - base_), std::min(size, sizeof name_)};
+}
+
+[[gnu::always_inline]] inline std::uint64_t AdifReader::find_lt(std::uint64_t from) {
     for (;;) {
-        const std::size_t i = static_cast<std::size_t>(from - base_);
-        if (const void* lt = std::memchr(buffer_.data() + i, '<', held_ - i)) {
-            const std::uint64_t found = base_ + static_cast<std::size_t>(static_cast<const char*>(lt) - buffer_.data());
-            check_text(from, found);
-            return found;
+        // Over the bytes held, then over the next block read.
+        const char* d = buffer_.data();
+        for (std::size_t i = static_cast<std::size_t>(from - base_); i < held_; ++i) {
+            if (d[i] == '<') return base_ + i;
+            check_byte(base_ + i);
         }
-        check_text(from, held_end());
         from = held_end();
         if (!fill(from)) return kNone;
     }
 }
 
-[[gnu::flatten]] std::uint64_t AdifReader::plain_fields(AdifSegment& s, std::uint64_t p) {
-    // Fields as nearly every log writes them, <NAME:LENGTH>VALUE or
-    // <NAME:LENGTH:T>VALUE with at most two blanks before, wholly held and
-    // followed by a blank or a tag. Anything else is left to next().
-    const char* d = buffer_.data();
-    const std::size_t held = held_;
-    std::size_t i = static_cast<std::size_t>(p - base_);
-    for (;;) {
-        std::size_t lt = i;
-        if (lt < held && d[lt] != '<' && is_space(d[lt])) ++lt;
-        if (lt < held && d[lt] != '<' && is_space(d[lt])) ++lt;
-        if (lt >= held || d[lt] != '<') break;
-        const std::size_t colon = find_tag_stop(d, lt + 1, std::min(held, lt + 66));
-        if (colon == lt + 1 || colon >= held || d[colon] != ':') break;
-        std::size_t j = colon + 1;
-        std::uint64_t length = 0;
-        if (!short_length(d, held, j, length)) {
-            while (j < held && j < colon + 10 && d[j] >= '0' && d[j] <= '9')
-                length = length * 10 + static_cast<std::uint64_t>(d[j++] - '0');
-        }
-        if (j == colon + 1 || j >= held) break;
-        if (d[j] == ':') {
-            if (j + 2 >= held || d[j + 1] == '>' || d[j + 1] == '<' || d[j + 1] == ':' || d[j + 2] != '>') break;
-            j += 2;
-        }
-        if (d[j] != '>') break;
-        const std::size_t value = j + 1;
-        const std::size_t value_end = value + static_cast<std::size_t>(length);
-        if (value_end >= held || !is_boundary(d[value_end])) break;
-        const std::uint64_t tag = base_ + lt;
-        if (!first_tag_) first_tag_ = tag;
-        any_field_ = true;
-        AdifField field;
-        field.begin = static_cast<std::size_t>(tag - start_);
-        field.end = static_cast<std::size_t>(base_ + value_end - start_);
-        field.name = {d + lt + 1, colon - lt - 1};
-        field.value = {d + value, value_end - value};
-        s.fields.push_back(field);
-        i = value_end;
-    }
-    return base_ + i;
+void AdifReader::add_field(std::uint64_t tag, std::size_t name_size, std::uint64_t value, std::uint64_t value_end) {
+    if (!first_tag_) first_tag_ = tag;
+    any_field_ = true;
+    if (spilled_) return;
+    places_.push_back({static_cast<std::size_t>(tag - start_), name_size, static_cast<std::size_t>(value - start_),
+                       static_cast<std::size_t>(value_end - start_)});
 }
 
 bool AdifReader::next(AdifSegment& s) {
@@ -304,20 +201,16 @@ bool AdifReader::next(AdifSegment& s) {
     spilled_ = false;
     too_long_ = false;
     problem_.reset();
+    lengthless_.reset();
     first_text_.reset();
     first_tag_.reset();
-    s.fields.clear();
-    s.warnings.clear();
-    segment_ = &s;
-    if (!have(start_ + 1, start_)) {
-        segment_ = nullptr;
-        return false;
-    }
+    places_.clear();
+    warnings_.clear();
+    if (!have(start_ + 1, start_)) return false;
 
     std::uint64_t p = start_;
     for (;;) {
-        if (!spilled_) p = plain_fields(s, p);
-        const std::uint64_t lt = scan_for_lt(p);
+        const std::uint64_t lt = find_lt(p);
         if (lt == kNone) return finish(s, held_end(), SegmentEnd::eof);
 
         // The tag runs to the next '>'; a '<' before it, the end of the
@@ -325,43 +218,36 @@ bool AdifReader::next(AdifSegment& s) {
         std::uint64_t q = lt + 1;
         std::uint64_t gt = kNone;
         std::uint64_t colon = kNone, colon2 = kNone;  // the first two ':' in the tag
-        bool restart_at_q = false;
         for (;;) {
-            if (q == held_end() && !fill(lt)) break;
+            // Over the bytes held, then over the next block read.
             const char* d = buffer_.data();
-            std::size_t i = static_cast<std::size_t>(q - base_);
             const std::size_t stop = static_cast<std::size_t>(std::min(held_end(), lt + kMaxTag + 1) - base_);
-            // The name (a word or two), then a few digits: the rest byte by byte.
-            if (colon == kNone) i = find_tag_stop(d, i, stop);
+            std::size_t i = static_cast<std::size_t>(q - base_);
             for (; i < stop; ++i) {
                 const char c = d[i];
-                if (c == '>' || c == '<') break;
-                if (c == ':') {
-                    if (colon == kNone) colon = base_ + i;
-                    else if (colon2 == kNone) colon2 = base_ + i;
-                }
+                if (!kTagStops[static_cast<unsigned char>(c)]) continue;
+                if (c != ':') break;
+                if (colon == kNone) colon = base_ + i;
+                else if (colon2 == kNone) colon2 = base_ + i;
             }
             q = base_ + i;
             if (i < stop) {
                 if (d[i] == '>') gt = q;
-                else restart_at_q = true;
                 break;
             }
-            if (q - lt > kMaxTag) break;
+            if (q - lt > kMaxTag || !fill(lt)) break;
         }
         if (gt == kNone) {
             note(lt, "a '<' that begins no field tag");
-            if (restart_at_q) {
-                check_text(lt + 1, q);
-                p = q;
-            } else {
-                p = lt + 1;
-            }
+            // A '<' inside starts the next look; otherwise the text after
+            // this one is read as text.
+            const bool another = q < held_end() && q - lt <= kMaxTag && at(q) == '<';
+            if (another) check_text(lt + 1, q);
+            p = another ? q : lt + 1;
             continue;
         }
 
-        const char* d = buffer_.data();
-        const std::string_view tag(d + (lt + 1 - base_), static_cast<std::size_t>(gt - lt - 1));
+        const std::string_view tag(buffer_.data() + (lt + 1 - base_), static_cast<std::size_t>(gt - lt - 1));
         if (colon == kNone) {
             const bool eor = same_name(tag, "EOR");
             if (eor || same_name(tag, "EOH")) {
@@ -369,13 +255,17 @@ bool AdifReader::next(AdifSegment& s) {
                 end_tag_ = lt;
                 return finish(s, gt + 1, eor ? SegmentEnd::eor : SegmentEnd::eoh);
             }
-            note(lt, "the tag <" + printable(tag) + "> has no length");
+            // Wrong in a record; after the last record, a trailer as LoTW
+            // writes (<APP_LoTW_EOF>). Which one is known at the segment's end.
+            if (!lengthless_)
+                lengthless_ = AdifProblem{lt, "the tag <" + printable(tag) + "> has no length"};
             p = gt + 1;
             continue;
         }
         const std::string_view name = tag.substr(0, static_cast<std::size_t>(colon - lt - 1));
         const std::uint64_t length_end = colon2 == kNone ? gt : colon2;
-        const std::string_view length_text(d + (colon + 1 - base_), static_cast<std::size_t>(length_end - colon - 1));
+        const std::string_view length_text = tag.substr(static_cast<std::size_t>(colon - lt),
+                                                        static_cast<std::size_t>(length_end - colon - 1));
         if (name.empty()) {
             note(lt, "a field tag without a name");
             p = gt + 1;
@@ -384,7 +274,7 @@ bool AdifReader::next(AdifSegment& s) {
         std::uint64_t length = 0;
         bool numeric = !length_text.empty();
         for (char c : length_text) {
-            if (c < '0' || c > '9') {
+            if (!is_digit(c)) {
                 numeric = false;
                 break;
             }
@@ -404,25 +294,16 @@ bool AdifReader::next(AdifSegment& s) {
         else name_length_ = 0;
         // The value's bytes are not needed once the segment is spilled.
         if (!have(value_end, kKeepNothing)) {
-            note(lt, "the value of " + printable({name_, name_length_}) + " (" + std::to_string(length) +
+            note(lt, "the value of " + printable(held_name(lt, name.size())) + " (" + std::to_string(length) +
                          " bytes) runs past the end of the file");
             return finish(s, held_end(), SegmentEnd::eof);
         }
-        any_field_ = true;
         // A value that does not end where a field may end may have its
         // length counted in characters.
         if (!spilled_ && length > 0 && length <= kMaxRepair &&
             (value_end >= held_end() || !is_boundary(at(value_end))))
             value_end = repair_length(lt, value, length);
-        if (!spilled_) {
-            const char* base = buffer_.data();
-            AdifField field;
-            field.begin = static_cast<std::size_t>(lt - start_);
-            field.end = static_cast<std::size_t>(value_end - start_);
-            field.name = {base + (lt + 1 - base_), name.size()};
-            field.value = {base + (value - base_), static_cast<std::size_t>(value_end - value)};
-            s.fields.push_back(field);
-        }
+        add_field(lt, name.size(), value, value_end);
         p = value_end;
     }
 }
@@ -448,9 +329,7 @@ std::uint64_t AdifReader::repair_length(std::uint64_t tag, std::uint64_t value, 
     if (i <= end) return end;
     const bool at_file_end = !have(i + 1, start_);
     if (spilled_ || (!at_file_end && !is_boundary(at(i)))) return end;
-    const std::string_view name = name_length_ > 0 ? std::string_view(name_, name_length_)
-                                                   : std::string_view(buffer_.data() + (tag + 1 - base_),
-                                                                      std::min<std::size_t>(64, static_cast<std::size_t>(value - tag - 1)));
+    const std::string_view name = held_name(tag, static_cast<std::size_t>(value - tag - 1));
     warnings_.push_back({tag, "the length of " + printable(name.substr(0, name.find(':'))) + " counts characters, not bytes: read as " +
                                   std::to_string(length) + " characters (" + std::to_string(i - value) +
                                   " bytes)"});
@@ -466,9 +345,23 @@ bool AdifReader::finish(AdifSegment& s, std::uint64_t end, SegmentEnd how) {
     s.problem.reset();
     s.number = 0;
     s.end_tag = how == SegmentEnd::eof ? s.bytes.size() : static_cast<std::size_t>(end_tag_ - start_);
-    segment_ = nullptr;
+    // Every field is made here, once the segment's bytes stay where they are.
+    s.fields.resize(places_.size());
+    const char* bytes = s.bytes.data();
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const FieldPlace& f = places_[i];
+        AdifField& field = s.fields[i];
+        field.begin = f.begin;
+        field.end = f.end;
+        field.name = {bytes + f.begin + 1, f.name_size};
+        field.value = {bytes + f.value, f.end - f.value};
+    }
     s.warnings = std::move(warnings_);
     warnings_.clear();
+    // A tag without a length is wrong anywhere but in the text after the last record.
+    const bool trailer = how == SegmentEnd::eof && !any_field_ && !first_tag_;
+    if (lengthless_ && !(trailer && seen_segment_) && (!problem_ || problem_->offset > lengthless_->offset))
+        problem_ = lengthless_;
 
     switch (how) {
     case SegmentEnd::eoh:

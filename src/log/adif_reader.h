@@ -106,11 +106,15 @@ public:
     // The longest record kept whole: a longer one is passed on to the spill
     // as it is read and reported as malformed.
     static constexpr std::size_t kMaxRecord = 1 << 20;
+    // The bytes read from the source at a time, at most.
+    static constexpr std::size_t kBuffer = 1 << 18;
 
     // `spill` takes the bytes of an over-long segment as they are let go;
-    // the caller writes them where it writes the segments.
+    // the caller writes them where it writes the segments. The buffer
+    // starts at `buffer_size` bytes (less for a small `max_record`) and
+    // grows only for a segment that does not fit.
     explicit AdifReader(ByteSource& source, std::function<void(std::string_view)> spill = {},
-                        std::size_t max_record = kMaxRecord);
+                        std::size_t max_record = kMaxRecord, std::size_t buffer_size = kBuffer);
 
     // The next segment, valid until the next call; false at the end.
     bool next(AdifSegment& segment);
@@ -127,6 +131,14 @@ private:
     // keep_from for have(): nothing before the end of what is held is needed.
     static constexpr std::uint64_t kKeepNothing = static_cast<std::uint64_t>(-1);
 
+    // A field of the segment being read, as offsets from its first byte.
+    struct FieldPlace {
+        std::size_t begin;
+        std::size_t name_size;
+        std::size_t value;
+        std::size_t end;
+    };
+
     bool fill(std::uint64_t keep_from);
     // Bytes up to `end` held, reading more; false when the file ends before.
     bool have(std::uint64_t end, std::uint64_t keep_from) { return end <= held_end() || have_more(end, keep_from); }
@@ -135,19 +147,16 @@ private:
     std::uint64_t held_end() const { return base_ + held_; }
     void let_go(std::uint64_t upto);
     void note(std::uint64_t offset, std::string message);
+    // Text between fields: where it starts, and what must not be there.
+    void check_byte(std::uint64_t offset);
+    void note_binary(std::uint64_t offset, char c);
+    // The name of the field whose tag is at `tag`, `size` bytes or fewer:
+    // kept when its bytes may be gone, else where it is held.
+    std::string_view held_name(std::uint64_t tag, std::size_t size) const;
     void check_text(std::uint64_t from, std::uint64_t to);
     // The next '<' from `from`, checking the text before it; kNone at the end.
-    std::uint64_t scan_for_lt(std::uint64_t from) {
-        // Fields mostly follow each other with a blank or a line end between.
-        for (std::uint64_t i = from; i < from + 4 && i < held_end(); ++i) {
-            const char c = at(i);
-            if (c == '<') return i;  // only blanks before it
-            if (c != ' ' && c != '\n' && c != '\r') break;
-        }
-        return scan_for_lt_slow(from);
-    }
-    std::uint64_t scan_for_lt_slow(std::uint64_t from);
-    std::uint64_t plain_fields(AdifSegment& segment, std::uint64_t from);
+    std::uint64_t find_lt(std::uint64_t from);
+    void add_field(std::uint64_t tag, std::size_t name_size, std::uint64_t value, std::uint64_t value_end);
     std::uint64_t repair_length(std::uint64_t tag, std::uint64_t value, std::uint64_t length);
     bool finish(AdifSegment& segment, std::uint64_t end, SegmentEnd how);
 
@@ -170,9 +179,10 @@ private:
     bool any_field_ = false;
     std::uint64_t end_tag_ = 0;
     std::optional<AdifProblem> problem_;
+    std::optional<AdifProblem> lengthless_;  // its first tag without a length
     std::optional<std::uint64_t> first_text_;  // its first byte that is not blank, outside fields
     std::optional<std::uint64_t> first_tag_;
-    AdifSegment* segment_ = nullptr;  // whose fields are being read
+    std::vector<FieldPlace> places_;  // its fields so far; none once spilled
     std::vector<AdifProblem> warnings_;
     // The name of the field being read, for a message once its bytes may be gone.
     char name_[64] = {};

@@ -1,10 +1,11 @@
 // The annotation of a log, record by record.
 #include "log/annotate.h"
 
-#include <array>
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
-#include "text/cp850.h"
+#include "text/text.h"
 
 namespace tarven {
 
@@ -20,20 +21,23 @@ std::size_t separator_length(std::string_view bytes, std::size_t at) {
 }
 
 void append_field(std::string& out, std::string_view name, std::string_view value, std::string_view separator) {
-    char length[24];
-    char* end = length + sizeof length;
-    char* digits = end;
-    std::size_t n = value.size();
-    do {
-        *--digits = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    out.reserve(out.size() + name.size() + value.size() + separator.size() + 24);
-    out += '<';
-    out += name;
-    out += ':';
-    out.append(digits, end);
-    out += '>';
+    // "<NAME:LENGTH>" made in place, then appended with the value at once.
+    char tag[96];
+    if (name.size() + 24 > sizeof tag) {
+        out += '<';
+        out += name;
+        out += ':';
+        out += std::to_string(value.size());
+        out += '>';
+    } else {
+        char* p = tag;
+        *p++ = '<';
+        p = std::copy(name.begin(), name.end(), p);
+        *p++ = ':';
+        p = std::to_chars(p, tag + sizeof tag, value.size()).ptr;
+        *p++ = '>';
+        out.append(tag, static_cast<std::size_t>(p - tag));
+    }
     out += value;
     out += separator;
 }
@@ -84,90 +88,35 @@ std::string_view separator_before_end(const AdifSegment& record) {
     return " ";
 }
 
-std::string annotation_for(const Contact& contact, std::string_view separator) {
-    std::string out;
+namespace {
+
+// The fields added for `contact` onto `out`; `value` is room for a value.
+void append_annotation(std::string& out, std::string& value, const Contact& contact, std::string_view separator) {
+    value.clear();
     if (contact.status == ContactStatus::placed) {
-        append_field(out, kRegionField, std::to_string(contact.region), separator);
-        append_field(out, kRegionNameField, cp850_to_utf8(region_name(contact.region)), separator);
+        char number[8];
+        const auto made = std::to_chars(number, number + sizeof number, contact.region);
+        append_field(out, kRegionField, std::string_view(number, static_cast<std::size_t>(made.ptr - number)),
+                     separator);
+        append_cp850_as_utf8(value, region_name(contact.region));
+        append_field(out, kRegionNameField, value, separator);
     } else {
         append_field(out, kStatusField, status_text(contact), separator);
     }
-    return out;
 }
-
-namespace {
-
-// The fields of a placed contact, made once for each region and separator.
-class PlacedFields {
-public:
-    const std::string& operator()(const Contact& contact, std::string_view separator) {
-        const std::size_t kind = separator == "\r\n" ? 2 : separator == "\n" ? 1 : 0;
-        std::string& text = made_[static_cast<std::size_t>(contact.region)][kind];
-        if (text.empty()) text = annotation_for(contact, separator);
-        return text;
-    }
-
-private:
-    std::array<std::array<std::string, 3>, kRegionCount + 1> made_;
-};
-
-// The status field of a contact not placed. Where its text is made of the
-// rules' texts alone (a question, a refusal of the call, not in the EU),
-// which are constants, the places of those texts identify it, and the
-// field made last for them is used again; a few slots, so memory stays
-// constant. Refusals and dates name the record's own answer or date and
-// are made each time.
-class StatusFields {
-public:
-    const std::string& operator()(const Contact& contact, std::string_view separator) {
-        const Resolution& r = contact.resolution;
-        Key key;
-        key.add(static_cast<std::uintptr_t>(contact.status), separator.size());
-        bool cached = true;
-        switch (contact.status) {
-        case ContactStatus::needs_answer:
-            key.add(r.question->prompt);
-            key.add(static_cast<std::uintptr_t>(r.question->topic), 0);
-            break;
-        case ContactStatus::not_eu:
-        case ContactStatus::bad_callsign:
-        case ContactStatus::cannot_place:
-            for (std::string_view line : r.messages) key.add(line);
-            break;
-        default: cached = false; break;
-        }
-        if (!cached) {
-            made_.clear();
-            append_field(made_, kStatusField, status_text(contact), separator);
-            return made_;
-        }
-        Slot& slot = slots_[key.hash() % slots_.size()];
-        if (!slot.used || !(slot.key == key)) {
-            slot.used = true;
-            slot.key = key;
-            slot.text.clear();
-            append_field(slot.text, kStatusField, status_text(contact), separator);
-        }
-        return slot.text;
-    }
-
-private:
-    using Key = TextPlaces<10>;  // the status and up to four lines
-    struct Slot {
-        bool used = false;
-        Key key;
-        std::string text;
-    };
-    std::array<Slot, 64> slots_{};
-    std::string made_;  // a status made for its record alone
-};
 
 }  // namespace
 
+std::string annotation_for(const Contact& contact, std::string_view separator) {
+    std::string out, value;
+    append_annotation(out, value, contact, separator);
+    return out;
+}
+
 LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
-                   std::function<void(std::string_view)> spill) {
+                   std::function<void(std::string_view)> spill, std::size_t buffer_size) {
     LogCounts counts;
-    AdifReader reader(in, std::move(spill), max_record);
+    AdifReader reader(in, std::move(spill), max_record, buffer_size);
     if (looks_like_adx(reader.peek(64))) {
         counts.unsupported = true;
         notice({false, 0, 0, std::string(kAdxRefusal)});
@@ -225,9 +174,9 @@ public:
     void malformed(const AdifSegment& segment) override { out_.write(segment.bytes); }
 
     void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& contact) override {
-        const std::string_view separator = separator_before_end(record);
-        const std::string& added = contact.status == ContactStatus::placed ? placed_(contact, separator)
-                                                                           : not_placed_(contact, separator);
+        added_.clear();
+        append_annotation(added_, value_, contact, separator_before_end(record));
+        const std::string& added = added_;
         out_.write(record.bytes.substr(0, record.end_tag));
         out_.write(added);
         out_.write(record.bytes.substr(record.end_tag));
@@ -239,16 +188,19 @@ public:
 
 private:
     ByteSink& out_;
-    PlacedFields placed_;
-    StatusFields not_placed_;
+    // The fields added to a record, and room for a value: kept from one
+    // record to the next, so that their room is made once.
+    std::string added_;
+    std::string value_;
 };
 
 }  // namespace
 
-LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record) {
+LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record,
+                       std::size_t buffer_size) {
     Annotator annotator(out);
-    LogCounts counts =
-        walk_log(in, annotator, notice, max_record, [&out](std::string_view bytes) { out.write(bytes); });
+    LogCounts counts = walk_log(
+        in, annotator, notice, max_record, [&out](std::string_view bytes) { out.write(bytes); }, buffer_size);
     counts.size_change = annotator.size_change;
     return counts;
 }

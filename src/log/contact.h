@@ -10,35 +10,10 @@
 #include <vector>
 
 #include "log/adif_reader.h"
+#include "log/contact_fields.h"
 #include "rules/rules.h"
 
 namespace tarven {
-
-// The fields of a record that the award needs (the first of each name).
-struct ContactFields {
-    std::optional<std::string_view> call;
-    std::optional<std::string_view> qso_date;
-    std::optional<std::string_view> answer;    // APP_TARVEN_ANSWER
-    std::optional<std::string_view> darc_dok;  // DARC_DOK
-    std::optional<std::string_view> state;     // STATE
-    std::optional<std::string_view> iota;      // IOTA
-    std::optional<std::string_view> qsl_rcvd;
-    std::optional<std::string_view> lotw_qsl_rcvd;
-};
-
-// The fields the annotation writes, and replaces when they are there already.
-inline constexpr std::string_view kRegionField = "APP_TARVEN_ER";
-inline constexpr std::string_view kRegionNameField = "APP_TARVEN_ER_NAME";
-inline constexpr std::string_view kStatusField = "APP_TARVEN_STATUS";
-inline constexpr std::string_view kAnswerField = "APP_TARVEN_ANSWER";
-
-// True for APP_TARVEN_ER, APP_TARVEN_ER_NAME and APP_TARVEN_STATUS (any case).
-bool is_annotation_field(std::string_view name);
-
-// The fields of a record; `annotated` tells whether it carries annotations.
-ContactFields contact_fields(const AdifSegment& record, bool* annotated = nullptr);
-// The same into `fields`, for a loop over records: every field is set.
-void read_contact_fields(const AdifSegment& record, ContactFields& fields, bool* annotated = nullptr);
 
 // What became of a contact.
 enum class ContactStatus : std::uint8_t {
@@ -70,36 +45,17 @@ struct Contact {
 // from its fields.
 Contact judge_contact(const ContactFields& fields);
 
-// judge_contact for a whole log: calls come again and again, and each
-// distinct call with its answer fields is judged once (a bounded cache).
+// judge_contact for a whole log, into one contact made again for each
+// record, its strings keeping their room from one record to the next.
+// Nothing is remembered from one record to the next: most calls of a log
+// come once or twice, and judging one costs about what finding it would.
 class ContactJudge {
 public:
-    ContactJudge();
-    ~ContactJudge();
-    ContactJudge(const ContactJudge&) = delete;
-    ContactJudge& operator=(const ContactJudge&) = delete;
     // The same as judge_contact(fields); valid until the next call.
     const Contact& judge(const ContactFields& fields);
 
 private:
-    static constexpr std::size_t kSlots = 4096;
-    static constexpr std::size_t kWays = 4;
-    struct Slot {
-        bool used = false;
-        std::uint64_t last_use = 0;
-        std::string key;
-        Contact contact;      // as judge_call left it, then with the last date applied
-        ContactStatus status = ContactStatus::no_call;  // before the date
-        RegionNumber region = kNoRegion;
-    };
-    std::vector<Slot> cache_;
-    std::vector<std::uint32_t> tags_;  // by slot: half its key's hash, 0 when unused
-    std::uint64_t uses_ = 0;
-    // Half the hashes of calls seen once: a call takes a slot only when it
-    // comes again, so a log of calls that never repeat does not churn the slots.
-    static constexpr std::size_t kSeen = 8192;
-    std::vector<std::uint32_t> seen_;
-    Contact once_;  // a contact judged without a slot
+    Contact contact_;
 };
 
 // The value of APP_TARVEN_STATUS: "WORD: why"; empty for a placed contact.
