@@ -201,40 +201,4 @@ Resolution resolve(std::string_view call, std::optional<std::string_view> answer
 // front end that has the parts at hand; the result's `call` is left empty.
 Resolution resolve_parts(const CallsignParts& parts, std::optional<std::string_view> answer = std::nullopt);
 
-// Every text of a resolution but its call is a constant of the rules, so
-// where a text is kept identifies it: what a front end makes of a few of
-// them can be kept and used again for the same places. A key of at most
-// N words (two a text: where and how long); one that was given more can
-// never equal another, so nothing is reused for it.
-template <std::size_t N>
-class TextPlaces {
-public:
-    void add(std::uintptr_t a, std::uintptr_t b) {
-        if (count_ + 2 > words_.size()) {
-            overflow_ = true;
-            return;
-        }
-        words_[count_++] = a;
-        words_[count_++] = b;
-    }
-    void add(std::string_view text) { add(reinterpret_cast<std::uintptr_t>(text.data()), text.size()); }
-    std::size_t hash() const {
-        std::uint64_t h = 1469598103934665603ull;
-        for (std::size_t i = 0; i < count_; ++i) h = (h ^ words_[i]) * 1099511628211ull;
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-    bool operator==(const TextPlaces& other) const {
-        if (overflow_ || other.overflow_ || count_ != other.count_) return false;
-        for (std::size_t i = 0; i < count_; ++i) {
-            if (words_[i] != other.words_[i]) return false;
-        }
-        return true;
-    }
-
-private:
-    std::array<std::uintptr_t, N> words_{};
-    std::size_t count_ = 0;
-    bool overflow_ = false;
-};
-
 }  // namespace tarven

@@ -1064,30 +1064,5 @@ TEST(RuleDecisions, EveryRuleOpensWithItsValidityLines) {
     }
 }
 
-TEST(TextPlaces, EqualForTheSameTextsAndNeverWhenGivenTooMany) {
-    constexpr std::string_view a = "first", b = "second";
-    TextPlaces<4> one, same, other, longer;
-    for (auto* key : {&one, &same}) {
-        key->add(a);
-        key->add(b);
-    }
-    other.add(a);
-    other.add(a);
-    longer.add(a);
-    EXPECT_TRUE(one == same);
-    EXPECT_EQ(one.hash(), same.hash());
-    EXPECT_FALSE(one == other);
-    EXPECT_FALSE(one == longer);
-    // A key given more than it holds would leave texts out: it equals nothing.
-    TextPlaces<4> full, full_too;
-    for (auto* key : {&full, &full_too}) {
-        key->add(a);
-        key->add(b);
-        key->add(a);
-    }
-    EXPECT_FALSE(full == full_too);
-    EXPECT_FALSE(full == one);
-}
-
 }  // namespace
 }  // namespace tarven::testing
