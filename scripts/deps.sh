@@ -9,7 +9,7 @@
 set -eu
 
 # The compiler, the build tools and the headers of the program's libraries.
-packages="g++ cmake make pkg-config libncurses-dev libasound2-dev nlohmann-json3-dev rapidjson-dev"
+packages="g++ cmake make pkg-config libncurses-dev libasound2-dev rapidjson-dev"
 # CPack finds the package's dependencies with dpkg-shlibdeps, which needs file.
 package_tools="dpkg-dev file"
 
@@ -20,7 +20,7 @@ for task in "$@"; do
     # readelf (binutils) and check it with lintian; the browser tests load
     # the award page and the README's pictures in headless Chromium (with
     # the DejaVu fonts) and check the page with tidy.
-    --tests) packages="$packages libvterm-dev libgtest-dev groff-base binutils lintian $package_tools chromium tidy fonts-dejavu-core" ;;
+    --tests) packages="$packages libvterm-dev libgtest-dev nlohmann-json3-dev groff-base binutils lintian $package_tools chromium tidy fonts-dejavu-core" ;;
     --package) packages="$packages $package_tools" ;;
     --fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     --bench) packages="$packages valgrind" ;;
