@@ -165,7 +165,7 @@ private:
 }  // namespace
 
 LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
-                   std::function<void(std::string_view)> spill) {
+                   std::function<void(std::string_view)> spill, const JudgeSettings& settings) {
     LogCounts counts;
     AdifReader reader(in, std::move(spill), max_record);
     if (looks_like_adx(reader.peek(64))) {
@@ -175,7 +175,7 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
     }
     AdifSegment segment;
     RecordCleaner cleaner;
-    ContactJudge judge;
+    ContactJudge judge(settings.answers);
     ContactFields fields;  // the record's, read again for each (made once: copies cost)
     while (reader.next(segment)) {
         if (segment.kind != SegmentKind::record) {
@@ -245,10 +245,11 @@ private:
 
 }  // namespace
 
-LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record) {
+LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record,
+                       const JudgeSettings& settings) {
     Annotator annotator(out);
-    LogCounts counts =
-        walk_log(in, annotator, notice, max_record, [&out](std::string_view bytes) { out.write(bytes); });
+    LogCounts counts = walk_log(
+        in, annotator, notice, max_record, [&out](std::string_view bytes) { out.write(bytes); }, settings);
     counts.size_change = annotator.size_change;
     return counts;
 }

@@ -79,7 +79,7 @@ public:
 // tells `visitor` what it meets and `notice` what is wrong; `spill` takes
 // the bytes of an over-long record, as for AdifReader.
 LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
-                   std::function<void(std::string_view)> spill = {});
+                   std::function<void(std::string_view)> spill = {}, const JudgeSettings& settings = {});
 
 // The fields added to a record, each followed by `separator`.
 std::string annotation_for(const Contact& contact, std::string_view separator);
@@ -90,6 +90,6 @@ std::string_view separator_before_end(const AdifSegment& record);
 
 // Reads a whole log from `in`, writes it annotated to `out`.
 LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice,
-                       std::size_t max_record = AdifReader::kMaxRecord);
+                       std::size_t max_record = AdifReader::kMaxRecord, const JudgeSettings& settings = {});
 
 }  // namespace tarven

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "log/answer_sheet.h"
 #include "text/cp850.h"
 
 namespace tarven {
@@ -360,11 +361,13 @@ namespace {
 
 // What the call and the answer its fields give decide, before the date.
 // Into `c`, which may hold an earlier contact: every member is set again
-// (made in place, a contact is not copied for every record).
-void judge_call(const ContactFields& fields, Contact& c) {
+// (made in place, a contact is not copied for every record). `book`: the
+// answers files' answer for the call, if any.
+void judge_call(const ContactFields& fields, const std::optional<AnswerBook::Found>& book, Contact& c) {
     c.status = ContactStatus::no_call;
     c.answer.clear();
     c.answer_from = {};
+    c.answer_line = 0;
     c.date.reset();
     c.date_written.clear();
     c.confirmed = false;
@@ -394,9 +397,14 @@ void judge_call(const ContactFields& fields, Contact& c) {
     // the call alone tells which question, and so which field, applies.
     std::optional<std::string> guess;
     std::string_view guess_from;
+    std::size_t guess_line = 0;
     if (const auto own = given(fields.answer)) {
         guess = std::string(*own);
         guess_from = kAnswerField;
+    } else if (book) {
+        guess = std::string(book->answer);
+        guess_from = book->file;
+        guess_line = book->line;
     } else if (const auto dok = given(fields.darc_dok)) {
         guess = dok_answer(*dok);
         guess_from = "DARC_DOK";
@@ -411,10 +419,13 @@ void judge_call(const ContactFields& fields, Contact& c) {
         c.resolution = judged(*guess);
         const Resolution& r = c.resolution;
         const bool asked = r.question.has_value() && r.rule.has_value();
-        if (!asked || guess_from == kAnswerField || answer_field(*r.rule, r.question->topic) == guess_from) {
+        // APP_TARVEN_ANSWER and the answers files answer whatever the rule asks.
+        const bool any_question = guess_from == kAnswerField || guess_line > 0;
+        if (!asked || any_question || answer_field(*r.rule, r.question->topic) == guess_from) {
             if (asked) {
                 c.answer = std::move(*guess);
                 c.answer_from = guess_from;
+                c.answer_line = guess_line;
             }
             c.status = status_of(r.status);
             if (c.status == ContactStatus::placed) c.region = r.region;
@@ -428,6 +439,10 @@ void judge_call(const ContactFields& fields, Contact& c) {
         if (const auto own = given(fields.answer)) {
             answer = std::string(*own);
             c.answer_from = kAnswerField;
+        } else if (book) {
+            answer = std::string(book->answer);
+            c.answer_from = book->file;
+            c.answer_line = book->line;
         } else {
             const std::string_view from = answer_field_for(c.resolution);
             if (from == "DARC_DOK") {
@@ -475,26 +490,41 @@ void judge_date(Contact& c, const ContactFields& fields) {
 
 }  // namespace
 
-Contact judge_contact(const ContactFields& fields) {
+namespace {
+
+std::optional<AnswerBook::Found> book_answer(const AnswerBook* answers, const ContactFields& fields) {
+    if (!answers || !fields.call) return std::nullopt;
+    return answers->find(*fields.call);
+}
+
+}  // namespace
+
+Contact judge_contact(const ContactFields& fields, const AnswerBook* answers) {
     Contact c;
-    judge_call(fields, c);
+    judge_call(fields, book_answer(answers, fields), c);
     judge_date(c, fields);
     return c;
 }
 
-ContactJudge::ContactJudge() : cache_(kSlots), tags_(kSlots), seen_(kSeen) {}
+ContactJudge::ContactJudge(const AnswerBook* answers)
+    : cache_(kSlots), tags_(kSlots), seen_(kSeen), answers_(answers) {}
 ContactJudge::~ContactJudge() = default;
 
 const Contact& ContactJudge::judge(const ContactFields& fields) {
     // Everything judge_call reads: hashed as it stands, compared with the
     // key kept in the slot, and copied only to fill the slot.
-    const std::optional<std::string_view> parts[] = {fields.call, fields.answer, fields.darc_dok, fields.state,
-                                                     fields.iota};
+    // The answers files' answer is part of the key: it is what the slot
+    // would be judged with.
+    const std::optional<AnswerBook::Found> book = book_answer(answers_, fields);
+    const std::optional<std::string_view> parts[] = {fields.call,  fields.answer, fields.darc_dok,
+                                                     fields.state, fields.iota,
+                                                     book ? std::optional(book->answer) : std::nullopt};
     // Each part is made one word (its last word overlapping the one
     // before), and the words are multiplied apart, not one after another:
     // a chain of multiplies would be as long as the texts.
     static constexpr std::uint64_t kApart[] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                                               0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull};
+                                               0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull,
+                                               0xC4CEB9FE1A85EC53ull};
     std::uint64_t h = 0;
     std::size_t size = 0;
     for (std::size_t k = 0; k < std::size(parts); ++k) {
@@ -539,7 +569,7 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     std::uint32_t& seen = seen_[(h >> 20) & (kSeen - 1)];
     if (seen != tag) {
         seen = tag;
-        judge_call(fields, once_);
+        judge_call(fields, book, once_);
         judge_date(once_, fields);
         return once_;
     }
@@ -574,7 +604,7 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
             if (part) slot.key.append(*part);
             slot.key += part ? '\x1f' : '\x1e';
         }
-        judge_call(fields, slot.contact);
+        judge_call(fields, book, slot.contact);
         slot.status = slot.contact.status;
         slot.region = slot.contact.region;
         slot.used = true;
@@ -608,6 +638,10 @@ std::string status_text(const Contact& c) {
         out += printable(c.answer);
         out += "' from ";
         out += c.answer_from;
+        if (c.answer_line > 0) {
+            out += ':';
+            out += std::to_string(c.answer_line);
+        }
         out += ": ";
         const std::size_t before = out.size();
         append_joined(out, r.messages);
