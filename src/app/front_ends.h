@@ -12,6 +12,8 @@
 
 namespace tarven {
 
+class AnswerBook;
+
 // tarven CALL [ANSWER]
 int resolve_command(const Options& options, std::FILE* out, std::FILE* err);
 
@@ -36,6 +38,19 @@ int annotate_command(const Options& options, std::FILE* err);
 
 // tarven --report [FILE...]
 int report_command(const Options& options, std::FILE* out, std::FILE* err);
+
+// tarven --needed [FILE...]: the answers sheet, on standard output or -o SHEET.
+int needed_command(const Options& options, std::FILE* err);
+
+// Reads every --answers file into `book`, before any input is read. False
+// when one cannot be used: "tarven: FILE:LINE: why" on `err` (the caller
+// ends with kExitUsage, having written nothing). A later file's answer that
+// replaces an earlier one is warned about on `err`.
+bool load_answer_files(const Options& options, AnswerBook& book, std::FILE* err);
+
+// After a run with answers files: how many of their rows matched no
+// contact, on `err`, when some did not (a mistyped call shows so).
+void tell_unmatched_answers(const AnswerBook& book, std::FILE* err);
 
 // The exit status a resolution gives.
 int exit_status_of(Status status);

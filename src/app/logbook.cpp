@@ -1,17 +1,20 @@
-// `tarven --annotate` and `tarven --report`: ADIF logbooks, read from
-// files or standard input, one record at a time.
+// `tarven --annotate`, `tarven --report` and `tarven --needed`: ADIF
+// logbooks, read from files or standard input, one record at a time; and
+// the --answers files they take, read whole before any log.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "log/annotate.h"
+#include "log/answer_sheet.h"
 #include "log/report.h"
 
 namespace tarven {
@@ -66,9 +69,44 @@ void hint_when_typed(const std::vector<std::string>& inputs, std::FILE* err) {
     }
 }
 
+// The book as the judging takes it: none when no answers file was given.
+JudgeSettings settings_for(const AnswerBook& book) { return JudgeSettings{book.size() > 0 ? &book : nullptr}; }
+
 }  // namespace
 
+bool load_answer_files(const Options& options, AnswerBook& book, std::FILE* err) {
+    for (const std::string& file : options.answers) {
+        const bool from_input = file == "-";
+        const std::string name = shown_name(file);
+        if (from_input && !standard_input_usable()) {
+            std::fprintf(err, "tarven: standard input: closed\n");
+            return false;
+        }
+        const FileBytes read = from_input ? read_whole_fd(STDIN_FILENO, name) : read_whole_file(file);
+        if (!read.ok) {
+            std::fprintf(err, "tarven: %s\n", read.error.c_str());
+            return false;
+        }
+        if (const auto error = book.load(name, read.bytes)) {
+            std::fprintf(err, "tarven: %s\n", error->c_str());
+            return false;
+        }
+    }
+    for (const std::string& warning : book.warnings()) std::fprintf(err, "tarven: %s\n", warning.c_str());
+    return true;
+}
+
+void tell_unmatched_answers(const AnswerBook& book, std::FILE* err) {
+    const std::size_t unmatched = book.unmatched();
+    if (unmatched == 0) return;
+    std::fprintf(err, "tarven: %zu %s of the answers files matched no contact\n", unmatched,
+                 unmatched == 1 ? "row" : "rows");
+}
+
 int annotate_command(const Options& options, std::FILE* err) {
+    AnswerBook book;
+    if (!load_answer_files(options, book, err)) return kExitUsage;
+    const JudgeSettings settings = settings_for(book);
     const std::vector<std::string> inputs = inputs_of(options);
     const std::string out_name = options.output.empty() ? "standard output" : options.output;
     OutputFile out;
@@ -104,7 +142,7 @@ int annotate_command(const Options& options, std::FILE* err) {
         }
         auto source = std::make_unique<InputSource>(in->fd(), &out);
         if (is_out && out.through_temporary()) source->watch(out.target(), [&out] { return out.sync(); });
-        const LogCounts counts = annotate_log(*source, out, std::ref(notices));
+        const LogCounts counts = annotate_log(*source, out, std::ref(notices), AdifReader::kMaxRecord, settings);
         malformed = malformed || counts.malformed > 0;
         failed = failed || counts.unsupported;
         if (source->error() != 0) {
@@ -115,6 +153,7 @@ int annotate_command(const Options& options, std::FILE* err) {
         if (is_out && out.through_temporary())
             watched.push_back({std::move(in), std::move(source)});
     }
+    tell_unmatched_answers(book, err);
     if (!out.flush()) {
         std::fprintf(err, "tarven: %s: write error: %s\n", out_name.c_str(), std::strerror(out.error()));
         failed = true;
@@ -146,6 +185,9 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "tarven: standard output: closed\n");
         return kExitNotPlaced;
     }
+    AnswerBook book;
+    if (!load_answer_files(options, book, err)) return kExitUsage;
+    const JudgeSettings settings = settings_for(book);
     hint_when_typed(inputs, err);
     AwardReport report;
     bool malformed = false;
@@ -160,7 +202,7 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
             continue;
         }
         InputSource source(in.fd(), nullptr);
-        const LogCounts counts = tally_log(source, report, std::ref(notices));
+        const LogCounts counts = tally_log(source, report, std::ref(notices), AdifReader::kMaxRecord, settings);
         malformed = malformed || counts.malformed > 0;
         unread = unread || counts.unsupported;
         if (source.error() != 0) {
@@ -168,6 +210,7 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
             unread = true;
         }
     }
+    tell_unmatched_answers(book, err);
     if (unread) return kExitNotPlaced;
     std::string text;
     switch (options.format) {
@@ -192,6 +235,123 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
             std::fprintf(err, "tarven: standard output: write error: %s\n", std::strerror(errno));
             return kExitNotPlaced;
         }
+    }
+    return malformed ? kExitNotPlaced : 0;
+}
+
+namespace {
+
+// The fields of a record that may help to answer its question.
+constexpr std::string_view kHintFields[] = {"GRIDSQUARE", "QTH", "NAME", "STATE", "CNTY", "ADDRESS"};
+
+// Feeds the sheet with every contact that waits for an answer (asked, or
+// its answer refused), and with every contact that an answers file's
+// answer placed: the sheet is where that answer is kept, so its row stays
+// when the sheet is written again over itself.
+class SheetCollector final : public LogVisitor {
+public:
+    explicit SheetCollector(NeededSheet& sheet) : sheet_(sheet) {}
+
+    void judged(const AdifSegment&, const AdifSegment& record, const Contact& c) override {
+        const bool waiting = c.status == ContactStatus::needs_answer || c.status == ContactStatus::refused;
+        const bool answered_by_file = c.status == ContactStatus::placed && c.answer_line > 0;
+        const Resolution& r = c.resolution;
+        if ((!waiting && !answered_by_file) || !r.question || !r.rule) return;
+        const AdifField* call = record.field("CALL");
+        if (call == nullptr) return;
+
+        Hint hints[std::size(kHintFields)];
+        std::size_t count = 0;
+        for (std::string_view name : kHintFields) {
+            if (const AdifField* f = record.field(name)) hints[count++] = Hint{name, f->value};
+        }
+        std::string refusal;
+        if (c.status == ContactStatus::refused) refusal = message_text(r.messages);
+        NeededContact contact;
+        contact.call = call->value;
+        contact.country = r.country;
+        contact.rule = *r.rule;
+        contact.question = r.question->prompt;
+        contact.date = c.date;
+        contact.valid_from = r.valid_from;
+        contact.refused_answer = c.answer;  // what the answer column starts with
+        contact.refusal = refusal;
+        contact.hints = std::span<const Hint>(hints, count);
+        sheet_.add(contact, [&] { return answer_choices(r, c.call); });
+    }
+
+private:
+    NeededSheet& sheet_;
+};
+
+}  // namespace
+
+int needed_command(const Options& options, std::FILE* err) {
+    AnswerBook book;
+    if (!load_answer_files(options, book, err)) return kExitUsage;
+    const JudgeSettings settings = settings_for(book);
+    const std::vector<std::string> inputs = inputs_of(options);
+    const std::string out_name = options.output.empty() ? "standard output" : options.output;
+
+    // An existing sheet's answers are kept; a file that is not a sheet (a
+    // log named by mistake) is refused, not replaced. Only a regular file is
+    // read: a FIFO or a device is written to, never read.
+    NeededSheet sheet;
+    struct stat st {};
+    if (!options.output.empty() && ::stat(options.output.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const FileBytes existing = read_whole_file(options.output);
+        if (!existing.ok) {
+            std::fprintf(err, "tarven: %s\n", existing.error.c_str());
+            return kExitNotPlaced;
+        }
+        if (const auto error = sheet.merge_existing(options.output, existing.bytes)) {
+            std::fprintf(err, "tarven: %s\n", error->c_str());
+            std::fprintf(err, "tarven: %s is not an answers sheet; it is left as it was\n", out_name.c_str());
+            return kExitUsage;
+        }
+    }
+
+    OutputFile out;
+    std::string error;
+    if (!(options.output.empty() ? out.open_standard_output(error) : out.open(options.output, options.force, error))) {
+        std::fprintf(err, "tarven: %s: %s\n", out_name.c_str(), error.c_str());
+        return kExitNotPlaced;
+    }
+    hint_when_typed(inputs, err);
+
+    SheetCollector collector(sheet);
+    bool malformed = false;
+    bool unread = false;  // an input could not be opened or read: no sheet
+    for (const std::string& operand : inputs) {
+        Notices notices(err, shown_name(operand));
+        InputFile in;
+        if (!in.open(operand, error)) {
+            notices.say(error);
+            unread = true;
+            continue;
+        }
+        InputSource source(in.fd(), nullptr);
+        const LogCounts counts =
+            walk_log(source, collector, std::ref(notices), AdifReader::kMaxRecord, {}, settings);
+        malformed = malformed || counts.malformed > 0;
+        unread = unread || counts.unsupported;
+        if (source.error() != 0) {
+            notices.say(std::string("read error: ") + std::strerror(source.error()));
+            unread = true;
+        }
+    }
+    tell_unmatched_answers(book, err);
+    if (unread) {
+        if (out.through_temporary()) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
+        out.discard();
+        return kExitNotPlaced;
+    }
+    out.write(options.format == Format::json ? sheet.render_json() : sheet.render_tsv());
+    const bool replacing = out.through_temporary();
+    if (!out.commit(error)) {
+        std::fprintf(err, "tarven: %s: %s\n", out_name.c_str(), error.c_str());
+        if (replacing) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
+        return kExitNotPlaced;
     }
     return malformed ? kExitNotPlaced : 0;
 }

@@ -17,17 +17,31 @@ namespace {
 constexpr const char* kProgram = "tarven";
 
 // Leading ':' makes a missing argument ':' rather than '?'.
-constexpr const char* kShortOptions = ":hVbaro:f:";
+constexpr const char* kShortOptions = ":hVbarno:f:";
 // Long options without a short form.
 constexpr int kColorOption = 256;
+constexpr int kAnswersOption = 257;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
-    {"report", no_argument, nullptr, 'r'},     {"output", required_argument, nullptr, 'o'},
+    {"report", no_argument, nullptr, 'r'},     {"needed", no_argument, nullptr, 'n'},
+    {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, 'f'}, {"force", no_argument, nullptr, 'F'},
     {"color", required_argument, nullptr, kColorOption},
+    {"answers", required_argument, nullptr, kAnswersOption},
+    // "--an" meant --annotate before --answers came: an exact name wins
+    // over the abbreviations.
+    {"an", no_argument, nullptr, 'a'},
     {nullptr, 0, nullptr, 0},
 };
+
+// An entry that only keeps a short abbreviation of another's unambiguous.
+bool is_alias(const option* o) {
+    for (const option* other = kLongOptions; other->name != nullptr; ++other) {
+        if (other != o && other->val == o->val && std::string_view(other->name).starts_with(o->name)) return true;
+    }
+    return false;
+}
 
 Options usage_error(const std::string& what) {
     Options o;
@@ -57,7 +71,7 @@ const option* long_option_named(std::string_view arg) {
     int matches = 0;
     for (const option* o = kLongOptions; o->name != nullptr; ++o) {
         if (name == o->name) return o;
-        if (!name.empty() && std::string_view(o->name).starts_with(name)) {
+        if (!name.empty() && !is_alias(o) && std::string_view(o->name).starts_with(name)) {
             found = o;
             ++matches;
         }
@@ -84,7 +98,7 @@ Options refused_option(int code, int bad, std::string_view last) {
                                                                                              : last.find('=') - 2);
         std::string candidates;
         for (const option* o = kLongOptions; o->name != nullptr && !name.empty(); ++o)
-            if (std::string_view(o->name).starts_with(name)) candidates += " '--" + std::string(o->name) + "'";
+            if (!is_alias(o) && std::string_view(o->name).starts_with(name)) candidates += " '--" + std::string(o->name) + "'";
         if (std::count(candidates.begin(), candidates.end(), ' ') > 1)
             return usage_error("option '--" + std::string(name) + "' is ambiguous; possibilities:" + candidates);
         return usage_error("unrecognized option '" + std::string(last) + "'");
@@ -133,10 +147,14 @@ Options parse_options(int argc, const char* const* argv) {
         case 'V': return only(Action::version);
         case 'b':
         case 'a':
-        case 'r': {
-            const Action wanted = c == 'b' ? Action::batch : c == 'a' ? Action::annotate : Action::report;
+        case 'r':
+        case 'n': {
+            const Action wanted = c == 'b'   ? Action::batch
+                                  : c == 'a' ? Action::annotate
+                                  : c == 'r' ? Action::report
+                                             : Action::needed;
             if (mode != Action::run && mode != wanted)
-                return usage_error("--batch, --annotate and --report cannot be combined");
+                return usage_error("--batch, --annotate, --report and --needed cannot be combined");
             mode = wanted;
             break;
         }
@@ -151,6 +169,10 @@ Options parse_options(int argc, const char* const* argv) {
                 return usage_error("invalid format '" + std::string(optarg) + "' (text, json or tsv)");
             format_given = true;
             break;
+        case kAnswersOption:
+            if (*optarg == '\0') return usage_error("the answers file name is empty");
+            o.answers.emplace_back(optarg);
+            break;
         case kColorOption:
             if (!parse_colour(optarg, o.colour))
                 return usage_error("invalid colour choice '" + std::string(optarg) + "' (auto, always or never)");
@@ -162,7 +184,8 @@ Options parse_options(int argc, const char* const* argv) {
     }
     for (int i = optind; i < argc; ++i) o.operands.push_back(args[static_cast<std::size_t>(i)]);
 
-    if (output_given && mode != Action::annotate) return usage_error("--output goes with --annotate");
+    if (output_given && mode != Action::annotate && mode != Action::needed)
+        return usage_error("--output goes with --annotate or --needed");
     if (o.force && !output_given) return usage_error("--force goes with --output");
     if (colour_given && mode != Action::report) return usage_error("--color goes with --report");
     switch (mode) {
@@ -175,15 +198,31 @@ Options parse_options(int argc, const char* const* argv) {
         if (format_given) return usage_error("--format does not go with --annotate");
         break;
     case Action::report: break;
+    case Action::needed:
+        // The sheet is TSV; "text" is the default everywhere else.
+        if (o.format == Format::text) o.format = Format::tsv;
+        break;
     default:
         if (o.operands.empty()) {
-            if (format_given) return usage_error("--format needs a CALL, --batch or --report");
+            if (format_given) return usage_error("--format needs a CALL, --batch, --report or --needed");
+            if (!o.answers.empty())
+                return usage_error("--answers goes with --annotate, --report, --needed, --batch or a CALL");
             return o;  // the interactive program
         }
         if (o.operands.size() > 2) return usage_error("unexpected argument '" + o.operands[2] + "'");
         mode = Action::resolve;
         break;
     }
+    // Standard input holds one thing: the answers, or the log (the calls).
+    const bool log_from_stdin =
+        mode == Action::batch ||
+        ((mode == Action::annotate || mode == Action::report || mode == Action::needed) &&
+         (o.operands.empty() || std::find(o.operands.begin(), o.operands.end(), "-") != o.operands.end()));
+    const long answers_from_stdin = std::count(o.answers.begin(), o.answers.end(), "-");
+    if (answers_from_stdin > 0 && log_from_stdin)
+        return usage_error(std::string("--answers - reads standard input, which holds the ") +
+                           (mode == Action::batch ? "calls" : "log") + " here");
+    if (answers_from_stdin > 1) return usage_error("--answers - can be given once");
     o.action = mode;
     return o;
 }
@@ -194,6 +233,7 @@ std::string help_text() {
            "  or:  tarven -b [-f FORMAT] < CALLS\n"
            "  or:  tarven -a [-o OUT] [FILE]...\n"
            "  or:  tarven -r [-f FORMAT] [--color=WHEN] [FILE]...\n"
+           "  or:  tarven -n [-f FORMAT] [-o SHEET] [FILE]...\n"
            "Tell which Euro-Region a worked amateur-radio station belongs to, and from\n"
            "which date contacts with its country count, from its callsign and at most\n"
            "one follow-up answer; show any of the 242 Euro-Regions by its number, or\n"
@@ -212,24 +252,37 @@ std::string help_text() {
            "  -a, --annotate       add APP_TARVEN_ER, APP_TARVEN_ER_NAME or\n"
            "                         APP_TARVEN_STATUS to every contact of ADIF logs\n"
            "  -o, --output=OUT     with --annotate: write the log to OUT, which may be\n"
-           "                         the input, instead of standard output\n"
+           "                         the input, instead of standard output; with\n"
+           "                         --needed: write the sheet to OUT, keeping the\n"
+           "                         answers already filled in it\n"
            "      --force          with --output: replace OUT even when it is read-only\n"
            "  -r, --report         show the award's progress in ADIF logs\n"
-           "  -f, --format=FORMAT  text (the default), json or tsv\n"
+           "  -n, --needed         write the answers sheet: a row for each call of ADIF\n"
+           "                         logs that waits for an answer (TSV, or JSON)\n"
+           "      --answers=FILE   take answers from a filled-in sheet (columns call and\n"
+           "                         answer; may be given more than once, a later\n"
+           "                         file wins) for --annotate, --report, --needed,\n"
+           "                         --batch and CALL\n"
+           "  -f, --format=FORMAT  text (the default), json or tsv; the sheet of\n"
+           "                         --needed is tsv (text) or json\n"
            "      --color=WHEN     with --report: colour the text always, never or\n"
            "                         auto (the default: on a terminal, unless NO_COLOR)\n"
            "  -h, --help           display this help and exit\n"
            "  -V, --version        output version information and exit\n"
            "\n"
            "A FILE of - is standard input, which is also read when no FILE is given.\n"
+           "Long options may be abbreviated while they stay unambiguous (--an is\n"
+           "--annotate, --ans is --answers). --answers - reads the answers from standard\n"
+           "input when it holds no log.\n"
            "Set NO_COLOR to a non-empty value to show the screens without colour.\n"
            "\n"
            "Exit status:\n"
            "  0    the call is placed; the program ended with its farewell; a batch,\n"
-           "       an annotation or a report used all of its input\n"
+           "       an annotation, a report or a sheet used all of its input\n"
            "  1    the call is not placed; a batch line or a log record could not be\n"
            "       used; reading or writing failed; the terminal was lost\n"
-           "  2    a usage error, or no terminal for the interactive program\n"
+           "  2    a usage error; an answers file that cannot be used; no terminal\n"
+           "       for the interactive program\n"
            "  3    the call's rule needs an answer, or refused the one given\n"
            "  130  Ctrl+C\n"
            "\n"

@@ -18,6 +18,7 @@ enum class Action {
     batch,        // tarven --batch
     annotate,     // tarven --annotate [FILE...]
     report,       // tarven --report [FILE...]
+    needed,       // tarven --needed [FILE...]
 };
 
 enum class Format { text, json, tsv };
@@ -30,10 +31,11 @@ struct Options {
     Action action = Action::run;
     std::string error;  // for usage_error: the one line for stderr, no newline
     Format format = Format::text;
-    std::vector<std::string> operands;  // resolve: CALL [ANSWER]; annotate, report: the files
-    std::string output;                 // annotate: -o OUT, or empty for standard output
+    std::vector<std::string> operands;  // resolve: CALL [ANSWER]; annotate, report, needed: the files
+    std::string output;                 // annotate, needed: -o OUT, or empty for standard output
     bool force = false;                 // --force: OUT is replaced even when read-only
     ColourChoice colour = ColourChoice::automatic;  // report: --color
+    std::vector<std::string> answers;   // --answers FILE, in the order given ("-": standard input)
 };
 
 // Reads the arguments: the first --help (-h) or --version (-V) decides;

@@ -80,7 +80,7 @@ public:
 // the bytes of an over-long record, and `buffer_size` is the reader's, as
 // for AdifReader.
 LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
-                   std::function<void(std::string_view)> spill = {},
+                   std::function<void(std::string_view)> spill = {}, const JudgeSettings& settings = {},
                    std::size_t buffer_size = AdifReader::kBuffer);
 
 // The fields added to a record, each followed by `separator`.
@@ -92,7 +92,7 @@ std::string_view separator_before_end(const AdifSegment& record);
 
 // Reads a whole log from `in`, writes it annotated to `out`.
 LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice,
-                       std::size_t max_record = AdifReader::kMaxRecord,
+                       std::size_t max_record = AdifReader::kMaxRecord, const JudgeSettings& settings = {},
                        std::size_t buffer_size = AdifReader::kBuffer);
 
 }  // namespace tarven

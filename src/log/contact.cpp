@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "log/answer_sheet.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -146,11 +147,13 @@ namespace {
 
 // What the call and the answer its fields give decide, before the date.
 // Into `c`, which may hold an earlier contact: every member is set again
-// (made in place, a contact is not copied for every record).
-void judge_call(const ContactFields& fields, Contact& c) {
+// (made in place, a contact is not copied for every record). `book`: the
+// answers files' answer for the call, if any.
+void judge_call(const ContactFields& fields, const std::optional<AnswerBook::Found>& book, Contact& c) {
     c.status = ContactStatus::no_call;
     c.answer.clear();
     c.answer_from = {};
+    c.answer_line = 0;
     c.date.reset();
     c.date_written.clear();
     c.confirmed = false;
@@ -180,9 +183,14 @@ void judge_call(const ContactFields& fields, Contact& c) {
     // the call alone tells which question, and so which field, applies.
     std::optional<std::string> guess;
     std::string_view guess_from;
+    std::size_t guess_line = 0;
     if (const auto own = given(fields.answer)) {
         guess = std::string(*own);
         guess_from = kAnswerField;
+    } else if (book) {
+        guess = std::string(book->answer);
+        guess_from = book->file;
+        guess_line = book->line;
     } else if (const auto dok = given(fields.darc_dok)) {
         guess = dok_answer(*dok);
         guess_from = "DARC_DOK";
@@ -197,10 +205,13 @@ void judge_call(const ContactFields& fields, Contact& c) {
         c.resolution = judged(*guess);
         const Resolution& r = c.resolution;
         const bool asked = r.question.has_value() && r.rule.has_value();
-        if (!asked || guess_from == kAnswerField || answer_field(*r.rule, r.question->topic) == guess_from) {
+        // APP_TARVEN_ANSWER and the answers files answer whatever the rule asks.
+        const bool any_question = guess_from == kAnswerField || guess_line > 0;
+        if (!asked || any_question || answer_field(*r.rule, r.question->topic) == guess_from) {
             if (asked) {
                 c.answer = std::move(*guess);
                 c.answer_from = guess_from;
+                c.answer_line = guess_line;
             }
             c.status = status_of(r.status);
             if (c.status == ContactStatus::placed) c.region = r.region;
@@ -214,6 +225,10 @@ void judge_call(const ContactFields& fields, Contact& c) {
         if (const auto own = given(fields.answer)) {
             answer = std::string(*own);
             c.answer_from = kAnswerField;
+        } else if (book) {
+            answer = std::string(book->answer);
+            c.answer_from = book->file;
+            c.answer_line = book->line;
         } else {
             const std::string_view from = answer_field_for(c.resolution);
             if (from == "DARC_DOK") {
@@ -261,15 +276,24 @@ void judge_date(Contact& c, const ContactFields& fields) {
 
 }  // namespace
 
-Contact judge_contact(const ContactFields& fields) {
+namespace {
+
+std::optional<AnswerBook::Found> book_answer(const AnswerBook* answers, const ContactFields& fields) {
+    if (!answers || !fields.call) return std::nullopt;
+    return answers->find(*fields.call);
+}
+
+}  // namespace
+
+Contact judge_contact(const ContactFields& fields, const AnswerBook* answers) {
     Contact c;
-    judge_call(fields, c);
+    judge_call(fields, book_answer(answers, fields), c);
     judge_date(c, fields);
     return c;
 }
 
 const Contact& ContactJudge::judge(const ContactFields& fields) {
-    judge_call(fields, contact_);
+    judge_call(fields, book_answer(answers_, fields), contact_);
     judge_date(contact_, fields);
     return contact_;
 }
@@ -292,6 +316,10 @@ std::string status_text(const Contact& c) {
         out += printable(c.answer);
         out += "' from ";
         out += c.answer_from;
+        if (c.answer_line > 0) {
+            out += ':';
+            out += std::to_string(c.answer_line);
+        }
         out += ": ";
         const std::size_t before = out.size();
         append_joined(out, r.messages);

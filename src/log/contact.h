@@ -3,6 +3,7 @@
 // validity, and the words a log or a report uses for the outcome.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,13 @@
 #include "rules/rules.h"
 
 namespace tarven {
+
+class AnswerBook;
+
+// What the judging takes besides a record's fields.
+struct JudgeSettings {
+    const AnswerBook* answers = nullptr;  // the --answers files; none when null
+};
 
 // What became of a contact.
 enum class ContactStatus : std::uint8_t {
@@ -34,7 +42,8 @@ struct Contact {
     std::string call;          // as the search reads it (upper-cased); the CALL as written when unreadable
     Resolution resolution;     // what the rules said, with the answer when one was used (its `call` empty)
     std::string answer;        // the answer given to the question, if any
-    std::string_view answer_from;  // the field it came from; empty when none
+    std::string_view answer_from;  // the field or answers file it came from; empty when none
+    std::size_t answer_line = 0;   // the answers file's line; 0 for a field
     std::optional<Date> date;  // QSO_DATE, when it is one
     std::string date_written;  // bad_date: QSO_DATE as written
     bool confirmed = false;    // QSL_RCVD or LOTW_QSL_RCVD is Y or V
@@ -42,8 +51,9 @@ struct Contact {
 };
 
 // Judges a contact as the interactive search would, with the answer taken
-// from its fields.
-Contact judge_contact(const ContactFields& fields);
+// from its fields; an answers file's answer for the call comes after
+// APP_TARVEN_ANSWER and before the other fields.
+Contact judge_contact(const ContactFields& fields, const AnswerBook* answers = nullptr);
 
 // judge_contact for a whole log, into one contact made again for each
 // record, its strings keeping their room from one record to the next.
@@ -51,11 +61,13 @@ Contact judge_contact(const ContactFields& fields);
 // come once or twice, and judging one costs about what finding it would.
 class ContactJudge {
 public:
-    // The same as judge_contact(fields); valid until the next call.
+    explicit ContactJudge(const AnswerBook* answers = nullptr) : answers_(answers) {}
+    // The same as judge_contact(fields, answers); valid until the next call.
     const Contact& judge(const ContactFields& fields);
 
 private:
     Contact contact_;
+    const AnswerBook* answers_;
 };
 
 // The value of APP_TARVEN_STATUS: "WORD: why"; empty for a placed contact.

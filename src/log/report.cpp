@@ -493,9 +493,10 @@ void write_calls(JsonWriter& w, const std::vector<std::string>& calls) {
 
 }  // namespace
 
-LogCounts tally_log(ByteSource& in, AwardReport& report, const NoticeHandler& notice, std::size_t max_record) {
+LogCounts tally_log(ByteSource& in, AwardReport& report, const NoticeHandler& notice, std::size_t max_record,
+                    const JudgeSettings& settings) {
     Tally tally(report);
-    return walk_log(in, tally, notice, max_record);
+    return walk_log(in, tally, notice, max_record, {}, settings);
 }
 
 std::string render_text(const AwardReport& report, bool colour) {

@@ -21,6 +21,7 @@ struct ParseCase {
     Format format = Format::text;
     std::string output = {};
     bool force = false;
+    std::vector<std::string> answers = {};
 };
 
 // The command line, as the test's parameter.
@@ -44,6 +45,7 @@ TEST_P(ParseOptions, DecidesTheAction) {
     EXPECT_EQ(options.format, c.format);
     EXPECT_EQ(options.output, c.output);
     EXPECT_EQ(options.force, c.force);
+    EXPECT_EQ(options.answers, c.answers);
 }
 
 std::string usage(const std::string& what) { return "tarven: " + what + " (try 'tarven --help')"; }
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"HelpAfterDoubleDashIsACall", {"--", "--help"}, Action::resolve, "", {"--help"}},
         ParseCase{"ThreeOperands", {"G3ABC", "41", "x"}, Action::usage_error, usage("unexpected argument 'x'")},
         ParseCase{"FormatWithoutACall", {"-f", "json"}, Action::usage_error,
-                  usage("--format needs a CALL, --batch or --report")},
+                  usage("--format needs a CALL, --batch, --report or --needed")},
         ParseCase{"UnknownFormat", {"--format=xml", "G3ABC"}, Action::usage_error,
                   usage("invalid format 'xml' (text, json or tsv)")},
         ParseCase{"FormatWithoutItsValue", {"G3ABC", "--format"}, Action::usage_error,
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"AnnotateWithAFormat", {"-a", "-f", "json"}, Action::usage_error,
                   usage("--format does not go with --annotate")},
         ParseCase{"OutputWithoutAnnotate", {"-o", "x.adi", "G3ABC"}, Action::usage_error,
-                  usage("--output goes with --annotate")},
+                  usage("--output goes with --annotate or --needed")},
         ParseCase{"EmptyOutputName", {"-a", "--output="}, Action::usage_error, usage("the output file name is empty")},
         // --force lets -o replace a read-only OUT; "--fo" could be it or --format.
         ParseCase{"ForcedOutput", {"-a", "--force", "-o", "log.adi", "log.adi"}, Action::annotate, "", {"log.adi"},
@@ -114,7 +116,46 @@ INSTANTIATE_TEST_SUITE_P(
                   usage("option '--fo' is ambiguous; possibilities: '--format' '--force'")},
         ParseCase{"Report", {"--report", "--format", "json"}, Action::report, "", {}, Format::json},
         ParseCase{"ReportAndBatch", {"-r", "-b"}, Action::usage_error,
-                  usage("--batch, --annotate and --report cannot be combined")}),
+                  usage("--batch, --annotate, --report and --needed cannot be combined")},
+        // The answers sheet: --needed writes it, --answers reads it back.
+        ParseCase{"Needed", {"--needed", "a.adi", "b.adi"}, Action::needed, "", {"a.adi", "b.adi"}, Format::tsv},
+        ParseCase{"NeededAbbreviated", {"--n"}, Action::needed, "", {}, Format::tsv},
+        ParseCase{"NeededShortToASheet", {"-no", "sheet.tsv", "log.adi"}, Action::needed, "", {"log.adi"},
+                  Format::tsv, "sheet.tsv"},
+        ParseCase{"NeededTextIsTsv", {"-n", "--format=text"}, Action::needed, "", {}, Format::tsv},
+        ParseCase{"NeededAsJson", {"-n", "-fjson"}, Action::needed, "", {}, Format::json},
+        ParseCase{"NeededAndReport", {"-n", "-r"}, Action::usage_error,
+                  usage("--batch, --annotate, --report and --needed cannot be combined")},
+        ParseCase{"NeededWithColour", {"-n", "--color=always"}, Action::usage_error,
+                  usage("--color goes with --report")},
+        ParseCase{"AnAbbreviationStaysAnnotate", {"--an", "log.adi"}, Action::annotate, "", {"log.adi"}},
+        ParseCase{"AnnAbbreviatesAnnotate", {"--ann", "log.adi"}, Action::annotate, "", {"log.adi"}},
+        ParseCase{"ABeginsTwoOptions", {"--a", "log.adi"}, Action::usage_error,
+                  usage("option '--a' is ambiguous; possibilities: '--annotate' '--answers'")},
+        ParseCase{"AnswersTwiceInOrder", {"-a", "--answers", "one.tsv", "--ans=two.tsv", "log.adi"},
+                  Action::annotate, "", {"log.adi"}, Format::text, "", false, {"one.tsv", "two.tsv"}},
+        ParseCase{"AnswersWithReport", {"-r", "--answers=s.tsv", "log.adi"}, Action::report, "", {"log.adi"},
+                  Format::text, "", false, {"s.tsv"}},
+        ParseCase{"AnswersWithBatch", {"-b", "--answers=s.tsv"}, Action::batch, "", {}, Format::text, "", false,
+                  {"s.tsv"}},
+        ParseCase{"AnswersWithACall", {"G3ABC", "--answers", "s.tsv"}, Action::resolve, "", {"G3ABC"},
+                  Format::text, "", false, {"s.tsv"}},
+        ParseCase{"AnswersFromStandardInput", {"-n", "--answers=-", "log.adi"}, Action::needed, "", {"log.adi"},
+                  Format::tsv, "", false, {"-"}},
+        ParseCase{"AnswersWithoutAnAction", {"--answers=s.tsv"}, Action::usage_error,
+                  usage("--answers goes with --annotate, --report, --needed, --batch or a CALL")},
+        ParseCase{"AnswersWithoutItsValue", {"-a", "--answers"}, Action::usage_error,
+                  usage("option '--answers' requires an argument")},
+        ParseCase{"EmptyAnswersName", {"-a", "--answers="}, Action::usage_error,
+                  usage("the answers file name is empty")},
+        ParseCase{"AnswersAndLogBothOnStandardInput", {"-a", "--answers=-"}, Action::usage_error,
+                  usage("--answers - reads standard input, which holds the log here")},
+        ParseCase{"AnswersAndLogDashOnStandardInput", {"-r", "--answers=-", "a.adi", "-"}, Action::usage_error,
+                  usage("--answers - reads standard input, which holds the log here")},
+        ParseCase{"AnswersAndCallsOnStandardInput", {"-b", "--answers=-"}, Action::usage_error,
+                  usage("--answers - reads standard input, which holds the calls here")},
+        ParseCase{"AnswersFromStandardInputTwice", {"G3ABC", "--answers=-", "--answers=-"}, Action::usage_error,
+                  usage("--answers - can be given once")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseOptions, EmptyArgumentVectorRuns) {
@@ -130,6 +171,10 @@ TEST(OptionTexts, HelpFollowsTheGnuLayout) {
     for (const char* status : {"\n  0    ", "\n  1    ", "\n  2    ", "\n  3    ", "\n  130  "})
         EXPECT_NE(help.find(status), std::string::npos) << status;
     EXPECT_NE(help.find("NO_COLOR"), std::string::npos);
+    // Every option is named, and the abbreviations that stay unambiguous.
+    for (const char* option : {"--batch", "--annotate", "--output", "--force", "--report", "--needed", "--answers",
+                               "--format", "--color", "--an is", "--ans is"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("Report bugs"), std::string::npos);
     EXPECT_EQ(help.back(), '\n');
     // Fits an 80-column terminal.
