@@ -103,7 +103,8 @@ bool looks_like_adx(std::string_view start) {
 AdifReader::AdifReader(ByteSource& source, std::function<void(std::string_view)> spill, std::size_t max_record,
                        std::size_t buffer_size)
     : source_(source), spill_(std::move(spill)), max_record_(std::max<std::size_t>(max_record, 1)),
-      buffer_(std::max<std::size_t>(1, std::min(buffer_size, std::max<std::size_t>(max_record_, 4096)))) {}
+      buffer_size_(std::max<std::size_t>(1, std::min(buffer_size, std::max<std::size_t>(max_record_, 4096)))),
+      buffer_(std::min<std::size_t>(buffer_size_, kFirstBuffer)) {}
 
 std::string_view AdifReader::peek(std::size_t size) {
     while (held_ < size && fill(0)) {
@@ -125,7 +126,10 @@ bool AdifReader::fill(std::uint64_t keep_from) {
         places_.clear();
     }
     if (spilled_) let_go(std::max(start_, std::min(keep_from, held_end())));
-    if (held_ == buffer_.size()) {
+    if (held_ == buffer_.size() && buffer_.size() < buffer_size_) {
+        // A short log needs no more than its own size.
+        buffer_.resize(std::min(buffer_size_, buffer_.size() * 2));
+    } else if (held_ == buffer_.size()) {
         // Fields are kept as offsets, so the bytes may move.
         const std::size_t drop = static_cast<std::size_t>(start_ - base_);
         if (drop > 0) {

@@ -111,8 +111,8 @@ public:
 
     // `spill` takes the bytes of an over-long segment as they are let go;
     // the caller writes them where it writes the segments. The buffer
-    // starts at `buffer_size` bytes (less for a small `max_record`) and
-    // grows only for a segment that does not fit.
+    // grows to `buffer_size` bytes (less for a small `max_record`) as the
+    // log is read, and past it only for a segment that does not fit.
     explicit AdifReader(ByteSource& source, std::function<void(std::string_view)> spill = {},
                         std::size_t max_record = kMaxRecord, std::size_t buffer_size = kBuffer);
 
@@ -128,6 +128,7 @@ public:
 private:
     enum class SegmentEnd : std::uint8_t { eor, eoh, eof };
     static constexpr std::uint64_t kNone = static_cast<std::uint64_t>(-1);
+    static constexpr std::size_t kFirstBuffer = 4096;
     // keep_from for have(): nothing before the end of what is held is needed.
     static constexpr std::uint64_t kKeepNothing = static_cast<std::uint64_t>(-1);
 
@@ -163,6 +164,7 @@ private:
     ByteSource& source_;
     std::function<void(std::string_view)> spill_;
     std::size_t max_record_;
+    std::size_t buffer_size_;
     std::vector<char> buffer_;
     std::uint64_t base_ = 0;   // the file offset of buffer_[0]
     std::size_t held_ = 0;     // bytes of buffer_ in use

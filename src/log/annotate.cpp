@@ -124,6 +124,8 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
         return counts;
     }
     AdifSegment segment;
+    std::size_t counted_in_characters = 0;
+    LogNotice first_warning;
     RecordCleaner cleaner;
     ContactJudge judge(settings.answers);
     ContactFields fields;  // the record's, read again for each (made once: copies cost)
@@ -152,7 +154,10 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
             visitor.malformed(segment);
             continue;
         }
-        for (const AdifProblem& w : segment.warnings) notice({true, segment.number, w.offset, w.message});
+        // Lengths counted in characters: told once for the log, at its first.
+        for (const AdifProblem& w : segment.warnings) {
+            if (counted_in_characters++ == 0) first_warning = {true, segment.number, w.offset, w.message};
+        }
 
         const Contact& contact = judge.judge(fields);
         if (contact.status == ContactStatus::placed) ++counts.placed;
@@ -160,6 +165,11 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
         if (contact.status == ContactStatus::before_validity) ++counts.before_validity;
         visitor.judged(segment, *record, contact);
     }
+    if (counted_in_characters > 1) {
+        first_warning.message += "; " + std::to_string(counted_in_characters) +
+                                 " fields of the log count characters, this one first";
+    }
+    if (counted_in_characters > 0) notice(first_warning);
     return counts;
 }
 

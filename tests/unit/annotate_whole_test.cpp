@@ -164,3 +164,26 @@ TEST(LotwTrailer, ATagWithoutLengthIsStillWrongInARecordOrAlone) {
 
 }  // namespace
 }  // namespace tarven
+
+namespace tarven {
+namespace {
+
+TEST(LengthsInCharacters, OneWarningForTheLogWithTheCountAndTheFirstRecord) {
+    // NAME and QTH give their lengths in characters (one two-byte letter each).
+    const std::string log = "<CALL:6>OE1ABC <EOR>\n<NAME:6>J\xC3\xBCrgen <CALL:6>OE1ABC <EOR>\n"
+                            "<CALL:6>OE1ABC <NAME:6>J\xC3\xBCrgen <QTH:4>M\xC3\xBCnz <EOR>\n";
+    std::vector<LogNotice> notices;
+    MemorySource in(log);
+    StringSink out;
+    const LogCounts counts = annotate_log(in, out, [&notices](const LogNotice& n) { notices.push_back(n); });
+    EXPECT_EQ(counts.placed, 3u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].warning);
+    EXPECT_EQ(notices[0].record, 2u);
+    EXPECT_EQ(notices[0].offset, log.find("<NAME:6>"));
+    EXPECT_NE(notices[0].message.find("counts characters"), std::string::npos);
+    EXPECT_NE(notices[0].message.find("3 fields"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarven
