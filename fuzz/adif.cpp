@@ -28,7 +28,7 @@ Run annotate(std::string_view log, std::size_t chunk, std::size_t max_record) {
     MemorySource in(log, chunk);
     StringSink out;
     run.counts = annotate_log(
-        in, out, [&run](const LogNotice& n) { run.notices.push_back(n); }, max_record, kBuffer);
+        in, out, [&run](const LogNotice& n) { run.notices.push_back(n); }, max_record, {}, kBuffer);
     run.out = std::move(out.text);
     return run;
 }

@@ -100,6 +100,7 @@ void append_annotation(std::string& out, std::string& value, const Contact& cont
                      separator);
         append_cp850_as_utf8(value, region_name(contact.region));
         append_field(out, kRegionNameField, value, separator);
+        if (!contact.home_call.empty()) append_field(out, kStatusField, status_text(contact), separator);
     } else {
         append_field(out, kStatusField, status_text(contact), separator);
     }
@@ -114,7 +115,8 @@ std::string annotation_for(const Contact& contact, std::string_view separator) {
 }
 
 LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
-                   std::function<void(std::string_view)> spill, std::size_t buffer_size) {
+                   std::function<void(std::string_view)> spill, const JudgeSettings& settings,
+                   std::size_t buffer_size) {
     LogCounts counts;
     AdifReader reader(in, std::move(spill), max_record, buffer_size);
     if (looks_like_adx(reader.peek(64))) {
@@ -124,7 +126,7 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
     }
     AdifSegment segment;
     RecordCleaner cleaner;
-    ContactJudge judge;
+    ContactJudge judge(settings);
     ContactFields fields;  // the record's, read again for each (made once: copies cost)
     while (reader.next(segment)) {
         if (segment.kind != SegmentKind::record) {
@@ -197,10 +199,11 @@ private:
 }  // namespace
 
 LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice, std::size_t max_record,
-                       std::size_t buffer_size) {
+                       const JudgeSettings& settings, std::size_t buffer_size) {
     Annotator annotator(out);
     LogCounts counts = walk_log(
-        in, annotator, notice, max_record, [&out](std::string_view bytes) { out.write(bytes); }, buffer_size);
+        in, annotator, notice, max_record, [&out](std::string_view bytes) { out.write(bytes); }, settings,
+        buffer_size);
     counts.size_change = annotator.size_change;
     return counts;
 }

@@ -54,6 +54,7 @@ std::string reason_of(const UnplacedKey& key) {
     case ContactStatus::needs_answer: return utf8_of_cp850(trim_blanks(key.prompt));
     case ContactStatus::no_call: return "the record has no CALL";
     case ContactStatus::bad_date: return "QSO_DATE is not a date (YYYYMMDD)";
+    case ContactStatus::at_sea_or_air: return "calls signed /MM or /AM (at sea, in the air) count for no region";
     default: break;
     }
     const std::string text = utf8_of_cp850(message_text(key.lines));
@@ -182,7 +183,8 @@ int section_of(ContactStatus status) {
     case ContactStatus::bad_callsign: return 3;
     case ContactStatus::bad_date: return 4;
     case ContactStatus::no_call: return 5;
-    default: return 6;
+    case ContactStatus::at_sea_or_air: return 6;
+    default: return 7;
     }
 }
 
@@ -493,9 +495,10 @@ void write_calls(JsonWriter& w, const std::vector<std::string>& calls) {
 
 }  // namespace
 
-LogCounts tally_log(ByteSource& in, AwardReport& report, const NoticeHandler& notice, std::size_t max_record) {
+LogCounts tally_log(ByteSource& in, AwardReport& report, const NoticeHandler& notice, std::size_t max_record,
+                    const JudgeSettings& settings) {
     Tally tally(report);
-    return walk_log(in, tally, notice, max_record);
+    return walk_log(in, tally, notice, max_record, {}, settings);
 }
 
 std::string render_text(const AwardReport& report, bool colour) {

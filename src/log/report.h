@@ -156,7 +156,7 @@ private:
 
 // Reads a whole log into `report`; the counts of what was read.
 LogCounts tally_log(ByteSource& in, AwardReport& report, const NoticeHandler& notice,
-                    std::size_t max_record = AdifReader::kMaxRecord);
+                    std::size_t max_record = AdifReader::kMaxRecord, const JudgeSettings& settings = {});
 
 // `colour`: regions in their country's colour, confirmed ones in bold and
 // missing ones dim, as terminal escape sequences; otherwise plain text.
