@@ -2,6 +2,7 @@
 // answers files, answers as people write them, portable and special-event
 // calls.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "log/answer_sheet.h"
 #include "log/contact.h"
+#include "log/report.h"
 #include "rules/rules.h"
 
 namespace tarven {
@@ -242,6 +244,59 @@ TEST(Placing, AJudgeUsedForAWholeLogAgreesWithJudgingAfresh) {
             EXPECT_EQ(status_text(reused), status_text(fresh));
         }
     }
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+TEST(PlacingReport, CountsHomeCallsAndAtSeaAndListsSpecialEventsToCheck) {
+    std::string log = "<EOH>\n<CALL:8>DL1ABC/P<DARC_DOK:3>C01<EOR>\n<CALL:6>DL1ABC<DARC_DOK:3>C01<EOR>\n"
+                      "<CALL:9>OE1ABC/MM<EOR>\n<CALL:9>OE1ABC/AM<EOR>\n";
+    const std::size_t events = kSpecialEventsListed + 3;
+    for (std::size_t i = 0; i < events; ++i) log += "<CALL:7>OE70VIE<QSO_DATE:8>202401" + std::string(i < 9 ? "0" : "") +
+                                                   std::to_string(i + 1) + "<EOR>\n";
+    MemorySource in(log);
+    AwardReport report;
+    tally_log(in, report, [](const LogNotice&) {});
+    EXPECT_EQ(report.placed_by_home_call(), 1u);
+    EXPECT_EQ(report.at_sea_or_air(), 2u);
+    EXPECT_EQ(report.not_placed(), 2u);
+    EXPECT_EQ(report.special_events(), events);
+    ASSERT_EQ(report.special_events_listed().size(), kSpecialEventsListed);
+    EXPECT_EQ(report.special_events_listed()[0].call, "OE70VIE");
+    EXPECT_EQ(date_text(*report.special_events_listed()[0].date), "2024-01-01");
+
+    const std::string text = render_text(report, false);
+    EXPECT_NE(text.find("\nPlaced by their home call: 1 contact "), std::string::npos) << text;
+    EXPECT_NE(text.find("  at_sea_or_air: at sea or in the air (/MM, /AM): in no region\n"
+                        "    2 contacts: OE1ABC/MM, OE1ABC/AM\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nSpecial-event calls, to be checked: 23 contacts\n  OE70VIE 2024-01-01 ER 166 Tirol\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n  and 3 others\n"), std::string::npos) << text;
+
+    const nlohmann::json j = nlohmann::json::parse(render_json(report));
+    EXPECT_EQ(j["placed_by_home_call"], 1);
+    EXPECT_EQ(j["at_sea_or_air"], 2);
+    EXPECT_EQ(j["special_event"]["count"], events);
+    ASSERT_EQ(j["special_event"]["contacts"].size(), kSpecialEventsListed);
+    EXPECT_EQ(j["special_event"]["contacts"][0],
+              (nlohmann::json{{"call", "OE70VIE"}, {"date", "2024-01-01"}, {"region", 166}, {"name", "Tirol"}}));
+}
+
+TEST(PlacingReport, SaysNothingNewForALogWithoutThem) {
+    MemorySource in("<EOH>\n<CALL:6>DL1ABC<DARC_DOK:3>C01<EOR>\n");
+    AwardReport report;
+    tally_log(in, report, [](const LogNotice&) {});
+    const std::string text = render_text(report, false);
+    EXPECT_EQ(text.find("home call"), std::string::npos);
+    EXPECT_EQ(text.find("Special-event"), std::string::npos);
+    EXPECT_EQ(text.find("at_sea_or_air"), std::string::npos);
 }
 
 }  // namespace
