@@ -19,6 +19,7 @@
 #include "app/front_ends.h"
 #include "app/output.h"
 #include "app/result_format.h"
+#include "log/contact.h"
 
 namespace tarven {
 
@@ -60,7 +61,7 @@ void run_job(BatchJob& job, Format format, BatchWorkspace& ws) {
         if (b.kind == BatchLine::Kind::skip) continue;
         if (b.kind == BatchLine::Kind::call && read_callsign(b.call, ws.call)) {
             decompose_pieces(ws.call, ws.parts);
-            append_result_line(job.out, format, ws.call, b.answer, resolve_parts(ws.parts, b.answer));
+            append_result_line(job.out, format, ws.call, b.answer, resolve_as_written(ws.parts, b.answer));
         } else {
             job.any_bad = true;
             const char* why = b.kind == BatchLine::Kind::bad ? b.why : "the call cannot be read (Redo from start)";

@@ -3,10 +3,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/front_ends.h"
 #include "app/output.h"
 #include "app/result_format.h"
+#include "log/contact.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -34,7 +36,11 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
     }
     std::optional<std::string_view> answer;
     if (options.operands.size() > 1) answer = options.operands[1];
-    const Resolution r = resolve(*call, answer);
+    // An answer as people write it (a whole postal code) is put into the
+    // question's form first; the call is read as the screens read it.
+    CallsignParts parts = decompose(upper_case(*call));
+    Resolution r = resolve_as_written(parts, answer);
+    r.call = std::move(parts.call);
     write_text(out, resolution_report(options.format, r, answer));
     return finish_output(out, err, exit_status_of(r.status));
 }

@@ -100,6 +100,7 @@ void append_annotation(std::string& out, std::string& value, const Contact& cont
                      separator);
         append_cp850_as_utf8(value, region_name(contact.region));
         append_field(out, kRegionNameField, value, separator);
+        if (!contact.home_call.empty()) append_field(out, kStatusField, status_text(contact), separator);
     } else {
         append_field(out, kStatusField, status_text(contact), separator);
     }
@@ -127,7 +128,7 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
     std::size_t counted_in_characters = 0;
     LogNotice first_warning;
     RecordCleaner cleaner;
-    ContactJudge judge(settings.answers);
+    ContactJudge judge(settings);
     ContactFields fields;  // the record's, read again for each (made once: copies cost)
     while (reader.next(segment)) {
         if (segment.kind != SegmentKind::record) {

@@ -77,13 +77,15 @@ public:
 
 // Reads a whole log from `in`, judges every record as the search would, and
 // tells `visitor` what it meets and `notice` what is wrong; `spill` takes
-// the bytes of an over-long record, and `buffer_size` is the reader's, as
-// for AdifReader.
+// the bytes of an over-long record, `settings` say where answers come from
+// besides the record, and `buffer_size` is the reader's, as for AdifReader.
 LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& notice, std::size_t max_record,
                    std::function<void(std::string_view)> spill = {}, const JudgeSettings& settings = {},
                    std::size_t buffer_size = AdifReader::kBuffer);
 
-// The fields added to a record, each followed by `separator`.
+// The fields added to a record, each followed by `separator`: the region
+// and its name for a placed contact (and the status when it was placed by
+// its home call), else the status.
 std::string annotation_for(const Contact& contact, std::string_view separator);
 
 // What separates the added fields: the record's own line end when its

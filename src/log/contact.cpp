@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "log/answer_sheet.h"
+#include "log/portable_call.h"
+#include "log/state_answer.h"
+#include "log/written_answer.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -90,6 +93,7 @@ std::string_view contact_status_name(ContactStatus status) {
     case ContactStatus::before_validity: return "before_validity";
     case ContactStatus::no_call: return "no_call";
     case ContactStatus::bad_date: return "bad_date";
+    case ContactStatus::at_sea_or_air: return "at_sea_or_air";
     }
     return "";
 }
@@ -145,15 +149,57 @@ std::string date_text(const Date& d) {
 
 namespace {
 
-// What the call and the answer its fields give decide, before the date.
-// Into `c`, which may hold an earlier contact: every member is set again
-// (made in place, a contact is not copied for every record). `book`: the
-// answers files' answer for the call, if any.
-void judge_call(const ContactFields& fields, const std::optional<AnswerBook::Found>& book, Contact& c) {
+// The answer for a contact whose call's rule asks (`asking`), the first that
+// applies, as written: APP_TARVEN_ANSWER, the answers files, then the one
+// field that answers this question. Into `c`'s answer, answer_from and
+// answer_line; false when none applies.
+bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
+                 const Resolution& asking, Contact& c) {
+    if (const auto own = given(fields.answer)) {
+        c.answer.assign(*own);
+        c.answer_from = kAnswerField;
+        return true;
+    }
+    if (settings.answers) {
+        if (const auto found = settings.answers->find(call_as_logged)) {
+            c.answer.assign(found->answer);
+            c.answer_from = found->file;
+            c.answer_line = found->line;
+            return true;
+        }
+    }
+    // Each field answers only its own question: DARC_DOK and IOTA where the
+    // rule asks for them, STATE wherever the country's code fixes the answer.
+    std::string_view from = answer_field_for(asking);
+    std::optional<std::string> answer;
+    if (from == "DARC_DOK") {
+        if (const auto dok = given(fields.darc_dok)) answer = dok_answer(*dok);
+    } else if (from == "IOTA") {
+        if (const auto iota = given(fields.iota)) answer = iota_answer(*iota);
+    }
+    if (!answer) {
+        if (const auto state = given(fields.state)) {
+            answer = answer_from_state(asking, *state);
+            if (answer) from = "STATE";
+        }
+    }
+    if (!answer) return false;
+    c.answer = std::move(*answer);
+    c.answer_from = from;
+    return true;
+}
+
+// What the call and the answer found for it decide, before the date. Into
+// `c`, which may hold an earlier contact: every member is set again (made
+// in place, a contact is not copied for every record).
+void judge_call(const ContactFields& fields, const JudgeSettings& settings, Contact& c) {
     c.status = ContactStatus::no_call;
     c.answer.clear();
     c.answer_from = {};
     c.answer_line = 0;
+    c.home_call.clear();
+    c.marker = {};
+    c.special_event = false;
     c.date.reset();
     c.date_written.clear();
     c.confirmed = false;
@@ -172,86 +218,42 @@ void judge_call(const ContactFields& fields, const std::optional<AnswerBook::Fou
     if (!call) return unjudged(ContactStatus::no_call, {}, {});
     if (call->size() > kMaxTyped) return unjudged(ContactStatus::bad_callsign, *call, kCallTooLong);
     if (!read_callsign(*call, c.call)) return unjudged(ContactStatus::bad_callsign, *call, kCallUnreadable);
+
+    // A portable call is judged by its home call; one at sea or in the air
+    // belongs to no region.
+    std::string_view judged_call = c.call;
+    if (settings.home_calls) {
+        const HomeCall home = home_call(c.call);
+        if (home.marker == HomeCall::Marker::at_sea_or_air) {
+            c.marker = home.stripped;
+            return unjudged(ContactStatus::at_sea_or_air, c.call, {});
+        }
+        if (home.marker == HomeCall::Marker::portable) {
+            c.marker = home.stripped;
+            c.home_call.assign(home.call);
+            judged_call = c.home_call;
+        }
+    }
     // Upper-cased already: decomposed once for every judgement below. The
     // call is the contact's own, not repeated in its resolution.
     CallsignParts parts;
-    decompose_pieces(c.call, parts);
-    auto judged = [&parts](std::optional<std::string_view> answer) { return resolve_parts(parts, answer); };
+    decompose_pieces(judged_call, parts);
 
-    // Most calls that ask are answered by the field the record has: judged
-    // with it at once, the call's question is checked afterwards. Otherwise
-    // the call alone tells which question, and so which field, applies.
-    std::optional<std::string> guess;
-    std::string_view guess_from;
-    std::size_t guess_line = 0;
-    if (const auto own = given(fields.answer)) {
-        guess = std::string(*own);
-        guess_from = kAnswerField;
-    } else if (book) {
-        guess = std::string(book->answer);
-        guess_from = book->file;
-        guess_line = book->line;
-    } else if (const auto dok = given(fields.darc_dok)) {
-        guess = dok_answer(*dok);
-        guess_from = "DARC_DOK";
-    } else if (const auto state = given(fields.state)) {
-        guess = std::string(*state);
-        guess_from = "STATE";
-    } else if (const auto iota = given(fields.iota)) {
-        guess = iota_answer(*iota);
-        if (guess) guess_from = "IOTA";
-    }
-    if (guess && guess->size() <= kMaxTyped) {
-        c.resolution = judged(*guess);
-        const Resolution& r = c.resolution;
-        const bool asked = r.question.has_value() && r.rule.has_value();
-        // APP_TARVEN_ANSWER and the answers files answer whatever the rule asks.
-        const bool any_question = guess_from == kAnswerField || guess_line > 0;
-        if (!asked || any_question || answer_field(*r.rule, r.question->topic) == guess_from) {
-            if (asked) {
-                c.answer = std::move(*guess);
-                c.answer_from = guess_from;
-                c.answer_line = guess_line;
-            }
-            c.status = status_of(r.status);
-            if (c.status == ContactStatus::placed) c.region = r.region;
-            return;
-        }
-    }
-
-    c.resolution = judged(std::nullopt);
-    if (c.resolution.status == Status::needs_answer) {
-        std::optional<std::string> answer;
-        if (const auto own = given(fields.answer)) {
-            answer = std::string(*own);
-            c.answer_from = kAnswerField;
-        } else if (book) {
-            answer = std::string(book->answer);
-            c.answer_from = book->file;
-            c.answer_line = book->line;
+    c.resolution = resolve_parts(parts, std::nullopt);
+    if (c.resolution.status == Status::needs_answer && find_answer(fields, settings, *call, c.resolution, c)) {
+        if (c.answer.size() > kMaxTyped) {
+            c.resolution.status = Status::refused;
+            c.resolution.messages = Lines{kAnswerTooLong};
         } else {
-            const std::string_view from = answer_field_for(c.resolution);
-            if (from == "DARC_DOK") {
-                if (const auto dok = given(fields.darc_dok)) answer = dok_answer(*dok);
-            } else if (from == "STATE") {
-                if (const auto state = given(fields.state)) answer = std::string(*state);
-            } else if (from == "IOTA") {
-                if (const auto iota = given(fields.iota)) answer = iota_answer(*iota);
-            }
-            if (answer) c.answer_from = from;
-        }
-        if (answer) {
-            c.answer = *answer;
-            if (answer->size() > kMaxTyped) {
-                c.resolution.status = Status::refused;
-                c.resolution.messages = Lines{kAnswerTooLong};
-            } else {
-                c.resolution = judged(*answer);
-            }
+            const std::string asked = answer_as_asked(c.resolution, c.answer);
+            c.resolution = resolve_parts(parts, asked);
         }
     }
     c.status = status_of(c.resolution.status);
-    if (c.status == ContactStatus::placed) c.region = c.resolution.region;
+    if (c.status == ContactStatus::placed) {
+        c.region = c.resolution.region;
+        c.special_event = is_special_event(parts);
+    }
 }
 
 // The date and the confirmation, which are the contact's own.
@@ -272,28 +274,33 @@ void judge_date(Contact& c, const ContactFields& fields) {
             c.region = kNoRegion;
         }
     }
+    if (c.status != ContactStatus::placed) c.special_event = false;
 }
 
 }  // namespace
 
-namespace {
-
-std::optional<AnswerBook::Found> book_answer(const AnswerBook* answers, const ContactFields& fields) {
-    if (!answers || !fields.call) return std::nullopt;
-    return answers->find(*fields.call);
+Resolution resolve_as_written(const CallsignParts& parts, std::optional<std::string_view> written) {
+    Resolution alone = resolve_parts(parts, std::nullopt);
+    // A rule that asks nothing reads no answer: the call alone decides.
+    if (!written || alone.status != Status::needs_answer) return alone;
+    return resolve_parts(parts, answer_as_asked(alone, *written));
 }
 
-}  // namespace
-
-Contact judge_contact(const ContactFields& fields, const AnswerBook* answers) {
+Contact judge_contact(const ContactFields& fields, const JudgeSettings& settings) {
     Contact c;
-    judge_call(fields, book_answer(answers, fields), c);
+    judge_call(fields, settings, c);
     judge_date(c, fields);
     return c;
 }
 
+Contact judge_contact(const ContactFields& fields, const AnswerBook* answers) {
+    JudgeSettings settings;
+    settings.answers = answers;
+    return judge_contact(fields, settings);
+}
+
 const Contact& ContactJudge::judge(const ContactFields& fields) {
-    judge_call(fields, book_answer(answers_, fields), contact_);
+    judge_call(fields, settings_, contact_);
     judge_date(contact_, fields);
     return contact_;
 }
@@ -305,7 +312,9 @@ std::string status_text(const Contact& c) {
     out += contact_status_name(c.status);
     out += ": ";
     switch (c.status) {
-    case ContactStatus::placed: return {};
+    case ContactStatus::placed:
+        if (c.home_call.empty()) return {};
+        return out + "by its home call " + printable(c.home_call);
     case ContactStatus::needs_answer:
         out += topic_name(r.question->topic);
         out += ": ";
@@ -316,7 +325,7 @@ std::string status_text(const Contact& c) {
         out += printable(c.answer);
         out += "' from ";
         out += c.answer_from;
-        if (c.answer_line > 0) {
+        if (c.answer_line != 0) {
             out += ':';
             out += std::to_string(c.answer_line);
         }
@@ -338,6 +347,7 @@ std::string status_text(const Contact& c) {
         out += ')';
         return out;
     case ContactStatus::no_call: return out + "the record has no CALL";
+    case ContactStatus::at_sea_or_air: return out + printable(c.marker) + " contacts count for no region";
     case ContactStatus::bad_date: return out + "QSO_DATE '" + printable(c.date_written) + "' is not a date (YYYYMMDD)";
     }
     return out;

@@ -54,6 +54,7 @@ std::string reason_of(const UnplacedKey& key) {
     case ContactStatus::needs_answer: return utf8_of_cp850(trim_blanks(key.prompt));
     case ContactStatus::no_call: return "the record has no CALL";
     case ContactStatus::bad_date: return "QSO_DATE is not a date (YYYYMMDD)";
+    case ContactStatus::at_sea_or_air: return "at sea or in the air (/MM, /AM): in no region";
     default: break;
     }
     const std::string text = utf8_of_cp850(message_text(key.lines));
@@ -182,7 +183,8 @@ int section_of(ContactStatus status) {
     case ContactStatus::bad_callsign: return 3;
     case ContactStatus::bad_date: return 4;
     case ContactStatus::no_call: return 5;
-    default: return 6;
+    case ContactStatus::at_sea_or_air: return 6;
+    default: return 7;
     }
 }
 
@@ -263,6 +265,11 @@ void AwardReport::add(const Contact& c) {
     ++contacts_;
     if (c.status == ContactStatus::placed) {
         ++counted_;
+        if (!c.home_call.empty()) ++placed_by_home_call_;
+        if (c.special_event) {
+            ++special_events_;
+            if (special_listed_.size() < kSpecialEventsListed) special_listed_.push_back({c.call, c.date, c.region});
+        }
         RegionProgress& p = regions_[static_cast<std::size_t>(c.region)];
         ++p.qsos;
         p.confirmed = p.confirmed || c.confirmed;
@@ -314,6 +321,12 @@ std::size_t AwardReport::not_placed() const {
 std::size_t AwardReport::outside_eu() const {
     std::size_t n = 0;
     for (const auto& [key, t] : tallies_) n += key.status == ContactStatus::not_eu ? t.count : 0;
+    return n;
+}
+
+std::size_t AwardReport::at_sea_or_air() const {
+    std::size_t n = 0;
+    for (const auto& [key, t] : tallies_) n += key.status == ContactStatus::at_sea_or_air ? t.count : 0;
     return n;
 }
 
@@ -459,6 +472,24 @@ void append_early(std::string& out, const AwardReport& report, const Painter& pa
     }
 }
 
+// The contacts placed by their home call, and the special-event contacts
+// to check; nothing when there are none.
+void append_placing(std::string& out, const AwardReport& report, const Painter& paint) {
+    if (const std::size_t home = report.placed_by_home_call(); home > 0)
+        out += "\nPlaced by their home call: " + count_text(home, "contact", "contacts") +
+               " (/P, /M, /A, /QRP, /QRPP or /LH left out)\n";
+    const std::size_t special = report.special_events();
+    if (special == 0) return;
+    out += "\nSpecial-event calls, to be checked: " + count_text(special, "contact", "contacts") + "\n";
+    for (const SpecialEventContact& s : report.special_events_listed()) {
+        std::string line = "  " + shown_call(s.call) + " " + (s.date ? date_text(*s.date) : std::string("(no date)")) +
+                           " ER " + region_label(s.region);
+        append_wrapped(out, {}, line, "      ", paint);
+    }
+    if (special > report.special_events_listed().size())
+        out += "  and " + count_text(special - report.special_events_listed().size(), "other", "others") + "\n";
+}
+
 using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
 void write_string(JsonWriter& w, std::string_view text) {
@@ -517,6 +548,7 @@ std::string render_text(const AwardReport& report, bool colour) {
     append_states(out, report, paint);
     append_unplaced(out, report, paint);
     append_early(out, report, paint);
+    append_placing(out, report, paint);
     return out;
 }
 
@@ -607,6 +639,26 @@ std::string render_json(const AwardReport& report) {
         w.EndObject();
     }
     w.EndArray();
+
+    write_count(w, "placed_by_home_call", report.placed_by_home_call());
+    write_count(w, "at_sea_or_air", report.at_sea_or_air());
+    write_key(w, "special_event");
+    w.StartObject();
+    write_count(w, "count", report.special_events());
+    write_key(w, "contacts");
+    w.StartArray();
+    for (const SpecialEventContact& s : report.special_events_listed()) {
+        w.StartObject();
+        write_key(w, "call");
+        write_string(w, shown_call(s.call));
+        write_text_or_null(w, "date", s.date ? date_text(*s.date) : std::string());
+        write_count(w, "region", static_cast<std::size_t>(s.region));
+        write_key(w, "name");
+        write_string(w, utf8_of_cp850(region_name(s.region)));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
     w.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }

@@ -24,6 +24,8 @@ namespace tarven {
 inline constexpr std::size_t kExampleCalls = 5;
 // No line of the text report is wider.
 inline constexpr std::size_t kReportWidth = 80;
+// The special-event contacts the report lists to be checked; the others are counted.
+inline constexpr std::size_t kSpecialEventsListed = 20;
 // The command that lists every contact still waiting for an answer.
 inline constexpr std::string_view kNeededCommand = "tarven --needed";
 
@@ -73,6 +75,14 @@ struct EarlyGroup {
     bool more_calls = false;
 };
 
+// A contact placed from a special-event call (DP75HSC), whose figures are
+// no call area: its region is the rules', to be checked by hand.
+struct SpecialEventContact {
+    std::string call;
+    std::optional<Date> date;
+    RegionNumber region = kNoRegion;
+};
+
 // One member state's line of the table.
 struct StateProgress {
     const CountryBlock* block = nullptr;
@@ -116,6 +126,13 @@ public:
     std::size_t not_placed() const;
     std::size_t outside_eu() const;
     std::size_t early() const;
+    // Placed by the home call of a portable call (DL1ABC/P).
+    std::size_t placed_by_home_call() const { return placed_by_home_call_; }
+    // Signed /MM or /AM: in no region.
+    std::size_t at_sea_or_air() const;
+    // Placed from special-event calls: how many, and the first few.
+    std::size_t special_events() const { return special_events_; }
+    const std::vector<SpecialEventContact>& special_events_listed() const { return special_listed_; }
     // Every member state, in the order of the region list.
     std::vector<StateProgress> states() const;
     // Largest groups first.
@@ -152,6 +169,9 @@ private:
     // needs_answer: every call waiting, once in its group.
     DistinctCalls waiting_;
     std::vector<EarlyTally> early_;  // a few: one a member state and date
+    std::size_t placed_by_home_call_ = 0;
+    std::size_t special_events_ = 0;
+    std::vector<SpecialEventContact> special_listed_;  // the first kSpecialEventsListed
 };
 
 // Reads a whole log into `report`; the counts of what was read.

@@ -170,7 +170,8 @@ TEST(AnswersSheet, TheLoopPlacesEveryCallAnswered) {
 
     // Filled in, saved by a spreadsheet, given back: every answered call is
     // placed (the sheet comes before STATE); only the early contact keeps a
-    // status.
+    // status of why not, and the portable call says it was placed by its
+    // home call.
     dir.write("sheet.tsv", filled_in(needed.out));
     const CommandResult annotated = tarven({"--annotate", "--answers", "sheet.tsv", "log.adi"}, dir);
     ASSERT_EQ(annotated.status, 0) << annotated.err;
@@ -179,6 +180,10 @@ TEST(AnswersSheet, TheLoopPlacesEveryCallAnswered) {
     std::size_t statuses = 0;
     for (const std::string& record : records) {
         if (record.find("APP_TARVEN_STATUS") == std::string::npos) continue;
+        if (record.find("<CALL:7>G3ABC/P ") == 0) {
+            EXPECT_NE(record.find("placed: by its home call G3ABC"), std::string::npos) << record;
+            continue;
+        }
         ++statuses;
         EXPECT_TRUE(record.find("OH1ABC") != std::string::npos) << record;
     }

@@ -60,9 +60,11 @@ TEST(Resolver, AnswersOneCallAsTheScreensWordIt) {
          std::string("Callsign: DL1ABC\n") + kGermany + "Insert the DOK letter (for Special DOKs insert Z): j\n" +
              "This DOK is a Special DOK, please insert Z\n"},
         // Silently refused on the screen: the answer is asked again.
-        {{"DL1ABC", "C01"}, 3,
-         std::string("Callsign: DL1ABC\n") + kGermany + "Insert the DOK letter (for Special DOKs insert Z): C01\n" +
+        {{"DL1ABC", "C-1"}, 3,
+         std::string("Callsign: DL1ABC\n") + kGermany + "Insert the DOK letter (for Special DOKs insert Z): C-1\n" +
              "The answer is not accepted.\n"},
+        // A whole DOK, as people write it, gives its letter.
+        {{"DL1ABC", "C01"}, 0, std::string("Callsign: DL1ABC\n") + kGermany + "ER 59 Sued Bayern\n"},
         // The answer read by the number rules: "Redo from start", "Overflow".
         {{"EI2ABC", "six"}, 3, ""},
         {{"--", "F5ABC", "-40000"}, 3, ""},

@@ -9,6 +9,7 @@
 
 #include "log/adif_reader.h"
 #include "log/annotate.h"
+#include "log/answer_sheet.h"
 
 namespace tarven {
 namespace {
@@ -17,23 +18,44 @@ std::string f(std::string_view name, std::string_view value) {
     return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value);
 }
 
-std::string annotated(std::string_view log, std::size_t chunk = static_cast<std::size_t>(-1)) {
+// The answers file the mixed log is annotated with: calls as logged, a
+// portable one apart from its home call, an answer the rule refuses, a
+// whole postal code.
+const AnswerBook& answers_file() {
+    static const AnswerBook book = [] {
+        AnswerBook b;
+        const auto error =
+            b.load("answers.tsv", "call\tanswer\nG4ABC\t41\nG4ABC/P\t42\nEI2ABC\tsix\nF6ABC\t75001\n");
+        EXPECT_EQ(error, std::nullopt);
+        return b;
+    }();
+    return book;
+}
+
+std::string annotated(std::string_view log, std::size_t chunk = static_cast<std::size_t>(-1),
+                      const JudgeSettings& settings = {}) {
     MemorySource in(log, chunk);
     StringSink out;
-    annotate_log(in, out, [](const LogNotice&) {});
+    annotate_log(in, out, [](const LogNotice&) {}, AdifReader::kMaxRecord, settings);
     return out.text;
+}
+
+std::string annotated_with_book(std::string_view log, std::size_t chunk = static_cast<std::size_t>(-1)) {
+    JudgeSettings settings;
+    settings.answers = &answers_file();
+    return annotated(log, chunk, settings);
 }
 
 // Every segment of `log` (header, records, what follows) annotated on its
 // own, the outputs joined.
-std::string annotated_one_by_one(std::string_view log) {
+std::string annotated_one_by_one(std::string_view log, bool with_book = false) {
     std::vector<std::string> pieces;
     MemorySource in(log);
     AdifReader reader(in);
     AdifSegment s;
     while (reader.next(s)) pieces.emplace_back(s.bytes);
     std::string out;
-    for (const std::string& piece : pieces) out += annotated(piece);
+    for (const std::string& piece : pieces) out += with_book ? annotated_with_book(piece) : annotated(piece);
     return out;
 }
 
@@ -80,6 +102,36 @@ std::string mixed_log() {
         f("CALL", "OE1ABC") + " " + f("QSO_DATE", "20200101") + " <EOR>\n",
         f("CALL", "OE1ABC") + " " + f("QSO_DATE", "2020") + " <EOR>\n",
         f("CALL", "OE1ABC") + " <EOR>\n",
+        // The answers file, after APP_TARVEN_ANSWER and before the fields;
+        // a portable call's row apart from its home call's.
+        f("CALL", "G4ABC") + " <EOR>\n",
+        f("CALL", "G4ABC/P") + " <EOR>\n",
+        f("CALL", "G4ABC") + " " + f("APP_TARVEN_ANSWER", "10") + " <EOR>\n",
+        f("CALL", "G3ABC") + " <EOR>\n",
+        f("CALL", "EI2ABC") + " <EOR>\n",
+        f("CALL", "F6ABC") + " " + f("STATE", "13") + " <EOR>\n",
+        // STATE codes where the country's code fixes the answer, and not.
+        f("CALL", "F5ABC") + " " + f("STATE", "2A") + " <EOR>\n",
+        f("CALL", "F5ABC") + " " + f("STATE", "75") + " <EOR>\n",
+        f("CALL", "F5ABC") + " " + f("STATE", "ZZ") + " <EOR>\n",
+        f("CALL", "EA4ABC") + " " + f("STATE", "M") + " <EOR>\n",
+        f("CALL", "ON4ABC") + " " + f("STATE", "BR") + " <EOR>\n",
+        f("CALL", "ON4ABC") + " " + f("STATE", "AN") + " <EOR>\n",
+        // Whole postal codes as people write them.
+        f("CALL", "F5ABC") + " " + f("APP_TARVEN_ANSWER", "75001") + " <EOR>\n",
+        f("CALL", "F5ABC") + " " + f("APP_TARVEN_ANSWER", "F-13001") + " <EOR>\n",
+        f("CALL", "ON4ABC") + " " + f("APP_TARVEN_ANSWER", "1000") + " <EOR>\n",
+        f("CALL", "PA3ABC") + " " + f("APP_TARVEN_ANSWER", "1234 AB") + " <EOR>\n",
+        // Portable calls: by their home call, or in no region.
+        f("CALL", "DL1ABC/P") + " " + f("DARC_DOK", "C01") + " <EOR>\n",
+        f("CALL", "DL1ABC/P/QRP") + " " + f("DARC_DOK", "B01") + " <EOR>\n",
+        f("CALL", "DL1ABC/MM") + " " + f("DARC_DOK", "C01") + " <EOR>\n",
+        f("CALL", "SM7ABC/P") + " " + f("STATE", "G") + " <EOR>\n",
+        f("CALL", "OE1ABC/P") + " <EOR>\n",
+        f("CALL", "OE1ABC/AM") + " <EOR>\n",
+        // Special-event calls.
+        f("CALL", "DP75HSC") + " " + f("DARC_DOK", "C01") + " <EOR>\n",
+        f("CALL", "OE70VIE") + " <EOR>\n",
         // Earlier annotations, removed before the record is judged.
         f("CALL", "I1ABC") + f("STATE", "AO") + f("APP_TARVEN_ER", "1") + "\n<EOR>\n",
         f("CALL", "I1ABC") + f("STATE", "TO") + f("APP_TARVEN_STATUS", "x") + " <EOR>\n",
@@ -97,6 +149,15 @@ TEST(AnnotationWhole, EqualsEachRecordAnnotatedAlone) {
     const std::string whole = annotated(log);
     EXPECT_EQ(whole, annotated_one_by_one(log));
     EXPECT_EQ(annotated(log, 7), whole);
+}
+
+TEST(AnnotationWhole, WithAnAnswersFileEqualsEachRecordAnnotatedAlone) {
+    const std::string log = mixed_log();
+    const std::string whole = annotated_with_book(log);
+    EXPECT_EQ(whole, annotated_one_by_one(log, true));
+    EXPECT_EQ(annotated_with_book(log, 7), whole);
+    // The file answers what the log alone leaves waiting.
+    EXPECT_NE(whole, annotated(log));
 }
 
 // The faults the memos had, as the command line shows them.

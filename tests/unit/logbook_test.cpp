@@ -15,6 +15,8 @@
 #include "text/cp850.h"
 #include "log/annotate.h"
 #include "log/contact.h"
+#include "log/portable_call.h"
+#include "log/written_answer.h"
 #include "log/report.h"
 #include "rules/rules.h"
 
@@ -78,7 +80,11 @@ TEST(ContactFields, GiveTheAnswerTheRuleAsksFor) {
         {"SV8ABC", with({}, {}, {}, "EU-999"), S::refused, "999", "IOTA"},
         // Every other question only from APP_TARVEN_ANSWER.
         {"F5ABC", with("75"), S::placed, "75", "APP_TARVEN_ANSWER"},
-        {"F5ABC", with({}, "C01", "75", "EU-052"), S::needs_answer, "", ""},
+        // STATE wherever the country's code fixes the answer (France's
+        // départements), never where it does not (Britain's counties).
+        {"F5ABC", with({}, "C01", "75", "EU-052"), S::placed, "75", "STATE"},
+        {"F5ABC", with({}, {}, "2B"), S::placed, "20", "STATE"},
+        {"G4ABC", with({}, {}, "ESX"), S::needs_answer, "", ""},
         {"G4ABC", with("41"), S::placed, "41", "APP_TARVEN_ANSWER"},
         {"EI2ABC", with("six"), S::refused, "six", "APP_TARVEN_ANSWER"},
         {"EI2ABC", with("40000"), S::refused, "40000", "APP_TARVEN_ANSWER"},
@@ -297,7 +303,13 @@ TEST(Annotation, AgreesWithTheResolverOnEveryRecord) {
         if (s.kind != SegmentKind::record) continue;
         ASSERT_LT(i, asked.size());
         const Asked& a = asked[i++];
-        const Resolution r = resolve(a.call, a.answer);
+        // The logbook judges a portable call by its home call, and an
+        // answer in the question's form: a whole postal code gives its figures.
+        const std::string judged(home_call(a.call).call);
+        const Resolution alone = resolve(judged);
+        const Resolution r = a.answer && alone.status == Status::needs_answer
+                                 ? resolve(judged, answer_as_asked(alone, *a.answer))
+                                 : alone;
         SCOPED_TRACE(a.call + " " + a.answer.value_or("(none)"));
         const AdifField* er = s.field("APP_TARVEN_ER");
         const AdifField* status = s.field("APP_TARVEN_STATUS");
@@ -306,7 +318,8 @@ TEST(Annotation, AgreesWithTheResolverOnEveryRecord) {
             EXPECT_EQ(er->value, std::to_string(r.region));
             ASSERT_NE(s.field("APP_TARVEN_ER_NAME"), nullptr);
             EXPECT_EQ(s.field("APP_TARVEN_ER_NAME")->value, cp850_to_utf8(region_name(r.region)));
-            EXPECT_EQ(status, nullptr);
+            if (judged == a.call) EXPECT_EQ(status, nullptr);
+            else EXPECT_EQ(status->value, "placed: by its home call " + judged);
         } else {
             EXPECT_EQ(er, nullptr);
             ASSERT_NE(status, nullptr);
