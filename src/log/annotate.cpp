@@ -98,7 +98,7 @@ void append_annotation(std::string& out, std::string& value, const Contact& cont
         const auto made = std::to_chars(number, number + sizeof number, contact.region);
         append_field(out, kRegionField, std::string_view(number, static_cast<std::size_t>(made.ptr - number)),
                      separator);
-        append_cp850_as_utf8(value, region_name(contact.region));
+        append_cp850_as_ascii(value, region_name(contact.region));
         append_field(out, kRegionNameField, value, separator);
         if (!contact.home_call.empty()) append_field(out, kStatusField, status_text(contact), separator);
     } else {

@@ -74,5 +74,9 @@ void append_utf8_or_replacement(std::string& out, std::string_view text);
 void append_utf8_or_latin1(std::string& out, std::string_view text);
 // Code page 850 text (the program's own texts) onto `out` as UTF-8.
 void append_cp850_as_utf8(std::string& out, std::string_view text);
+// The same as plain ASCII, for files whose text must be ASCII (ADIF's
+// String type): a letter with a mark as the letter alone ("Acores"), any
+// other character that ASCII lacks as '?'.
+void append_cp850_as_ascii(std::string& out, std::string_view text);
 
 }  // namespace tarven

@@ -224,10 +224,10 @@ TEST(Annotation, AnUnreadableRecordIsCopiedAsItIs) {
     EXPECT_EQ(a.counts.malformed, 1u);
 }
 
-TEST(Annotation, AddsRegionNamesInUtf8CountedInBytes) {
-    // Acores: the name holds one two-byte letter.
+TEST(Annotation, AddsRegionNamesInAscii) {
+    // ADIF's String type is ASCII: the c with a cedilla of Acores is a c.
     const Annotated a = annotate("<CALL:6>CU2ABC <EOR>\n");
-    EXPECT_EQ(a.out, "<CALL:6>CU2ABC <APP_TARVEN_ER:3>111 <APP_TARVEN_ER_NAME:7>A\xC3\xA7ores <EOR>\n");
+    EXPECT_EQ(a.out, "<CALL:6>CU2ABC <APP_TARVEN_ER:3>111 <APP_TARVEN_ER_NAME:6>Acores <EOR>\n");
 }
 
 TEST(Annotation, AdxIsRefusedWithoutWritingAnything) {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/cp850.h"
+#include "text/text.h"
 #include "log/annotate.h"
 #include "log/contact.h"
 #include "log/portable_call.h"
@@ -317,7 +317,9 @@ TEST(Annotation, AgreesWithTheResolverOnEveryRecord) {
             ASSERT_NE(er, nullptr);
             EXPECT_EQ(er->value, std::to_string(r.region));
             ASSERT_NE(s.field("APP_TARVEN_ER_NAME"), nullptr);
-            EXPECT_EQ(s.field("APP_TARVEN_ER_NAME")->value, cp850_to_utf8(region_name(r.region)));
+            std::string ascii;
+            append_cp850_as_ascii(ascii, region_name(r.region));
+            EXPECT_EQ(s.field("APP_TARVEN_ER_NAME")->value, ascii);
             if (judged == a.call) EXPECT_EQ(status, nullptr);
             else EXPECT_EQ(status->value, "placed: by its home call " + judged);
         } else {

@@ -58,6 +58,12 @@ TEST(Utf8, WellFormedSequencesPassAndEveryOtherByteIsReplaced) {
     }
 }
 
+TEST(Ascii, LettersLoseTheirMarksAndTheRestIsAQuestionMark) {
+    std::string out;
+    append_cp850_as_ascii(out, "A\x87ores \x82t\x82 \x99l \xE1 \xB0 ok");  // cp850: cedilla, acute, O umlaut, sharp s, shade
+    EXPECT_EQ(out, "Acores ete Ol ss ? ok");
+}
+
 TEST(Utf8, TextThatIsNotUtf8IsReadAsLatin1) {
     std::string out;
     append_utf8_or_latin1(out, "A\xE7ores");
