@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
+#include <optional>
 #include <string_view>
 
 #ifndef TARVEN_VERSION
@@ -20,12 +21,28 @@ constexpr const char* kProgram = "tarven";
 constexpr const char* kShortOptions = ":hVbaro:f:";
 // Long options without a short form.
 constexpr int kColorOption = 256;
+// The report's views.
+constexpr int kBandOption = 300;
+constexpr int kModeOption = 301;
+constexpr int kSinceOption = 302;
+constexpr int kUntilOption = 303;
+constexpr int kConfirmedByOption = 304;
+constexpr int kByOption = 305;
+constexpr int kQslWantedOption = 306;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
     {"report", no_argument, nullptr, 'r'},     {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, 'f'}, {"force", no_argument, nullptr, 'F'},
     {"color", required_argument, nullptr, kColorOption},
+    // The report's views.
+    {"band", required_argument, nullptr, kBandOption},
+    {"mode", required_argument, nullptr, kModeOption},
+    {"since", required_argument, nullptr, kSinceOption},
+    {"until", required_argument, nullptr, kUntilOption},
+    {"confirmed-by", required_argument, nullptr, kConfirmedByOption},
+    {"by", required_argument, nullptr, kByOption},
+    {"qsl-wanted", no_argument, nullptr, kQslWantedOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -96,6 +113,8 @@ bool parse_format(std::string_view text, Format& format) {
     if (text == "text") format = Format::text;
     else if (text == "json") format = Format::json;
     else if (text == "tsv") format = Format::tsv;
+    else if (text == "html") format = Format::html;
+    else if (text == "svg") format = Format::svg;
     else return false;
     return true;
 }
@@ -108,12 +127,115 @@ bool parse_colour(std::string_view text, ColourChoice& colour) {
     return true;
 }
 
+// ---- The report's views ------------------------------------------------------
+
+// The long options as they were before the report's views came: a prefix
+// that named one of them alone still names it, although a newer option
+// starts with it too (--b is --batch, --co is --color), so that what
+// worked before still works. The newer options take the letters beyond.
+constexpr std::string_view kEarlierOptions[] = {"help",   "version", "batch", "annotate", "report",
+                                                "output", "format",  "force", "color"};
+
+// `args` (without the program's name) with those prefixes written out.
+void keep_earlier_abbreviations(std::vector<std::string>& args) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string& arg = args[i];
+        if (arg == "--") return;
+        if (!arg.starts_with("--")) {
+            // A short option that takes the next argument as its value.
+            if (arg.size() >= 2 && arg[0] == '-') {
+                for (std::size_t k = 1; k < arg.size(); ++k) {
+                    if (arg[k] == 'o' || arg[k] == 'f') {
+                        if (k + 1 == arg.size()) ++i;
+                        break;
+                    }
+                }
+            }
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        if (name.empty()) continue;
+        bool exact = false;
+        for (const option* o = kLongOptions; o->name != nullptr; ++o) exact = exact || name == o->name;
+        if (!exact) {
+            std::string_view earlier;
+            int matches = 0;
+            for (std::string_view o : kEarlierOptions) {
+                if (o.starts_with(name)) {
+                    earlier = o;
+                    ++matches;
+                }
+            }
+            if (matches == 1) arg = "--" + std::string(earlier) + (equals == std::string::npos ? "" : arg.substr(equals));
+        }
+        // Its value in the next argument: not an option to look at.
+        const option* o = long_option_named(arg);
+        if (o != nullptr && o->has_arg == required_argument && arg.find('=') == std::string::npos) ++i;
+    }
+}
+
+bool parse_by(std::string_view text, ViewBy& by) {
+    if (text == "band") by = ViewBy::band;
+    else if (text == "mode") by = ViewBy::mode;
+    else return false;
+    return true;
+}
+
+// A --band, --mode, --since, --until, --confirmed-by, --by or --qsl-wanted
+// read into `views`; the usage error's text when its value is not one.
+std::optional<std::string> parse_view_option(int c, const char* value, ViewOptions& views) {
+    std::string error;
+    switch (c) {
+    case kBandOption:
+        if (!parse_band_list(value, views.filter, error)) return "--band: " + error;
+        break;
+    case kModeOption:
+        if (!parse_mode_list(value, views.filter, error)) return "--mode: " + error;
+        break;
+    case kSinceOption:
+    case kUntilOption: {
+        const std::optional<Date> day = parse_day(value);
+        const char* name = c == kSinceOption ? "--since" : "--until";
+        if (!day) return std::string(name) + ": '" + value + "' is not a date (YYYY-MM-DD)";
+        (c == kSinceOption ? views.filter.since : views.filter.until) = day;
+        break;
+    }
+    case kConfirmedByOption:
+        if (!parse_confirmations(value, views.confirmed_by, error)) return "--confirmed-by: " + error;
+        break;
+    case kByOption:
+        if (!parse_by(value, views.by)) return "invalid --by '" + std::string(value) + "' (band or mode)";
+        break;
+    case kQslWantedOption: views.qsl_wanted = true; break;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+bool is_view_option(int c) { return c >= kBandOption && c <= kQslWantedOption; }
+
+// What does not go together with the views; none when all is well.
+std::optional<std::string> refused_views(const Options& o, bool views_given, Action mode) {
+    const bool page = o.format == Format::html || o.format == Format::svg;
+    if (page && mode != Action::report) return "--format=html and --format=svg go with --report";
+    if (views_given && mode != Action::report)
+        return "--band, --mode, --since, --until, --confirmed-by, --by and --qsl-wanted go with --report";
+    const ViewOptions& v = o.views;
+    if (v.filter.since && v.filter.until && *v.filter.until < *v.filter.since) return "--until is before --since";
+    if (v.qsl_wanted && v.by != ViewBy::none) return "--by does not go with --qsl-wanted";
+    if (o.format == Format::svg && (v.qsl_wanted || v.by != ViewBy::none))
+        return "--format=svg is the tile picture alone: without --by or --qsl-wanted";
+    return std::nullopt;
+}
+
 }  // namespace
 
 Options parse_options(int argc, const char* const* argv) {
     if (argc <= 1 || argv == nullptr) return {};
     // getopt_long moves the operands behind the options: it works on a copy.
     std::vector<std::string> storage(argv, argv + argc);
+    keep_earlier_abbreviations(storage);
     std::vector<char*> args;
     for (std::string& arg : storage) args.push_back(arg.data());
     args.push_back(nullptr);
@@ -123,6 +245,7 @@ Options parse_options(int argc, const char* const* argv) {
     bool format_given = false;
     bool output_given = false;
     bool colour_given = false;
+    bool views_given = false;
     opterr = 0;
     optind = 0;  // a fresh scan, also when called again
     for (;;) {
@@ -148,7 +271,7 @@ Options parse_options(int argc, const char* const* argv) {
         case 'F': o.force = true; break;
         case 'f':
             if (!parse_format(optarg, o.format))
-                return usage_error("invalid format '" + std::string(optarg) + "' (text, json or tsv)");
+                return usage_error("invalid format '" + std::string(optarg) + "' (text, json, tsv, html or svg)");
             format_given = true;
             break;
         case kColorOption:
@@ -157,6 +280,11 @@ Options parse_options(int argc, const char* const* argv) {
             colour_given = true;
             break;
         default:
+            if (is_view_option(c)) {
+                if (const auto error = parse_view_option(c, optarg, o.views)) return usage_error(*error);
+                views_given = true;
+                break;
+            }
             return refused_option(c, optopt, optind >= 1 && optind <= argc ? args[optind - 1] : "");
         }
     }
@@ -165,6 +293,7 @@ Options parse_options(int argc, const char* const* argv) {
     if (output_given && mode != Action::annotate) return usage_error("--output goes with --annotate");
     if (o.force && !output_given) return usage_error("--force goes with --output");
     if (colour_given && mode != Action::report) return usage_error("--color goes with --report");
+    if (const auto refused = refused_views(o, views_given, mode)) return usage_error(*refused);
     switch (mode) {
     case Action::batch:
         if (!o.operands.empty())

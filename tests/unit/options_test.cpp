@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"FormatWithoutACall", {"-f", "json"}, Action::usage_error,
                   usage("--format needs a CALL, --batch or --report")},
         ParseCase{"UnknownFormat", {"--format=xml", "G3ABC"}, Action::usage_error,
-                  usage("invalid format 'xml' (text, json or tsv)")},
+                  usage("invalid format 'xml' (text, json, tsv, html or svg)")},
         ParseCase{"FormatWithoutItsValue", {"G3ABC", "--format"}, Action::usage_error,
                   usage("option '--format' requires an argument")},
         ParseCase{"ShortFormatWithoutItsValue", {"-bf"}, Action::usage_error, usage("option '-f' requires an argument")},
