@@ -223,7 +223,9 @@ std::optional<std::string> refused_views(const Options& o, bool views_given, Act
         return "--band, --mode, --since, --until, --confirmed-by, --by and --qsl-wanted go with --report";
     const ViewOptions& v = o.views;
     if (v.filter.since && v.filter.until && *v.filter.until < *v.filter.since) return "--until is before --since";
-    if (v.qsl_wanted && v.by != ViewBy::none) return "--by does not go with --qsl-wanted";
+    // The page shows both; the other formats are either the matrix or the list.
+    if (v.qsl_wanted && v.by != ViewBy::none && o.format != Format::html)
+        return "--by does not go with --qsl-wanted but in --format=html";
     if (o.format == Format::svg && (v.qsl_wanted || v.by != ViewBy::none))
         return "--format=svg is the tile picture alone: without --by or --qsl-wanted";
     return std::nullopt;

@@ -40,6 +40,8 @@ TEST(ViewOptions, ReadIntoTheReportsViews) {
     EXPECT_EQ(parse({"-r", "--format=html"}).format, Format::html);
     EXPECT_EQ(parse({"-r", "-f", "svg"}).format, Format::svg);
     EXPECT_TRUE(parse({"-r", "--qsl-wanted", "-f", "tsv"}).views.qsl_wanted);
+    // The page shows the matrix and the list at once.
+    EXPECT_EQ(parse({"-r", "--qsl-wanted", "--by=band", "-f", "html"}).action, Action::report);
 }
 
 TEST(ViewOptions, WrongValuesAndWrongCompanyAreUsageErrors) {
@@ -58,6 +60,7 @@ TEST(ViewOptions, WrongValuesAndWrongCompanyAreUsageErrors) {
         {{"-r", "--confirmed-by", "paper"}, "unknown confirmation 'paper'"},
         {{"-r", "--by", "year"}, "invalid --by 'year' (band or mode)"},
         {{"-r", "--by", "band", "--qsl-wanted"}, "--by does not go with --qsl-wanted"},
+        {{"-r", "--by", "mode", "--qsl-wanted", "-f", "json"}, "--by does not go with --qsl-wanted"},
         {{"-r", "-f", "svg", "--by", "band"}, "--format=svg is the tile picture alone"},
         {{"-a", "--band", "20m"}, "go with --report"},
         {{"--qsl-wanted", "DL1ABC"}, "go with --report"},
