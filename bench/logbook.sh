@@ -28,6 +28,9 @@ while [ "$i" -lt "$runs" ]; do
     once grep "$work/log.adi" sh -c 'exec grep -c -i "<eor>" >"$0"' "$work/count"
     once annotate "$work/log.adi" "$program" --annotate
     once report "$work/log.adi" "$program" --report
+    once report_by_band "$work/log.adi" "$program" --report --by=band
+    once report_qsl_wanted "$work/log.adi" "$program" --report --qsl-wanted
+    once report_page "$work/log.adi" "$program" --report --format=html --by=band --qsl-wanted
     i=$((i + 1))
 done
 grep_best=$(fastest grep)
@@ -37,6 +40,9 @@ echo "|---|---|---|---|---|---|---|"
 row "grep -c -i '<eor>'" "$grep_best" "$records" "$bytes" "$grep_s"
 row "tarven --annotate" "$(fastest annotate)" "$records" "$bytes" "$grep_s"
 row "tarven --report" "$(fastest report)" "$records" "$bytes" "$grep_s"
+row "tarven --report --by=band" "$(fastest report_by_band)" "$records" "$bytes" "$grep_s"
+row "tarven --report --qsl-wanted" "$(fastest report_qsl_wanted)" "$records" "$bytes" "$grep_s"
+row "tarven --report -f html --by=band --qsl-wanted" "$(fastest report_page)" "$records" "$bytes" "$grep_s"
 small_best=$(best "$work/small.adi" "$program" --annotate)
 echo
 [ "$(cat "$work/count")" -eq "$records" ] || { echo "grep counted $(cat "$work/count") records" >&2; exit 1; }

@@ -2,11 +2,12 @@
 # Makes the pictures of the README from the real program's screens:
 #   sh scripts/screenshots.sh [BUILD_DIR]   (default: build)
 # Each picture is the program in an 80x25 pseudo-terminal after the keys
-# listed here; tarven_screenshot writes its cells and colours as SVG. Then
-# the browser test loads them in headless Chromium to check that every
-# character stands in its terminal column, and writes the award page of
-# doc/example.adi as the browser shows it (award.png, award-phone.png) and
-# its tile map (award.svg).
+# listed here; tarven_screenshot writes its cells and colours as SVG. The
+# tile map of doc/example.adi (award.svg) is the program's own
+# --report --format=svg. Then the browser test loads them in headless
+# Chromium to check that every character stands in its terminal column,
+# and writes the program's award page of doc/example.adi as the browser
+# shows it (award.png, award-phone.png).
 set -eu
 build="${1:-build}"
 shot="$build/tarven_screenshot"
@@ -42,5 +43,8 @@ chmod +x "$report"
 "$shot" "$report" "$out/report.svg" 'wait:Member state'
 echo "Picture written: $out/report.svg"
 
+"$program" --report --format=svg doc/example.adi >"$out/award.svg"
+echo "Picture written: $out/award.svg"
+
 TARVEN_PICTURES_DIR="$out" "$build/tests/tarven_tests" --gtest_brief=1 --gtest_filter='BrowserTest.*'
-echo "Pictures written: $out/award.png $out/award-phone.png $out/award.svg"
+echo "Pictures written: $out/award.png $out/award-phone.png"

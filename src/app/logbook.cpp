@@ -16,6 +16,7 @@
 #include "log/annotate.h"
 #include "log/answer_sheet.h"
 #include "log/report.h"
+#include "log/report_page.h"
 
 namespace tarven {
 
@@ -189,7 +190,7 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     if (!load_answer_files(options, book, err)) return kExitUsage;
     const JudgeSettings settings = settings_for(book);
     hint_when_typed(inputs, err);
-    AwardReport report;
+    AwardReport report(options.views);
     bool malformed = false;
     bool unread = false;  // an input could not be opened or read: no report
     std::string error;
@@ -212,11 +213,25 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     }
     tell_unmatched_answers(book, err);
     if (unread) return kExitNotPlaced;
+    // The page names the logs it was made from.
+    std::string source;
+    for (const std::string& operand : inputs) source += (source.empty() ? "" : ", ") + shown_name(operand);
+    const bool colour = out == stdout && report_in_colour(options.colour);
     std::string text;
-    switch (options.format) {
-    case Format::text: text = render_text(report, out == stdout && report_in_colour(options.colour)); break;
-    case Format::json: text = render_json(report); break;
-    case Format::tsv: text = render_tsv(report); break;
+    if (options.views.qsl_wanted && options.format != Format::html) {
+        switch (options.format) {
+        case Format::json: text = render_qsl_wanted_json(report); break;
+        case Format::tsv: text = render_qsl_wanted_tsv(report); break;
+        default: text = render_qsl_wanted_text(report, colour); break;
+        }
+    } else {
+        switch (options.format) {
+        case Format::text: text = render_text(report, colour); break;
+        case Format::json: text = render_json(report); break;
+        case Format::tsv: text = render_tsv(report); break;
+        case Format::html: text = render_html(report, source); break;
+        case Format::svg: text = render_svg(report, source); break;
+        }
     }
     if (out == stdout) {
         OutputFile sink;

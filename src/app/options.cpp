@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
+#include <optional>
 #include <string_view>
 
 #ifndef TARVEN_VERSION
@@ -21,6 +22,14 @@ constexpr const char* kShortOptions = ":hVbarno:f:";
 // Long options without a short form.
 constexpr int kColorOption = 256;
 constexpr int kAnswersOption = 257;
+// The report's views.
+constexpr int kBandOption = 300;
+constexpr int kModeOption = 301;
+constexpr int kSinceOption = 302;
+constexpr int kUntilOption = 303;
+constexpr int kConfirmedByOption = 304;
+constexpr int kByOption = 305;
+constexpr int kQslWantedOption = 306;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
@@ -29,19 +38,16 @@ constexpr option kLongOptions[] = {
     {"format", required_argument, nullptr, 'f'}, {"force", no_argument, nullptr, 'F'},
     {"color", required_argument, nullptr, kColorOption},
     {"answers", required_argument, nullptr, kAnswersOption},
-    // "--an" meant --annotate before --answers came: an exact name wins
-    // over the abbreviations.
-    {"an", no_argument, nullptr, 'a'},
+    // The report's views.
+    {"band", required_argument, nullptr, kBandOption},
+    {"mode", required_argument, nullptr, kModeOption},
+    {"since", required_argument, nullptr, kSinceOption},
+    {"until", required_argument, nullptr, kUntilOption},
+    {"confirmed-by", required_argument, nullptr, kConfirmedByOption},
+    {"by", required_argument, nullptr, kByOption},
+    {"qsl-wanted", no_argument, nullptr, kQslWantedOption},
     {nullptr, 0, nullptr, 0},
 };
-
-// An entry that only keeps a short abbreviation of another's unambiguous.
-bool is_alias(const option* o) {
-    for (const option* other = kLongOptions; other->name != nullptr; ++other) {
-        if (other != o && other->val == o->val && std::string_view(other->name).starts_with(o->name)) return true;
-    }
-    return false;
-}
 
 Options usage_error(const std::string& what) {
     Options o;
@@ -71,7 +77,7 @@ const option* long_option_named(std::string_view arg) {
     int matches = 0;
     for (const option* o = kLongOptions; o->name != nullptr; ++o) {
         if (name == o->name) return o;
-        if (!name.empty() && !is_alias(o) && std::string_view(o->name).starts_with(name)) {
+        if (!name.empty() && std::string_view(o->name).starts_with(name)) {
             found = o;
             ++matches;
         }
@@ -98,7 +104,7 @@ Options refused_option(int code, int bad, std::string_view last) {
                                                                                              : last.find('=') - 2);
         std::string candidates;
         for (const option* o = kLongOptions; o->name != nullptr && !name.empty(); ++o)
-            if (!is_alias(o) && std::string_view(o->name).starts_with(name)) candidates += " '--" + std::string(o->name) + "'";
+            if (std::string_view(o->name).starts_with(name)) candidates += " '--" + std::string(o->name) + "'";
         if (std::count(candidates.begin(), candidates.end(), ' ') > 1)
             return usage_error("option '--" + std::string(name) + "' is ambiguous; possibilities:" + candidates);
         return usage_error("unrecognized option '" + std::string(last) + "'");
@@ -110,6 +116,8 @@ bool parse_format(std::string_view text, Format& format) {
     if (text == "text") format = Format::text;
     else if (text == "json") format = Format::json;
     else if (text == "tsv") format = Format::tsv;
+    else if (text == "html") format = Format::html;
+    else if (text == "svg") format = Format::svg;
     else return false;
     return true;
 }
@@ -122,12 +130,117 @@ bool parse_colour(std::string_view text, ColourChoice& colour) {
     return true;
 }
 
+// ---- The report's views ------------------------------------------------------
+
+// The long options as they were before the report's views came: a prefix
+// that named one of them alone still names it, although a newer option
+// starts with it too (--b is --batch, --co is --color), so that what
+// worked before still works. The newer options take the letters beyond.
+constexpr std::string_view kEarlierOptions[] = {"help",   "version", "batch", "annotate", "report",
+                                                "output", "format",  "force", "color"};
+
+// `args` (without the program's name) with those prefixes written out.
+void keep_earlier_abbreviations(std::vector<std::string>& args) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string& arg = args[i];
+        if (arg == "--") return;
+        if (!arg.starts_with("--")) {
+            // A short option that takes the next argument as its value.
+            if (arg.size() >= 2 && arg[0] == '-') {
+                for (std::size_t k = 1; k < arg.size(); ++k) {
+                    if (arg[k] == 'o' || arg[k] == 'f') {
+                        if (k + 1 == arg.size()) ++i;
+                        break;
+                    }
+                }
+            }
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        if (name.empty()) continue;
+        bool exact = false;
+        for (const option* o = kLongOptions; o->name != nullptr; ++o) exact = exact || name == o->name;
+        if (!exact) {
+            std::string_view earlier;
+            int matches = 0;
+            for (std::string_view o : kEarlierOptions) {
+                if (o.starts_with(name)) {
+                    earlier = o;
+                    ++matches;
+                }
+            }
+            if (matches == 1) arg = "--" + std::string(earlier) + (equals == std::string::npos ? "" : arg.substr(equals));
+        }
+        // Its value in the next argument: not an option to look at.
+        const option* o = long_option_named(arg);
+        if (o != nullptr && o->has_arg == required_argument && arg.find('=') == std::string::npos) ++i;
+    }
+}
+
+bool parse_by(std::string_view text, ViewBy& by) {
+    if (text == "band") by = ViewBy::band;
+    else if (text == "mode") by = ViewBy::mode;
+    else return false;
+    return true;
+}
+
+// A --band, --mode, --since, --until, --confirmed-by, --by or --qsl-wanted
+// read into `views`; the usage error's text when its value is not one.
+std::optional<std::string> parse_view_option(int c, const char* value, ViewOptions& views) {
+    std::string error;
+    switch (c) {
+    case kBandOption:
+        if (!parse_band_list(value, views.filter, error)) return "--band: " + error;
+        break;
+    case kModeOption:
+        if (!parse_mode_list(value, views.filter, error)) return "--mode: " + error;
+        break;
+    case kSinceOption:
+    case kUntilOption: {
+        const std::optional<Date> day = parse_day(value);
+        const char* name = c == kSinceOption ? "--since" : "--until";
+        if (!day) return std::string(name) + ": '" + value + "' is not a date (YYYY-MM-DD)";
+        (c == kSinceOption ? views.filter.since : views.filter.until) = day;
+        break;
+    }
+    case kConfirmedByOption:
+        if (!parse_confirmations(value, views.confirmed_by, error)) return "--confirmed-by: " + error;
+        break;
+    case kByOption:
+        if (!parse_by(value, views.by)) return "invalid --by '" + std::string(value) + "' (band or mode)";
+        break;
+    case kQslWantedOption: views.qsl_wanted = true; break;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+bool is_view_option(int c) { return c >= kBandOption && c <= kQslWantedOption; }
+
+// What does not go together with the views; none when all is well.
+std::optional<std::string> refused_views(const Options& o, bool views_given, Action mode) {
+    const bool page = o.format == Format::html || o.format == Format::svg;
+    if (page && mode != Action::report) return "--format=html and --format=svg go with --report";
+    if (views_given && mode != Action::report)
+        return "--band, --mode, --since, --until, --confirmed-by, --by and --qsl-wanted go with --report";
+    const ViewOptions& v = o.views;
+    if (v.filter.since && v.filter.until && *v.filter.until < *v.filter.since) return "--until is before --since";
+    // The page shows both; the other formats are either the matrix or the list.
+    if (v.qsl_wanted && v.by != ViewBy::none && o.format != Format::html)
+        return "--by does not go with --qsl-wanted but in --format=html";
+    if (o.format == Format::svg && (v.qsl_wanted || v.by != ViewBy::none))
+        return "--format=svg is the tile picture alone: without --by or --qsl-wanted";
+    return std::nullopt;
+}
+
 }  // namespace
 
 Options parse_options(int argc, const char* const* argv) {
     if (argc <= 1 || argv == nullptr) return {};
     // getopt_long moves the operands behind the options: it works on a copy.
     std::vector<std::string> storage(argv, argv + argc);
+    keep_earlier_abbreviations(storage);
     std::vector<char*> args;
     for (std::string& arg : storage) args.push_back(arg.data());
     args.push_back(nullptr);
@@ -137,6 +250,7 @@ Options parse_options(int argc, const char* const* argv) {
     bool format_given = false;
     bool output_given = false;
     bool colour_given = false;
+    bool views_given = false;
     opterr = 0;
     optind = 0;  // a fresh scan, also when called again
     for (;;) {
@@ -166,7 +280,7 @@ Options parse_options(int argc, const char* const* argv) {
         case 'F': o.force = true; break;
         case 'f':
             if (!parse_format(optarg, o.format))
-                return usage_error("invalid format '" + std::string(optarg) + "' (text, json or tsv)");
+                return usage_error("invalid format '" + std::string(optarg) + "' (text, json, tsv, html or svg)");
             format_given = true;
             break;
         case kAnswersOption:
@@ -179,6 +293,11 @@ Options parse_options(int argc, const char* const* argv) {
             colour_given = true;
             break;
         default:
+            if (is_view_option(c)) {
+                if (const auto error = parse_view_option(c, optarg, o.views)) return usage_error(*error);
+                views_given = true;
+                break;
+            }
             return refused_option(c, optopt, optind >= 1 && optind <= argc ? args[optind - 1] : "");
         }
     }
@@ -188,6 +307,7 @@ Options parse_options(int argc, const char* const* argv) {
         return usage_error("--output goes with --annotate or --needed");
     if (o.force && !output_given) return usage_error("--force goes with --output");
     if (colour_given && mode != Action::report) return usage_error("--color goes with --report");
+    if (const auto refused = refused_views(o, views_given, mode)) return usage_error(*refused);
     switch (mode) {
     case Action::batch:
         if (!o.operands.empty())
@@ -232,7 +352,7 @@ std::string help_text() {
            "  or:  tarven [-f FORMAT] CALL [ANSWER]\n"
            "  or:  tarven -b [-f FORMAT] < CALLS\n"
            "  or:  tarven -a [-o OUT] [FILE]...\n"
-           "  or:  tarven -r [-f FORMAT] [--color=WHEN] [FILE]...\n"
+           "  or:  tarven -r [-f FORMAT] [--color=WHEN] [VIEW OPTION]... [FILE]...\n"
            "  or:  tarven -n [-f FORMAT] [-o SHEET] [FILE]...\n"
            "Tell which Euro-Region a worked amateur-radio station belongs to, and from\n"
            "which date contacts with its country count, from its callsign and at most\n"
@@ -263,10 +383,22 @@ std::string help_text() {
            "                         answer; may be given more than once, a later\n"
            "                         file wins) for --annotate, --report, --needed,\n"
            "                         --batch and CALL\n"
-           "  -f, --format=FORMAT  text (the default), json or tsv; the sheet of\n"
-           "                         --needed is tsv (text) or json\n"
+           "  -f, --format=FORMAT  text (the default), json or tsv; html or svg for\n"
+           "                         --report; the sheet of --needed is tsv (text)\n"
+           "                         or json\n"
            "      --color=WHEN     with --report: colour the text always, never or\n"
            "                         auto (the default: on a terminal, unless NO_COLOR)\n"
+           "      --band=LIST      with --report: only these bands (20m,70cm; from FREQ\n"
+           "                         when there is no BAND)\n"
+           "      --mode=LIST      with --report: only these ADIF modes, or cw, phone\n"
+           "                         or digital\n"
+           "      --since=DATE     with --report: only contacts of DATE (YYYY-MM-DD) or\n"
+           "      --until=DATE       after, or before\n"
+           "      --confirmed-by=LIST  with --report: the confirmations that count, of\n"
+           "                         qsl, lotw, eqsl and dcl (default qsl,lotw)\n"
+           "      --by=band|mode   with --report: a matrix of region by band or mode\n"
+           "      --qsl-wanted     with --report: the regions worked but not confirmed,\n"
+           "                         with their contacts\n"
            "  -h, --help           display this help and exit\n"
            "  -V, --version        output version information and exit\n"
            "\n"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "log/award_views.h"
+
 namespace tarven {
 
 enum class Action {
@@ -21,7 +23,8 @@ enum class Action {
     needed,       // tarven --needed [FILE...]
 };
 
-enum class Format { text, json, tsv };
+// html and svg: the report's page and its picture.
+enum class Format { text, json, tsv, html, svg };
 
 // --color=WHEN: colour when the output is a terminal and NO_COLOR is not
 // set, or always, or never.
@@ -36,6 +39,9 @@ struct Options {
     bool force = false;                 // --force: OUT is replaced even when read-only
     ColourChoice colour = ColourChoice::automatic;  // report: --color
     std::vector<std::string> answers;   // --answers FILE, in the order given ("-": standard input)
+    // report: --band, --mode, --since, --until, --confirmed-by, --by and
+    // --qsl-wanted.
+    ViewOptions views;
 };
 
 // Reads the arguments: the first --help (-h) or --version (-V) decides;

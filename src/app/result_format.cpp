@@ -264,6 +264,8 @@ void append_result_line(std::string& out, Format format, std::string_view call,
         }
         break;
     case Format::text:
+    case Format::html:  // --report only: refused with a call or a batch
+    case Format::svg:
         append_user(out, call);
         if (answer) {
             out += ' ';
@@ -299,6 +301,8 @@ void append_bad_line(std::string& out, Format format, std::string_view call, std
         out += why;
         break;
     case Format::text:
+    case Format::html:
+    case Format::svg:
         if (call.empty()) out += '-';
         else append_user(out, call);
         if (answer) {
@@ -367,7 +371,9 @@ std::string resolution_report(Format format, const Resolution& r, std::optional<
         out = kTsvHeader;
         append_result_line(out, Format::tsv, r.call, answer, r);
         break;
-    case Format::text: out = text_report(r, answer); break;
+    case Format::text:
+    case Format::html:
+    case Format::svg: out = text_report(r, answer); break;
     }
     return out;
 }

@@ -261,7 +261,13 @@ void AwardReport::CallSample::add(const std::string& call) {
     else more = true;
 }
 
-void AwardReport::add(const Contact& c) {
+void AwardReport::add(const Contact& c, const AdifSegment& record) {
+    if (!views_.admit(record)) return;
+    const bool confirmed = c.status == ContactStatus::placed && views_.add_placed(c, record);
+    count(c, confirmed);
+}
+
+void AwardReport::count(const Contact& c, bool confirmed) {
     ++contacts_;
     if (c.status == ContactStatus::placed) {
         ++counted_;
@@ -272,7 +278,7 @@ void AwardReport::add(const Contact& c) {
         }
         RegionProgress& p = regions_[static_cast<std::size_t>(c.region)];
         ++p.qsos;
-        p.confirmed = p.confirmed || c.confirmed;
+        p.confirmed = p.confirmed || confirmed;
         return;
     }
     const Resolution& r = c.resolution;
@@ -393,7 +399,9 @@ class Tally final : public LogVisitor {
 public:
     explicit Tally(AwardReport& report) : report_(report) {}
     void malformed(const AdifSegment&) override { report_.add_malformed(); }
-    void judged(const AdifSegment&, const AdifSegment&, const Contact& contact) override { report_.add(contact); }
+    void judged(const AdifSegment&, const AdifSegment& record, const Contact& contact) override {
+        report_.add(contact, record);
+    }
 
 private:
     AwardReport& report_;
@@ -524,6 +532,285 @@ void write_calls(JsonWriter& w, const std::vector<std::string>& calls) {
 
 }  // namespace
 
+// ---- The award's views: filters, confirmations, first contacts, matrix ----
+
+namespace {
+
+std::string_view dimension_name(ViewBy by) { return by == ViewBy::mode ? "mode" : "band"; }
+
+std::string joined(const std::vector<std::string_view>& names, std::string_view separator) {
+    std::string out;
+    for (std::string_view name : names) {
+        if (!out.empty()) out += separator;
+        out += name;
+    }
+    return out;
+}
+
+std::string shown_date(const std::optional<Date>& date) { return date ? date_text(*date) : std::string(); }
+
+// What the filters left out and which confirmations count, when not the default.
+void append_view_lines(std::string& out, const AwardReport& report, const Painter& paint) {
+    const AwardViews& views = report.views();
+    if (views.options().filter.active()) {
+        std::vector<Piece> why;
+        for (std::size_t i = 1; i < kLeftOutReasons; ++i) {
+            const auto reason = static_cast<LeftOut>(i);
+            if (views.left_out(reason) > 0)
+                why.push_back({std::to_string(views.left_out(reason)) + " " + std::string(left_out_text(reason))});
+        }
+        std::string first = "Left out by the filters: " + count_text(views.left_out(), "contact", "contacts");
+        if (!why.empty()) first += ":";
+        append_wrapped(out, listed(std::move(why)), first, "   ", paint);
+    }
+    if (views.options().confirmed_by != kDefaultConfirmations)
+        out += "Confirmations counted: " + joined(confirmation_names(views.options().confirmed_by), ", ") + "\n";
+}
+
+// A region's number and a mark for each column, member state by member
+// state, the names in a legend line above each; then the totals.
+void append_matrix(std::string& out, const AwardReport& report, const Painter& paint) {
+    constexpr std::size_t kLabel = 10;
+    const AwardViews& views = report.views();
+    const std::vector<ViewColumn> columns = views.columns();
+    const std::string dimension(dimension_name(views.options().by));
+    out += "By " + dimension + ": " + paint("* confirmed (bold)", Style{-1, true, false}) +
+           "   + worked, not confirmed   " + paint(". not worked (dim)", kDim) + "\n";
+    if (views.without_column() > 0)
+        out += "  " + count_text(views.without_column(), "contact", "contacts") + " counted without a " + dimension +
+               (views.options().by == ViewBy::band ? " (BAND or FREQ)" : " (MODE)") + ", in no column\n";
+    if (columns.empty()) return;
+
+    std::size_t widest = 0;
+    for (const ViewColumn& c : columns) widest = std::max(widest, c.name.size());
+    std::size_t step = widest + 1;
+    const bool across = kLabel + columns.size() * step <= kReportWidth;
+    if (!across) step = 2;
+    // The column names across, or, when they do not fit, downwards.
+    const auto header = [&] {
+        if (across) {
+            std::string line(kLabel, ' ');
+            for (const ViewColumn& c : columns) line += std::string(step - c.name.size(), ' ') + std::string(c.name);
+            out += line + "\n";
+            return;
+        }
+        for (std::size_t k = 0; k < widest; ++k) {
+            std::string line(kLabel, ' ');
+            for (const ViewColumn& c : columns) {
+                const std::size_t skip = widest - c.name.size();
+                line += ' ';
+                line += k >= skip ? c.name[k - skip] : ' ';
+            }
+            out += std::string(trim_end_blanks(line)) + "\n";
+        }
+    };
+
+    std::vector<Piece> nothing;
+    bool headed = false;
+    for (const StateProgress& s : report.states()) {
+        const CountryBlock& block = *s.block;
+        if (s.worked == 0) {
+            nothing.push_back({std::string(block.name), kDim});
+            continue;
+        }
+        if (!headed) {
+            out += "\n";
+            header();
+            headed = true;
+        }
+        std::vector<Piece> names;
+        for (RegionNumber n = block.first; n <= block.last; ++n)
+            names.push_back({region_label(n), report.region(n).qsos > 0 ? Style{block.colour, false, false} : kDim});
+        append_wrapped(out, listed(std::move(names)), std::string(block.name) + ":", "   ", paint);
+        for (RegionNumber n = block.first; n <= block.last; ++n) {
+            const bool worked = report.region(n).qsos > 0;
+            char number[16];
+            std::snprintf(number, sizeof number, "%5d", n);
+            std::string line = paint(number, worked ? Style{block.colour, false, false} : kDim);
+            line += std::string(kLabel - 5, ' ');
+            for (const ViewColumn& c : columns) {
+                line += std::string(step - 1, ' ');
+                switch (views.cell(n, c.index)) {
+                case CellState::confirmed: line += paint("*", Style{block.colour, true, false}); break;
+                case CellState::worked: line += paint("+", Style{block.colour, false, false}); break;
+                case CellState::missing: line += paint(".", kDim); break;
+                }
+            }
+            out += line + "\n";
+        }
+    }
+    if (!nothing.empty()) append_wrapped(out, listed(std::move(nothing)), "\nNothing worked in:", "   ", paint);
+
+    // The totals: a row each when the counts fit the columns, else a list.
+    const std::string total = std::to_string(kRegionCount);
+    out += "\nRegions by " + dimension + ", of " + total + ":\n";
+    if (across && step > total.size()) {
+        header();
+        for (const bool confirmed : {false, true}) {
+            std::string line = confirmed ? "Confirmed" : "Worked";
+            line.resize(kLabel, ' ');
+            for (const ViewColumn& c : columns) {
+                const std::string n = std::to_string(confirmed ? c.confirmed : c.worked);
+                line += std::string(step - n.size(), ' ') + n;
+            }
+            out += line + "\n";
+        }
+        return;
+    }
+    std::vector<Piece> totals;
+    for (const ViewColumn& c : columns)
+        totals.push_back({std::string(c.name) + " " + std::to_string(c.worked) + " worked " +
+                          std::to_string(c.confirmed) + " confirmed"});
+    append_wrapped(out, listed(std::move(totals)), " ", "  ", paint);
+}
+
+void write_names(JsonWriter& w, std::string_view key, const std::vector<std::string_view>& names) {
+    write_key(w, key);
+    w.StartArray();
+    for (std::string_view name : names) write_string(w, name);
+    w.EndArray();
+}
+
+void write_seen_fields(JsonWriter& w, const ContactSeen& c) {
+    write_key(w, "call");
+    write_string(w, c.call);
+    write_text_or_null(w, "date", shown_date(c.date));
+    write_text_or_null(w, "time", time_text(c));
+    write_text_or_null(w, "band", c.band ? band_name(*c.band) : std::string_view());
+    write_text_or_null(w, "mode", c.mode);
+}
+
+// A contact, or null.
+void write_seen(JsonWriter& w, std::string_view key, const std::optional<ContactSeen>& c, bool with_by) {
+    write_key(w, key);
+    if (!c) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    write_seen_fields(w, *c);
+    if (with_by) write_names(w, "by", confirmation_names(c->confirmed_by));
+    w.EndObject();
+}
+
+// The region's new keys, after those it had.
+void write_region_views(JsonWriter& w, const AwardReport& report, RegionNumber n,
+                        const std::vector<ViewColumn>& columns) {
+    const AwardViews& views = report.views();
+    const RegionDetail& d = views.detail(n);
+    write_names(w, "confirmed_by", confirmation_names(d.confirmed_by));
+    write_seen(w, "first", d.first, false);
+    write_seen(w, "first_confirmed", d.first_confirmed, true);
+    if (views.options().by == ViewBy::none) return;
+    write_key(w, views.options().by == ViewBy::band ? "bands" : "modes");
+    w.StartObject();
+    for (const ViewColumn& c : columns) {
+        write_key(w, c.name);
+        switch (views.cell(n, c.index)) {
+        case CellState::confirmed: write_string(w, "confirmed"); break;
+        case CellState::worked: write_string(w, "worked"); break;
+        case CellState::missing: write_string(w, "missing"); break;
+        }
+    }
+    w.EndObject();
+}
+
+void write_left_out(JsonWriter& w, const AwardViews& views) {
+    write_key(w, "left_out");
+    w.StartObject();
+    write_count(w, "count", views.left_out());
+    for (std::size_t i = 1; i < kLeftOutReasons; ++i)
+        write_count(w, left_out_name(static_cast<LeftOut>(i)), views.left_out(static_cast<LeftOut>(i)));
+    w.EndObject();
+}
+
+// The report's new keys, after those it had.
+void write_report_views(JsonWriter& w, const AwardReport& report, const std::vector<ViewColumn>& columns) {
+    const AwardViews& views = report.views();
+    write_names(w, "confirmations_counted", confirmation_names(views.options().confirmed_by));
+    if (views.options().by == ViewBy::none) return;
+    write_key(w, "matrix");
+    w.StartObject();
+    write_key(w, "by");
+    write_string(w, dimension_name(views.options().by));
+    write_key(w, "columns");
+    w.StartArray();
+    for (const ViewColumn& c : columns) {
+        w.StartObject();
+        write_key(w, dimension_name(views.options().by));
+        write_string(w, c.name);
+        write_count(w, "worked", c.worked);
+        write_count(w, "confirmed", c.confirmed);
+        write_count(w, "regions_total", kRegionCount);
+        w.EndObject();
+    }
+    w.EndArray();
+    write_count(w, "contacts_without", views.without_column());
+    w.EndObject();
+}
+
+std::string state_word(CellState state) {
+    switch (state) {
+    case CellState::confirmed: return "confirmed";
+    case CellState::worked: return "worked";
+    case CellState::missing: break;
+    }
+    return "missing";
+}
+
+// A contact's trailing TSV cells: call, date, band, mode.
+std::string seen_cells(const std::optional<ContactSeen>& c) {
+    if (!c) return "\t\t\t";
+    return c->call + "\t" + shown_date(c->date) + "\t" + std::string(c->band ? band_name(*c->band) : "") + "\t" +
+           c->mode;
+}
+
+std::string tsv_header_views(const std::vector<ViewColumn>& columns) {
+    std::string out = "\tconfirmed_by\tfirst_call\tfirst_date\tfirst_band\tfirst_mode\tfirst_confirmed_call"
+                      "\tfirst_confirmed_date\tfirst_confirmed_band\tfirst_confirmed_mode\tfirst_confirmed_by";
+    for (const ViewColumn& c : columns) out += "\t" + std::string(c.name);
+    return out;
+}
+
+std::string tsv_region_views(const AwardReport& report, RegionNumber n, const std::vector<ViewColumn>& columns) {
+    const RegionDetail& d = report.views().detail(n);
+    std::string out = "\t" + joined(confirmation_names(d.confirmed_by), ",") + "\t" + seen_cells(d.first) + "\t" +
+                      seen_cells(d.first_confirmed) + "\t" +
+                      (d.first_confirmed ? joined(confirmation_names(d.first_confirmed->confirmed_by), ",") : "");
+    for (const ViewColumn& c : columns) out += "\t" + state_word(report.views().cell(n, c.index));
+    return out;
+}
+
+// With a matrix: a row of the regions worked per column, and one of those
+// confirmed, the region's cell naming the row.
+std::string tsv_totals(const std::vector<ViewColumn>& columns) {
+    std::string out;
+    for (const bool confirmed : {false, true}) {
+        out += confirmed ? "confirmed" : "worked";
+        out += std::string(14, '\t');
+        for (const ViewColumn& c : columns) out += "\t" + std::to_string(confirmed ? c.confirmed : c.worked);
+        out += "\n";
+    }
+    return out;
+}
+
+struct WaitingRegion {
+    RegionNumber region;
+    std::vector<ContactSeen> contacts;
+};
+
+std::vector<WaitingRegion> waiting_regions(const AwardReport& report) {
+    std::vector<WaitingRegion> out;
+    for (RegionNumber n = 1; n <= kRegionCount; ++n) {
+        const RegionProgress& p = report.region(n);
+        if (p.qsos == 0 || p.confirmed) continue;
+        out.push_back({n, report.views().waiting(n)});
+    }
+    return out;
+}
+
+}  // namespace
+
 LogCounts tally_log(ByteSource& in, AwardReport& report, const NoticeHandler& notice, std::size_t max_record,
                     const JudgeSettings& settings) {
     Tally tally(report);
@@ -543,9 +830,14 @@ std::string render_text(const AwardReport& report, bool colour) {
                            {std::to_string(report.early()) + " before the validity date"},
                            {std::to_string(report.malformed()) + " malformed"}}),
                    "Records:", "   ", paint);
+    append_view_lines(out, report, paint);
     out += "\n";
-    append_grid(out, report, paint);
-    append_states(out, report, paint);
+    if (report.views().options().by == ViewBy::none) {
+        append_grid(out, report, paint);
+        append_states(out, report, paint);
+    } else {
+        append_matrix(out, report, paint);
+    }
     append_unplaced(out, report, paint);
     append_early(out, report, paint);
     append_placing(out, report, paint);
@@ -567,7 +859,9 @@ std::string render_json(const AwardReport& report) {
     write_count(w, "not_placed", report.not_placed());
     write_count(w, "before_validity", report.early());
     write_count(w, "malformed", report.malformed());
+    if (report.views().options().filter.active()) write_left_out(w, report.views());
     w.EndObject();
+    const std::vector<ViewColumn> columns = report.views().columns();
 
     write_key(w, "regions");
     w.StartArray();
@@ -583,6 +877,7 @@ std::string render_json(const AwardReport& report) {
         write_count(w, "qsos", p.qsos);
         write_key(w, "confirmed");
         w.Bool(p.confirmed);
+        write_region_views(w, report, n, columns);
         w.EndObject();
     }
     w.EndArray();
@@ -659,16 +954,95 @@ std::string render_json(const AwardReport& report) {
     }
     w.EndArray();
     w.EndObject();
+    write_report_views(w, report, columns);
     w.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
 std::string render_tsv(const AwardReport& report) {
-    std::string out = "region\tname\tcountry\tqsos\tconfirmed\n";
+    const std::vector<ViewColumn> columns = report.views().columns();
+    std::string out = "region\tname\tcountry\tqsos\tconfirmed" + tsv_header_views(columns) + "\n";
     for (RegionNumber n = 1; n <= kRegionCount; ++n) {
         const RegionProgress& p = report.region(n);
         out += std::to_string(n) + "\t" + utf8_of_cp850(region_name(n)) + "\t" + std::string(country_of(n)) + "\t" +
-               std::to_string(p.qsos) + "\t" + (p.confirmed ? "yes" : "no") + "\n";
+               std::to_string(p.qsos) + "\t" + (p.confirmed ? "yes" : "no") + tsv_region_views(report, n, columns) +
+               "\n";
+    }
+    if (report.views().options().by != ViewBy::none) out += tsv_totals(columns);
+    return out;
+}
+
+// ---- The regions to ask a QSL for -------------------------------------------
+
+std::string render_qsl_wanted_text(const AwardReport& report, bool colour) {
+    const Painter paint(colour);
+    const std::vector<WaitingRegion> regions = waiting_regions(report);
+    std::size_t contacts = 0;
+    for (const WaitingRegion& r : regions) contacts += r.contacts.size();
+    std::string out = "Worked, not confirmed: " + count_text(regions.size(), "region", "regions") + ", " +
+                      count_text(contacts, "contact", "contacts") + " to ask a QSL for, oldest first\n";
+    append_view_lines(out, report, paint);
+    for (const WaitingRegion& r : regions) {
+        const Style style{block_colour(r.region), true, false};
+        out += "\n" + paint(region_label(r.region), style) + ", " + std::string(country_of(r.region)) + "\n";
+        for (const ContactSeen& c : r.contacts) {
+            char line[160];
+            std::snprintf(line, sizeof line, "  %-10s %-8s %-14s %-6s %-12s %s", shown_date(c.date).c_str(),
+                          time_text(c).c_str(), c.call.c_str(), std::string(c.band ? band_name(*c.band) : "").c_str(),
+                          c.mode.c_str(), c.qsl_sent ? "QSL sent" : "QSL not sent");
+            out += std::string(trim_end_blanks(line)) + "\n";
+        }
+    }
+    return out;
+}
+
+std::string render_qsl_wanted_json(const AwardReport& report) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    w.SetIndent(' ', 2);
+    const std::vector<WaitingRegion> regions = waiting_regions(report);
+    std::size_t contacts = 0;
+    for (const WaitingRegion& r : regions) contacts += r.contacts.size();
+    w.StartObject();
+    write_count(w, "regions", regions.size());
+    write_count(w, "contacts", contacts);
+    write_names(w, "confirmations_counted", confirmation_names(report.views().options().confirmed_by));
+    if (report.views().options().filter.active()) write_left_out(w, report.views());
+    write_key(w, "qsl_wanted");
+    w.StartArray();
+    for (const WaitingRegion& r : regions) {
+        w.StartObject();
+        write_count(w, "region", static_cast<std::size_t>(r.region));
+        write_key(w, "name");
+        write_string(w, utf8_of_cp850(region_name(r.region)));
+        write_key(w, "country");
+        write_string(w, country_of(r.region));
+        write_key(w, "contacts");
+        w.StartArray();
+        for (const ContactSeen& c : r.contacts) {
+            w.StartObject();
+            write_seen_fields(w, c);
+            write_key(w, "qsl_sent");
+            w.Bool(c.qsl_sent);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+std::string render_qsl_wanted_tsv(const AwardReport& report) {
+    std::string out = "region\tname\tcountry\tcall\tdate\ttime\tband\tmode\tqsl_sent\n";
+    for (const WaitingRegion& r : waiting_regions(report)) {
+        const std::string where = std::to_string(r.region) + "\t" + utf8_of_cp850(region_name(r.region)) + "\t" +
+                                  std::string(country_of(r.region)) + "\t";
+        for (const ContactSeen& c : r.contacts)
+            out += where + c.call + "\t" + shown_date(c.date) + "\t" + time_text(c) + "\t" +
+                   std::string(c.band ? band_name(*c.band) : "") + "\t" + c.mode + "\t" + (c.qsl_sent ? "yes" : "no") +
+                   "\n";
     }
     return out;
 }

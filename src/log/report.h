@@ -16,6 +16,7 @@
 
 #include "log/adif_reader.h"
 #include "log/annotate.h"
+#include "log/award_views.h"
 #include "log/contact.h"
 
 namespace tarven {
@@ -114,13 +115,22 @@ private:
 
 class AwardReport {
 public:
-    void add(const Contact& contact);
+    AwardReport() = default;
+    // The views' filters, confirmations and matrix.
+    explicit AwardReport(ViewOptions options) : views_(std::move(options)) {}
+
+    void add(const Contact& contact) { count(contact, contact.confirmed); }
+    // A contact and the record it was judged from: left out when the
+    // filters say so, confirmed as the chosen kinds say.
+    void add(const Contact& contact, const AdifSegment& record);
     void add_malformed() { ++malformed_; }
+    const AwardViews& views() const { return views_; }
 
     std::size_t worked() const;
     std::size_t confirmed() const;
     const RegionProgress& region(RegionNumber number) const { return regions_[static_cast<std::size_t>(number)]; }
-    std::size_t records() const { return contacts_ + malformed_; }
+    // Contacts left out by the filters too.
+    std::size_t records() const { return contacts_ + malformed_ + views_.left_out(); }
     std::size_t counted() const { return counted_; }
     std::size_t malformed() const { return malformed_; }
     std::size_t not_placed() const;
@@ -140,6 +150,8 @@ public:
     std::vector<EarlyGroup> early_groups() const;
 
 private:
+    void count(const Contact& contact, bool confirmed);
+
     struct CallSample {
         std::vector<std::string> calls;
         bool more = false;
@@ -172,6 +184,7 @@ private:
     std::size_t placed_by_home_call_ = 0;
     std::size_t special_events_ = 0;
     std::vector<SpecialEventContact> special_listed_;  // the first kSpecialEventsListed
+    AwardViews views_;
 };
 
 // Reads a whole log into `report`; the counts of what was read.
@@ -184,5 +197,11 @@ LogCounts tally_log(ByteSource& in, AwardReport& report, const NoticeHandler& no
 std::string render_text(const AwardReport& report, bool colour);
 std::string render_json(const AwardReport& report);
 std::string render_tsv(const AwardReport& report);
+
+// The regions worked but not confirmed, each with its contacts oldest
+// first: whom to ask for a card (the report made with qsl_wanted).
+std::string render_qsl_wanted_text(const AwardReport& report, bool colour);
+std::string render_qsl_wanted_json(const AwardReport& report);
+std::string render_qsl_wanted_tsv(const AwardReport& report);
 
 }  // namespace tarven

@@ -1,6 +1,7 @@
 // The award page and the README's pictures in a real browser: headless
-// Chromium loads them, and the test reads back what it made of them (the
-// DOM, the positions of the characters, screenshots).
+// Chromium loads the page and the picture the program writes
+// (--report --format=html|svg), and the test reads back what it made of
+// them (the DOM, the positions of the characters, screenshots).
 //
 // With TARVEN_PICTURES_DIR set (make screenshots does), the page's
 // screenshots and its picture are also written there for the README.
@@ -89,107 +90,25 @@ std::pair<unsigned, unsigned> png_size(const std::string& png) {
     return {be32(16), be32(20)};
 }
 
-// ---- The page of a log, from what the program reports about it ------------
-
-struct AdifRecord {
-    std::map<std::string, std::string> fields;  // names in capitals
-};
-
-std::vector<AdifRecord> read_adif(const std::string& text) {
-    std::vector<AdifRecord> records;
-    AdifRecord current;
-    bool in_header = text.find("<EOH>") != std::string::npos || text.find("<eoh>") != std::string::npos;
-    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
-        const std::size_t close = text.find('>', at);
-        if (close == std::string::npos) break;
-        std::string tag = text.substr(at + 1, close - at - 1);
-        for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (tag == "EOH") {
-            in_header = false;
-            continue;
-        }
-        if (tag == "EOR") {
-            records.push_back(std::move(current));
-            current = {};
-            continue;
-        }
-        const std::size_t colon = tag.find(':');
-        if (colon == std::string::npos) continue;
-        const std::size_t length = std::stoul(tag.substr(colon + 1));
-        if (!in_header) current.fields[tag.substr(0, colon)] = text.substr(close + 1, length);
-        at = close + length;
-    }
-    return records;
-}
-
-std::string dashed_date(const std::string& adif) {
-    return adif.size() == 8 ? adif.substr(0, 4) + "-" + adif.substr(4, 2) + "-" + adif.substr(6, 2) : adif;
-}
+// ---- The page of a log, as the program writes it ----------------------------
 
 struct LogPage {
-    Json report;  // tarven --report --format=json
-    AwardPage page;
+    Json report;       // tarven --report --format=json
+    std::string html;  // tarven --report --format=html
+    std::string svg;   // tarven --report --format=svg
 };
 
-// The page as the program's own outputs describe the log: the report for
-// the tiles, the counts and the member states; the annotated log for a
-// contact in each region to ask a QSL for; the call's own answer for the
-// country that asks a question.
 LogPage page_of(const fs::path& log) {
     LogPage out;
     const CommandResult report = run_command({TARVEN_BINARY, "--report", "--format=json", log.string()});
     EXPECT_EQ(report.status, 0) << report.err;
     out.report = Json::parse(report.out);
-    AwardPage& page = out.page;
-    page.source = log.filename().string();
-    for (const Json& r : out.report["regions"]) {
-        page.regions[r["region"].get<std::size_t>()] =
-            r["confirmed"].get<bool>() ? RegionState::confirmed : RegionState::worked;
-    }
-    const Json& records = out.report["records"];
-    page.records = {records["read"], records["counted"], records["not_placed"], records["before_validity"],
-                    records["malformed"]};
-    for (const Json& c : out.report["countries"]) {
-        MemberStateRow row;
-        row.name = c["country"];
-        for (const CountryBlock& block : country_blocks()) {
-            if (block.name == row.name) row.colour = block.colour;
-        }
-        row.worked = c["worked"];
-        row.confirmed = c["confirmed"];
-        row.regions = c["regions"];
-        for (const Json& n : c["missing"]) row.missing.push_back(n.get<RegionNumber>());
-        page.member_states.push_back(std::move(row));
-    }
-    for (const Json& g : out.report["not_placed"]) {
-        if (g["status"] != "needs_answer") continue;
-        OpenQuestion q;
-        q.question = g["reason"];
-        q.contacts = g["count"];
-        for (const Json& call : g["calls"]) q.calls.push_back(call);
-        q.more_calls = q.contacts > q.calls.size();
-        if (!q.calls.empty()) {
-            const CommandResult one = run_command({TARVEN_BINARY, "--format=json", q.calls.front()});
-            q.country = Json::parse(one.out).value("country", "");
-        }
-        page.open_questions.push_back(std::move(q));
-    }
-    const CommandResult annotated = run_command({TARVEN_BINARY, "--annotate", log.string()});
-    EXPECT_EQ(annotated.status, 0) << annotated.err;
-    std::map<long, bool> asked;
-    for (const AdifRecord& r : read_adif(annotated.out)) {
-        const auto region = r.fields.find("APP_TARVEN_ER");
-        if (region == r.fields.end()) continue;
-        const long n = std::stol(region->second);
-        if (page.regions[static_cast<std::size_t>(n)] != RegionState::worked || asked[n]) continue;
-        asked[n] = true;
-        auto field = [&](const char* name) {
-            const auto f = r.fields.find(name);
-            return f == r.fields.end() ? std::string() : f->second;
-        };
-        page.qsl_requests.push_back(
-            {static_cast<RegionNumber>(n), field("CALL"), dashed_date(field("QSO_DATE")), field("BAND"), field("MODE")});
-    }
+    const CommandResult html = run_command({TARVEN_BINARY, "--report", "--format=html", log.string()});
+    EXPECT_EQ(html.status, 0) << html.err;
+    out.html = html.out;
+    const CommandResult svg = run_command({TARVEN_BINARY, "--report", "--format=svg", log.string()});
+    EXPECT_EQ(svg.status, 0) << svg.err;
+    out.svg = svg.out;
     return out;
 }
 
@@ -226,10 +145,8 @@ void expect_tiles_as_reported(const std::vector<TileSeen>& tiles, const Json& re
 TEST(BrowserTest, ThePageOfALogShowsWhatItsReportSays) {
     TempFolder folder;
     const LogPage log = page_of(kSource / "doc" / "example.adi");
-    ASSERT_FALSE(log.page.qsl_requests.empty());
-    ASSERT_FALSE(log.page.open_questions.empty());
-    const fs::path html = folder.write("award.html", render_award_html(log.page));
-    const fs::path svg = folder.write("award.svg", render_award_svg(log.page));
+    const fs::path html = folder.write("award.html", log.html);
+    const fs::path svg = folder.write("award.svg", log.svg);
 
     // Debian's tidy finds no error in the page (exit status 2 is errors).
     const CommandResult tidy = run_command({"tidy", "-q", "-e", html.string()});
@@ -244,7 +161,7 @@ TEST(BrowserTest, ThePageOfALogShowsWhatItsReportSays) {
     for (const Json& c : log.report["countries"])
         EXPECT_NE(dom.out.find("</span>" + c["country"].get<std::string>() + "</th>"), std::string::npos)
             << c["country"];
-    EXPECT_NE(dom.out.find("<th scope=\"row\">United Kingdom</th><td>Please insert the number of the County:"),
+    EXPECT_NE(dom.out.find("<th scope=\"row\">England</th><td>Please insert the number of the County:"),
               std::string::npos);
     EXPECT_NE(dom.out.find("<th scope=\"row\">177 Ionian Islands</th><td>SV8ABC</td><td>2024-04-02</td>"),
               std::string::npos);
@@ -271,6 +188,20 @@ TEST(BrowserTest, ThePageOfALogShowsWhatItsReportSays) {
     }
     if (pictures != nullptr && *pictures != '\0')
         fs::copy_file(svg, fs::path(pictures) / "award.svg", fs::copy_options::overwrite_existing);
+}
+
+// The page with its matrix and every contact to ask a QSL for: no error
+// for tidy either.
+TEST(BrowserTest, TidyFindsNoErrorInThePageOfAMatrix) {
+    TempFolder folder;
+    const CommandResult page = run_command({TARVEN_BINARY, "--report", "--format=html", "--by=band",
+                                            (kSource / "tests" / "fixtures" / "report" / "views.adi").string()});
+    ASSERT_EQ(page.status, 0) << page.err;
+    ASSERT_NE(page.out.find("id=\"breakdown\""), std::string::npos);
+    const fs::path html = folder.write("matrix.html", page.out);
+    const CommandResult tidy = run_command({"tidy", "-q", "-e", html.string()});
+    ASSERT_TRUE(tidy.started);
+    EXPECT_LT(tidy.status, 2) << tidy.err;
 }
 
 // Every section, and texts that need escaping or are not UTF-8: still no

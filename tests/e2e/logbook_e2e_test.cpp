@@ -220,14 +220,19 @@ TEST(Report, JsonAndTsvForScripts) {
     const nlohmann::json j = nlohmann::json::parse(json.out);
     EXPECT_EQ(j["worked"], 1);
     EXPECT_EQ(j["confirmed"], 1);
-    EXPECT_EQ(j["regions"],
-              nlohmann::json::parse(
-                  R"([{"region":59,"name":"Sued Bayern","country":"Germany","qsos":1,"confirmed":true}])"));
+    // The keys scripts read, then the first contacts and the confirmations.
+    nlohmann::json regions = j["regions"];
+    for (auto& r : regions)
+        for (const char* key : {"confirmed_by", "first", "first_confirmed"}) r.erase(key);
+    EXPECT_EQ(regions, nlohmann::json::parse(
+                           R"([{"region":59,"name":"Sued Bayern","country":"Germany","qsos":1,"confirmed":true}])"));
 
+    // The columns scripts read, then new ones.
     const CommandResult tsv = tarven({"-r", "-f", "tsv"}, log);
     EXPECT_EQ(tsv.status, 0) << tsv.err;
-    EXPECT_EQ(tsv.out.rfind("region\tname\tcountry\tqsos\tconfirmed\n1\tPiemonte\tItaly\t0\tno\n", 0), 0u);
-    EXPECT_NE(tsv.out.find("\n59\tSued Bayern\tGermany\t1\tyes\n"), std::string::npos);
+    EXPECT_EQ(tsv.out.rfind("region\tname\tcountry\tqsos\tconfirmed\t", 0), 0u);
+    EXPECT_NE(tsv.out.find("\n1\tPiemonte\tItaly\t0\tno\t"), std::string::npos);
+    EXPECT_NE(tsv.out.find("\n59\tSued Bayern\tGermany\t1\tyes\t"), std::string::npos);
 }
 
 TEST(Report, MalformedRecordsAreToldAndFailTheRun) {

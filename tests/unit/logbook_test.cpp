@@ -402,9 +402,11 @@ TEST(AwardReport, JsonHoldsTheCountsAndEachRegionWorked) {
     EXPECT_EQ(j["worked"], 2);
     EXPECT_EQ(j["confirmed"], 1);
     ASSERT_EQ(j["regions"].size(), 2u);
-    EXPECT_EQ(j["regions"][0],
-              nlohmann::json::parse(
-                  R"({"region":59,"name":"Sued Bayern","country":"Germany","qsos":2,"confirmed":false})"));
+    // The keys it always had; the first contacts follow them.
+    nlohmann::json first = j["regions"][0];
+    for (const char* key : {"confirmed_by", "first", "first_confirmed"}) first.erase(key);
+    EXPECT_EQ(first, nlohmann::json::parse(
+                         R"({"region":59,"name":"Sued Bayern","country":"Germany","qsos":2,"confirmed":false})"));
     EXPECT_EQ(j["regions"][1]["region"], 160);
     EXPECT_EQ(j["regions"][1]["confirmed"], true);
     // Austria: worked one of its nine, the others missing.
@@ -420,11 +422,12 @@ TEST(AwardReport, JsonHoldsTheCountsAndEachRegionWorked) {
 
 TEST(AwardReport, TsvHasARowForEveryRegion) {
     const std::string tsv = render_tsv(report_of(kLog));
-    EXPECT_EQ(tsv.rfind("region\tname\tcountry\tqsos\tconfirmed\n", 0), 0u);
+    // The columns it always had, the first contacts' after them.
+    EXPECT_EQ(tsv.rfind("region\tname\tcountry\tqsos\tconfirmed\t", 0), 0u);
     EXPECT_EQ(std::count(tsv.begin(), tsv.end(), '\n'), kRegionCount + 1);
-    EXPECT_NE(tsv.find("\n160\tWien\tAustria\t2\tyes\n"), std::string::npos);
-    EXPECT_NE(tsv.find("\n59\tSued Bayern\tGermany\t2\tno\n"), std::string::npos);
-    EXPECT_NE(tsv.find("\n111\tA\xC3\xA7ores\tPortugal\t0\tno\n"), std::string::npos);
+    EXPECT_NE(tsv.find("\n160\tWien\tAustria\t2\tyes\t"), std::string::npos);
+    EXPECT_NE(tsv.find("\n59\tSued Bayern\tGermany\t2\tno\t"), std::string::npos);
+    EXPECT_NE(tsv.find("\n111\tA\xC3\xA7ores\tPortugal\t0\tno\t"), std::string::npos);
 }
 
 TEST(AwardReport, TextSaysTheSameInColourAndWithout) {
