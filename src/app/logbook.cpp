@@ -1,6 +1,7 @@
 // `tarven --annotate`, `tarven --report` and `tarven --needed`: ADIF
 // logbooks, read from files or standard input, one record at a time; and
 // the --answers files they take, read whole before any log.
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "log/annotate.h"
+#include "log/award_views.h"
 #include "log/answer_sheet.h"
 #include "log/report.h"
 #include "log/report_page.h"
@@ -265,9 +267,19 @@ constexpr std::string_view kHintFields[] = {"GRIDSQUARE", "QTH", "NAME", "STATE"
 // when the sheet is written again over itself.
 class SheetCollector final : public LogVisitor {
 public:
-    explicit SheetCollector(NeededSheet& sheet) : sheet_(sheet) {}
+    SheetCollector(NeededSheet& sheet, const ContactFilter& filter) : sheet_(sheet), filter_(filter) {}
+
+    // The contacts the filters left out, for each reason.
+    const std::array<std::size_t, kLeftOutReasons>& left_out() const { return left_out_; }
 
     void judged(const AdifSegment&, const AdifSegment& record, const Contact& c) override {
+        if (filter_.active()) {
+            const LeftOut why = check(filter_, record);
+            if (why != LeftOut::kept) {
+                ++left_out_[static_cast<std::size_t>(why)];
+                return;
+            }
+        }
         const bool waiting = c.status == ContactStatus::needs_answer || c.status == ContactStatus::refused;
         const bool answered_by_file = c.status == ContactStatus::placed && c.answer_line > 0;
         const Resolution& r = c.resolution;
@@ -297,7 +309,24 @@ public:
 
 private:
     NeededSheet& sheet_;
+    const ContactFilter& filter_;
+    std::array<std::size_t, kLeftOutReasons> left_out_{};
 };
+
+// "tarven: N contacts left out by the filters: N without BAND or FREQ, ..."
+void tell_left_out(const std::array<std::size_t, kLeftOutReasons>& left_out, std::FILE* err) {
+    std::size_t total = 0;
+    std::string why;
+    for (std::size_t i = 1; i < kLeftOutReasons; ++i) {
+        if (left_out[i] == 0) continue;
+        total += left_out[i];
+        why += (why.empty() ? ": " : ", ") + std::to_string(left_out[i]) + " " +
+               std::string(left_out_text(static_cast<LeftOut>(i)));
+    }
+    if (total > 0)
+        std::fprintf(err, "tarven: %zu contact%s left out by the filters%s\n", total, total == 1 ? "" : "s",
+                     why.c_str());
+}
 
 }  // namespace
 
@@ -334,7 +363,7 @@ int needed_command(const Options& options, std::FILE* err) {
     }
     hint_when_typed(inputs, err);
 
-    SheetCollector collector(sheet);
+    SheetCollector collector(sheet, options.views.filter);
     bool malformed = false;
     bool unread = false;  // an input could not be opened or read: no sheet
     for (const std::string& operand : inputs) {
@@ -356,6 +385,7 @@ int needed_command(const Options& options, std::FILE* err) {
         }
     }
     tell_unmatched_answers(book, err);
+    tell_left_out(collector.left_out(), err);
     if (unread) {
         if (out.through_temporary()) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
         out.discard();

@@ -222,9 +222,14 @@ bool is_view_option(int c) { return c >= kBandOption && c <= kQslWantedOption; }
 std::optional<std::string> refused_views(const Options& o, bool views_given, Action mode) {
     const bool page = o.format == Format::html || o.format == Format::svg;
     if (page && mode != Action::report) return "--format=html and --format=svg go with --report";
-    if (views_given && mode != Action::report)
-        return "--band, --mode, --since, --until, --confirmed-by, --by and --qsl-wanted go with --report";
     const ViewOptions& v = o.views;
+    // --needed takes the filters alone: the sheet lists calls, not regions.
+    const bool filters_only = v.confirmed_by == kDefaultConfirmations && v.by == ViewBy::none && !v.qsl_wanted;
+    if (views_given && mode == Action::needed && !filters_only)
+        return "--confirmed-by, --by and --qsl-wanted go with --report";
+    if (views_given && mode != Action::report && mode != Action::needed)
+        return "--band, --mode, --since and --until go with --report or --needed; --confirmed-by, --by and "
+               "--qsl-wanted with --report";
     if (v.filter.since && v.filter.until && *v.filter.until < *v.filter.since) return "--until is before --since";
     // The page shows both; the other formats are either the matrix or the list.
     if (v.qsl_wanted && v.by != ViewBy::none && o.format != Format::html)
@@ -388,12 +393,12 @@ std::string help_text() {
            "                         or json\n"
            "      --color=WHEN     with --report: colour the text always, never or\n"
            "                         auto (the default: on a terminal, unless NO_COLOR)\n"
-           "      --band=LIST      with --report: only these bands (20m,70cm; from FREQ\n"
-           "                         when there is no BAND)\n"
-           "      --mode=LIST      with --report: only these ADIF modes, or cw, phone\n"
-           "                         or digital\n"
-           "      --since=DATE     with --report: only contacts of DATE (YYYY-MM-DD) or\n"
-           "      --until=DATE       after, or before\n"
+           "      --band=LIST      with --report or --needed: only these bands (20m,\n"
+           "                         70cm; from FREQ when there is no BAND)\n"
+           "      --mode=LIST      with --report or --needed: only these ADIF modes, or\n"
+           "                         cw, phone or digital\n"
+           "      --since=DATE     with --report or --needed: only contacts of DATE\n"
+           "      --until=DATE       (YYYY-MM-DD) or after, or before\n"
            "      --confirmed-by=LIST  with --report: the confirmations that count, of\n"
            "                         qsl, lotw, eqsl and dcl (default qsl,lotw)\n"
            "      --by=band|mode   with --report: a matrix of region by band or mode\n"

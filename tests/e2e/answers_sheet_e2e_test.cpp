@@ -127,6 +127,21 @@ std::string filled_in(const std::string& sheet) {
     return out;
 }
 
+TEST(AnswersSheet, FiltersLeaveContactsOutAndSayHowMany) {
+    SheetFolder dir;
+    dir.write("log.adi",
+              "<CALL:5>G3ABC<QSO_DATE:8>20240101<BAND:3>20m<EOR>\n"
+              "<CALL:5>G4ABC<QSO_DATE:8>20240101<BAND:3>40M<EOR>\n"
+              "<CALL:5>G5ABC<QSO_DATE:8>20240101<FREQ:6>14.074<EOR>\n"
+              "<CALL:5>G6ABC<QSO_DATE:8>20240101<EOR>\n");
+    const CommandResult needed = tarven({"--needed", "--band=20m", "log.adi"}, dir);
+    ASSERT_EQ(needed.status, 0) << needed.err;
+    std::vector<std::string> calls;
+    for (const auto& [call, fields] : rows_of(needed.out)) calls.push_back(call);
+    EXPECT_EQ(calls, (std::vector<std::string>{"G3ABC", "G5ABC"}));  // 14.074 MHz is on 20 m
+    EXPECT_NE(needed.err.find("2 contacts left out by the filters: "), std::string::npos) << needed.err;
+}
+
 TEST(AnswersSheet, TheLoopPlacesEveryCallAnswered) {
     SheetFolder dir;
     dir.write("log.adi", kLog);

@@ -40,6 +40,10 @@ TEST(ViewOptions, ReadIntoTheReportsViews) {
     EXPECT_EQ(parse({"-r", "--format=html"}).format, Format::html);
     EXPECT_EQ(parse({"-r", "-f", "svg"}).format, Format::svg);
     EXPECT_TRUE(parse({"-r", "--qsl-wanted", "-f", "tsv"}).views.qsl_wanted);
+    // The sheet of waiting calls takes the filters.
+    const Options needed = parse({"--needed", "--band=20m", "--since=2024-01-01", "log.adi"});
+    ASSERT_EQ(needed.action, Action::needed) << needed.error;
+    EXPECT_EQ(needed.views.filter.bands.size(), 1u);
     // The page shows the matrix and the list at once.
     EXPECT_EQ(parse({"-r", "--qsl-wanted", "--by=band", "-f", "html"}).action, Action::report);
 }
@@ -62,7 +66,9 @@ TEST(ViewOptions, WrongValuesAndWrongCompanyAreUsageErrors) {
         {{"-r", "--by", "band", "--qsl-wanted"}, "--by does not go with --qsl-wanted"},
         {{"-r", "--by", "mode", "--qsl-wanted", "-f", "json"}, "--by does not go with --qsl-wanted"},
         {{"-r", "-f", "svg", "--by", "band"}, "--format=svg is the tile picture alone"},
-        {{"-a", "--band", "20m"}, "go with --report"},
+        {{"-a", "--band", "20m"}, "go with --report or --needed"},
+        {{"-n", "--by", "band"}, "--by and --qsl-wanted go with --report"},
+        {{"-n", "--confirmed-by", "eqsl"}, "--by and --qsl-wanted go with --report"},
         {{"--qsl-wanted", "DL1ABC"}, "go with --report"},
         {{"-f", "html", "DL1ABC"}, "--format=html and --format=svg go with --report"},
         {{"-b", "-f", "svg"}, "--format=html and --format=svg go with --report"},
