@@ -4,20 +4,20 @@
 // that is judged is written and flushed before the reading waits, so a
 // script that writes a line and waits for its answer gets it.
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <sched.h>
+#include <stdio.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/batch_input.h"
+#include "app/files.h"
 #include "app/front_ends.h"
-#include "app/output.h"
 #include "app/result_format.h"
 
 namespace tarven {
@@ -81,7 +81,7 @@ enum class Hand {
 // workers, and until the first full run, a job is judged where it is read.
 class BatchRunner {
 public:
-    BatchRunner(Format format, std::FILE* out, const BatchSettings& settings)
+    BatchRunner(Format format, OutputFile& out, const BatchSettings& settings)
         : format_(format), out_(out), workers_(settings.workers),
           per_job_(std::max<std::size_t>(settings.lines_per_job, 1)),
           ring_(settings.workers == 0 ? 1 : settings.workers + 2), done_(ring_.size(), 0) {
@@ -103,7 +103,7 @@ public:
     // Hands the open run over (when it holds lines) and writes what is done:
     // all of it, flushed, unless `how` is full. False once the output failed.
     bool hand_over(Hand how) {
-        if (!ok_) return false;
+        if (out_.failed()) return false;
         BatchJob& job = ring_[filled_ % ring_.size()];
         if (!job.ends.empty()) {
             if (workers_ == 0 || (threads_.empty() && how != Hand::full)) {
@@ -129,13 +129,11 @@ public:
             }
         } else {
             while (written_ < filled_) write_next(true);
-            if (ok_ && std::fflush(out_) != 0) fail();
+            out_.flush();
         }
-        return ok_;
+        return !out_.failed();
     }
 
-    bool ok() const { return ok_; }
-    int error() const { return error_; }
     bool any_bad() const { return any_bad_; }
 
 private:
@@ -182,18 +180,13 @@ private:
         }
         BatchJob& job = ring_[index];
         any_bad_ = any_bad_ || job.any_bad;
-        if (ok_ && !write_text(out_, job.out)) fail();
+        out_.write(job.out);
         ++written_;
         return true;
     }
 
-    void fail() {
-        ok_ = false;
-        error_ = errno;
-    }
-
     Format format_;
-    std::FILE* out_;
+    OutputFile& out_;
     unsigned workers_;
     std::size_t per_job_;
     std::vector<BatchJob> ring_;
@@ -203,8 +196,6 @@ private:
     std::size_t taken_ = 0;    // jobs taken by a worker (guarded by mutex_)
     std::size_t written_ = 0;  // jobs written (the reading thread's own)
     bool stopping_ = false;
-    bool ok_ = true;
-    int error_ = 0;
     bool any_bad_ = false;
     std::mutex mutex_;
     std::condition_variable work_, written_or_done_;
@@ -230,22 +221,37 @@ BatchSettings default_batch_settings() {
 
 int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err,
                   const BatchSettings& settings) {
-    if (options.format == Format::tsv && !write_text(out, kTsvHeader)) return finish_output(out, err, 0);
-    BatchRunner runner(options.format, out, settings);
-    LineReader reader(in_fd, [&runner] { return runner.hand_over(Hand::idle); });
+    std::string error;
+    InputFile in;
+    if (!in.use(in_fd, error)) {
+        std::fprintf(err, "tarven: standard input: %s\n", error.c_str());
+        return kExitNotPlaced;
+    }
+    // Whatever `out` holds goes first; from here on its descriptor is written.
+    std::fflush(out);
+    OutputFile sink;
+    if (!sink.use(::fileno(out), error)) {
+        std::fprintf(err, "tarven: standard output: %s\n", error.c_str());
+        return kExitNotPlaced;
+    }
+    if (options.format == Format::tsv) sink.write(kTsvHeader);
+    BatchRunner runner(options.format, sink, settings);
+    InputSource source(in.fd(), &sink);
+    source.when_idle([&runner] { return runner.hand_over(Hand::idle); });
+    LineReader reader(source);
     std::string_view line;
     bool too_long = false;
-    while (runner.ok() && reader.next(line, too_long)) {
+    while (!sink.failed() && reader.next(line, too_long)) {
         if (runner.add(line, too_long)) runner.hand_over(Hand::full);
     }
     runner.hand_over(Hand::last);
-    if (!runner.ok()) return finish_output(out, err, kExitNotPlaced, runner.error());
+    if (sink.failed()) return finish_output(sink, err, kExitNotPlaced);
     bool any_bad = runner.any_bad();
     if (reader.error() != 0) {
         std::fprintf(err, "tarven: cannot read standard input: %s\n", std::strerror(reader.error()));
         any_bad = true;
     }
-    return finish_output(out, err, any_bad ? kExitNotPlaced : 0);
+    return finish_output(sink, err, any_bad ? kExitNotPlaced : 0);
 }
 
 }  // namespace tarven
