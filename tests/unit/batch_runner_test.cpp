@@ -66,7 +66,7 @@ std::string mixed_input(int lines) {
 // elsewhere, answers right and wrong, outcomes that differ only by country
 // (W1AW and HAAABC give the same message), blanks, tabs, quotes, commas,
 // backslashes, CR line ends, bytes that are not UTF-8, control characters,
-// and lines too long to take.
+// answers as long as they may be, and lines too long to take.
 std::vector<std::string> generated_lines(int count) {
     static const char* const kCalls[] = {
         "DL1ABC", "dk2xy", "DP0GVN", "F5ABC", "FG5ABC", "HW1ABC", "TO5ABC", "G3ABC", "M0XYZ", "2E0AAA", "GM4ABC",
@@ -92,6 +92,8 @@ std::vector<std::string> generated_lines(int count) {
         case 2: line = std::string(4097 + below(3000), 'D'); break;
         case 3: line = "DL1\x01" "ABC c"; break;
         case 4: line = std::string(256, 'F') + " 75"; break;
+        // The longest answer, six times as long once written as JSON.
+        case 5: line = "EA4ABC " + std::string(127, '"') + std::string(128, '\x80'); break;
         default:
             line = below(4) == 0 ? "  " : "";
             line += kCalls[below(std::size(kCalls))];
