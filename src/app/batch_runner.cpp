@@ -76,6 +76,13 @@ enum class Hand {
     last,  // the input has ended
 };
 
+// A JSON result is some fifty times as long as its line, about eight times
+// a text one: JSON's runs are half as long, so that its ring of results
+// takes no more memory with twice the workers.
+std::size_t lines_per_run(Format format, std::size_t lines) {
+    return std::max<std::size_t>(format == Format::json ? lines / 2 : lines, 1);
+}
+
 // Jobs judged by worker threads and written in their order by the thread
 // that reads: a fixed ring of jobs, so memory stays constant. Without
 // workers, and until the first full run, a job is judged where it is read.
@@ -83,7 +90,7 @@ class BatchRunner {
 public:
     BatchRunner(Format format, OutputFile& out, const BatchSettings& settings)
         : format_(format), out_(out), workers_(settings.workers),
-          per_job_(std::max<std::size_t>(settings.lines_per_job, 1)),
+          per_job_(lines_per_run(format, settings.lines_per_job)),
           ring_(settings.workers == 0 ? 1 : settings.workers + 2), done_(ring_.size(), 0) {
         ring_[0].clear(1);
     }
@@ -114,11 +121,18 @@ public:
                 ++filled_;
             } else {
                 if (threads_.empty()) start();
+                bool wake;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     ++filled_;
+                    // A worker that sleeps is woken (a system call) only when
+                    // none is awake, when a run already waits besides this
+                    // one, or when all must be written now: a worker awake
+                    // takes the next run up when it is done with its own.
+                    wake = sleeping_ > 0 &&
+                           (how != Hand::full || sleeping_ == workers_ || filled_ - taken_ > 1);
                 }
-                work_.notify_one();
+                if (wake) work_.notify_one();
             }
             // The next run's slot is free once the job that held it is written.
             if (filled_ - written_ == ring_.size()) write_next(true);
@@ -155,7 +169,11 @@ private:
         const auto ws = std::make_unique<BatchWorkspace>();
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            work_.wait(lock, [this] { return stopping_ || taken_ < filled_; });
+            while (!stopping_ && taken_ == filled_) {
+                ++sleeping_;
+                work_.wait(lock);
+                --sleeping_;
+            }
             if (stopping_) return;
             const std::size_t index = taken_++ % ring_.size();
             lock.unlock();
@@ -194,6 +212,7 @@ private:
     std::size_t lines_ = 0;    // lines added
     std::size_t filled_ = 0;   // jobs handed over (guarded by mutex_ while workers run)
     std::size_t taken_ = 0;    // jobs taken by a worker (guarded by mutex_)
+    unsigned sleeping_ = 0;    // workers waiting for a job (guarded by mutex_)
     std::size_t written_ = 0;  // jobs written (the reading thread's own)
     bool stopping_ = false;
     bool any_bad_ = false;
@@ -208,15 +227,16 @@ private:
 BatchSettings default_batch_settings() {
     // The processors this process may run on (taskset, a container's
     // cpuset), else those of the machine. A worker for each but the one
-    // that reads and writes, up to eight: JSON, which writes some fifty
-    // times the bytes it reads, gains up to there; text and TSV are then
-    // as fast as the reading.
+    // that reads and writes, up to sixteen: JSON, which writes some fifty
+    // times the bytes it reads, gains from each (8 -> 14 workers on 15
+    // processors: 0.095 -> 0.074 s a million lines); text and TSV are then
+    // faster than the reading of awk.
     unsigned cpus = std::thread::hardware_concurrency();
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
         cpus = static_cast<unsigned>(CPU_COUNT(&allowed));
-    return {cpus <= 1 ? 0u : std::clamp(cpus - 1, 1u, 8u), 512};
+    return {cpus <= 1 ? 0u : std::clamp(cpus - 1, 1u, 16u), 512};
 }
 
 int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err,

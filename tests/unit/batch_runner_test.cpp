@@ -143,7 +143,7 @@ TEST(BatchThreads, GiveWhatOneThreadGivesInTheSameOrder) {
         const BatchRun alone = run_batch(input, format, {0, 512});
         ASSERT_EQ(alone.status, 1);  // the bad lines
         ASSERT_NE(alone.out.find("line 998: the line is longer than 4096 bytes"), std::string::npos);
-        const BatchSettings shared[] = {{1, 1}, {3, 7}, {4, 512}, {8, 100000}};
+        const BatchSettings shared[] = {{1, 1}, {3, 7}, {4, 512}, {8, 100000}, {16, 1}, {16, 512}};
         for (const BatchSettings& s : shared) {
             const BatchRun r = run_batch(input, format, s);
             EXPECT_EQ(r.status, alone.status) << s.workers << " workers, " << s.lines_per_job << " lines a job";
