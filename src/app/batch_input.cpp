@@ -1,9 +1,6 @@
 #include "app/batch_input.h"
 
-#include <cerrno>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 #include "text/text.h"
 
@@ -14,7 +11,7 @@ constexpr std::size_t kBlock = 1 << 16;
 static_assert(kBlock > kMaxBatchLine + 1, "a line that is not too long fits in the buffer");
 }  // namespace
 
-LineReader::LineReader(int fd, std::function<bool()> idle) : fd_(fd), idle_(std::move(idle)), buffer_(kBlock) {}
+LineReader::LineReader(ByteSource& source) : source_(source), buffer_(kBlock) {}
 
 bool LineReader::next(std::string_view& line, bool& too_long) {
     for (;;) {
@@ -48,30 +45,14 @@ bool LineReader::next(std::string_view& line, bool& too_long) {
             begin_ = 0;
             end_ = held;
         }
-        if (idle_ && !input_waiting() && !idle_()) return false;
         fill();
     }
 }
 
-bool LineReader::input_waiting() const {
-    pollfd p{fd_, POLLIN, 0};
-    for (;;) {
-        const int n = ::poll(&p, 1, 0);
-        if (n < 0 && errno == EINTR) continue;
-        // An error or a hang-up is also something a read would not wait for.
-        return n != 0;
-    }
-}
-
 void LineReader::fill() {
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error_ = errno;
-        if (n <= 0) eof_ = true;
-        else end_ += static_cast<std::size_t>(n);
-        return;
-    }
+    const std::size_t n = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    if (n == 0) eof_ = true;
+    end_ += n;
 }
 
 }  // namespace tarven

@@ -1,14 +1,14 @@
-// Lines from a file descriptor, read in blocks, in constant memory. Before
-// it would wait for input that has not come yet, the reader says so, so a
-// front end can first write what it holds: a script that writes a line and
-// waits for its answer gets it.
+// Lines from an input, read in blocks, in constant memory. The reading is
+// the input's own (InputSource: errors, a failed output, the front end's
+// turn to write before the input would wait); this only cuts lines.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "log/adif_reader.h"
 
 namespace tarven {
 
@@ -17,10 +17,7 @@ constexpr std::size_t kMaxBatchLine = 4096;
 
 class LineReader {
 public:
-    // `idle` is called before each read that would have to wait; when it
-    // gives false the reading stops as at the end of the input. It may be
-    // empty.
-    explicit LineReader(int fd, std::function<bool()> idle = {});
+    explicit LineReader(ByteSource& source);
 
     // The next line without its "\n"; false at the end of the input. A line
     // longer than kMaxBatchLine, however its bytes arrive, is `too_long` and
@@ -28,22 +25,18 @@ public:
     bool next(std::string_view& line, bool& too_long);
 
     // The error that ended the input, or 0.
-    int error() const { return error_; }
+    int error() const { return source_.error(); }
 
 private:
-    // True when a read would not wait: input is there, or it has ended.
-    bool input_waiting() const;
-    // Reads what is there into the buffer's free end; false at the end.
+    // Reads what is there into the buffer's free end.
     void fill();
 
-    int fd_;
-    std::function<bool()> idle_;
+    ByteSource& source_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;
     std::size_t scanned_ = 0;  // bytes after begin_ known to hold no "\n"
     bool skipping_ = false;    // within a line already too long
     bool eof_ = false;
-    int error_ = 0;
 };
 
 }  // namespace tarven

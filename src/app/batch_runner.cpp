@@ -4,20 +4,20 @@
 // that is judged is written and flushed before the reading waits, so a
 // script that writes a line and waits for its answer gets it.
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <sched.h>
+#include <stdio.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/batch_input.h"
+#include "app/files.h"
 #include "app/front_ends.h"
-#include "app/output.h"
 #include "app/result_format.h"
 #include "log/contact.h"
 
@@ -77,14 +77,21 @@ enum class Hand {
     last,  // the input has ended
 };
 
+// A JSON result is some fifty times as long as its line, about eight times
+// a text one: JSON's runs are half as long, so that its ring of results
+// takes no more memory with twice the workers.
+std::size_t lines_per_run(Format format, std::size_t lines) {
+    return std::max<std::size_t>(format == Format::json ? lines / 2 : lines, 1);
+}
+
 // Jobs judged by worker threads and written in their order by the thread
 // that reads: a fixed ring of jobs, so memory stays constant. Without
 // workers, and until the first full run, a job is judged where it is read.
 class BatchRunner {
 public:
-    BatchRunner(Format format, std::FILE* out, const BatchSettings& settings)
+    BatchRunner(Format format, OutputFile& out, const BatchSettings& settings)
         : format_(format), out_(out), workers_(settings.workers),
-          per_job_(std::max<std::size_t>(settings.lines_per_job, 1)),
+          per_job_(lines_per_run(format, settings.lines_per_job)),
           ring_(settings.workers == 0 ? 1 : settings.workers + 2), done_(ring_.size(), 0) {
         ring_[0].clear(1);
     }
@@ -104,7 +111,7 @@ public:
     // Hands the open run over (when it holds lines) and writes what is done:
     // all of it, flushed, unless `how` is full. False once the output failed.
     bool hand_over(Hand how) {
-        if (!ok_) return false;
+        if (out_.failed()) return false;
         BatchJob& job = ring_[filled_ % ring_.size()];
         if (!job.ends.empty()) {
             if (workers_ == 0 || (threads_.empty() && how != Hand::full)) {
@@ -115,11 +122,18 @@ public:
                 ++filled_;
             } else {
                 if (threads_.empty()) start();
+                bool wake;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
                     ++filled_;
+                    // A worker that sleeps is woken (a system call) only when
+                    // none is awake, when a run already waits besides this
+                    // one, or when all must be written now: a worker awake
+                    // takes the next run up when it is done with its own.
+                    wake = sleeping_ > 0 &&
+                           (how != Hand::full || sleeping_ == workers_ || filled_ - taken_ > 1);
                 }
-                work_.notify_one();
+                if (wake) work_.notify_one();
             }
             // The next run's slot is free once the job that held it is written.
             if (filled_ - written_ == ring_.size()) write_next(true);
@@ -130,13 +144,11 @@ public:
             }
         } else {
             while (written_ < filled_) write_next(true);
-            if (ok_ && std::fflush(out_) != 0) fail();
+            out_.flush();
         }
-        return ok_;
+        return !out_.failed();
     }
 
-    bool ok() const { return ok_; }
-    int error() const { return error_; }
     bool any_bad() const { return any_bad_; }
 
 private:
@@ -158,7 +170,11 @@ private:
         const auto ws = std::make_unique<BatchWorkspace>();
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            work_.wait(lock, [this] { return stopping_ || taken_ < filled_; });
+            while (!stopping_ && taken_ == filled_) {
+                ++sleeping_;
+                work_.wait(lock);
+                --sleeping_;
+            }
             if (stopping_) return;
             const std::size_t index = taken_++ % ring_.size();
             lock.unlock();
@@ -183,18 +199,13 @@ private:
         }
         BatchJob& job = ring_[index];
         any_bad_ = any_bad_ || job.any_bad;
-        if (ok_ && !write_text(out_, job.out)) fail();
+        out_.write(job.out);
         ++written_;
         return true;
     }
 
-    void fail() {
-        ok_ = false;
-        error_ = errno;
-    }
-
     Format format_;
-    std::FILE* out_;
+    OutputFile& out_;
     unsigned workers_;
     std::size_t per_job_;
     std::vector<BatchJob> ring_;
@@ -202,10 +213,9 @@ private:
     std::size_t lines_ = 0;    // lines added
     std::size_t filled_ = 0;   // jobs handed over (guarded by mutex_ while workers run)
     std::size_t taken_ = 0;    // jobs taken by a worker (guarded by mutex_)
+    unsigned sleeping_ = 0;    // workers waiting for a job (guarded by mutex_)
     std::size_t written_ = 0;  // jobs written (the reading thread's own)
     bool stopping_ = false;
-    bool ok_ = true;
-    int error_ = 0;
     bool any_bad_ = false;
     std::mutex mutex_;
     std::condition_variable work_, written_or_done_;
@@ -218,35 +228,51 @@ private:
 BatchSettings default_batch_settings() {
     // The processors this process may run on (taskset, a container's
     // cpuset), else those of the machine. A worker for each but the one
-    // that reads and writes, up to eight: JSON, which writes some fifty
-    // times the bytes it reads, gains up to there; text and TSV are then
-    // as fast as the reading.
+    // that reads and writes, up to sixteen: JSON, which writes some fifty
+    // times the bytes it reads, gains from each (8 -> 14 workers on 15
+    // processors: 0.095 -> 0.074 s a million lines); text and TSV are then
+    // faster than the reading of awk.
     unsigned cpus = std::thread::hardware_concurrency();
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
         cpus = static_cast<unsigned>(CPU_COUNT(&allowed));
-    return {cpus <= 1 ? 0u : std::clamp(cpus - 1, 1u, 8u), 512};
+    return {cpus <= 1 ? 0u : std::clamp(cpus - 1, 1u, 16u), 512};
 }
 
 int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err,
                   const BatchSettings& settings) {
-    if (options.format == Format::tsv && !write_text(out, kTsvHeader)) return finish_output(out, err, 0);
-    BatchRunner runner(options.format, out, settings);
-    LineReader reader(in_fd, [&runner] { return runner.hand_over(Hand::idle); });
+    std::string error;
+    InputFile in;
+    if (!in.use(in_fd, error)) {
+        std::fprintf(err, "tarven: standard input: %s\n", error.c_str());
+        return kExitNotPlaced;
+    }
+    // Whatever `out` holds goes first; from here on its descriptor is written.
+    std::fflush(out);
+    OutputFile sink;
+    if (!sink.use(::fileno(out), error)) {
+        std::fprintf(err, "tarven: standard output: %s\n", error.c_str());
+        return kExitNotPlaced;
+    }
+    if (options.format == Format::tsv) sink.write(kTsvHeader);
+    BatchRunner runner(options.format, sink, settings);
+    InputSource source(in.fd(), &sink);
+    source.when_idle([&runner] { return runner.hand_over(Hand::idle); });
+    LineReader reader(source);
     std::string_view line;
     bool too_long = false;
-    while (runner.ok() && reader.next(line, too_long)) {
+    while (!sink.failed() && reader.next(line, too_long)) {
         if (runner.add(line, too_long)) runner.hand_over(Hand::full);
     }
     runner.hand_over(Hand::last);
-    if (!runner.ok()) return finish_output(out, err, kExitNotPlaced, runner.error());
+    if (sink.failed()) return finish_output(sink, err, kExitNotPlaced);
     bool any_bad = runner.any_bad();
     if (reader.error() != 0) {
         std::fprintf(err, "tarven: cannot read standard input: %s\n", std::strerror(reader.error()));
         any_bad = true;
     }
-    return finish_output(out, err, any_bad ? kExitNotPlaced : 0);
+    return finish_output(sink, err, any_bad ? kExitNotPlaced : 0);
 }
 
 }  // namespace tarven

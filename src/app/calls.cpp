@@ -1,12 +1,13 @@
 // `tarven CALL [ANSWER]`: one call resolved from the shell, in the format
 // asked for.
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "app/files.h"
 #include "app/front_ends.h"
-#include "app/output.h"
 #include "app/result_format.h"
 #include "log/contact.h"
 #include "text/text.h"
@@ -41,8 +42,15 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
     CallsignParts parts = decompose(upper_case(*call));
     Resolution r = resolve_as_written(parts, answer);
     r.call = std::move(parts.call);
-    write_text(out, resolution_report(options.format, r, answer));
-    return finish_output(out, err, exit_status_of(r.status));
+    std::fflush(out);
+    OutputFile sink;
+    std::string error;
+    if (!sink.use(::fileno(out), error)) {
+        std::fprintf(err, "tarven: standard output: %s\n", error.c_str());
+        return kExitNotPlaced;
+    }
+    sink.write(resolution_report(options.format, r, answer));
+    return finish_output(sink, err, exit_status_of(r.status));
 }
 
 }  // namespace tarven

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -68,6 +69,15 @@ bool InputFile::open(const std::string& operand, std::string& error) {
         return false;
     }
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return true;
+}
+
+bool InputFile::use(int fd, std::string& error) {
+    if (fd == STDIN_FILENO && !standard_input_usable()) {
+        error = "closed";
+        return false;
+    }
+    fd_ = fd;
     return true;
 }
 
@@ -247,18 +257,23 @@ std::size_t remove_stale_temporaries(const std::string& dir, std::string_view ba
 
 namespace {
 constexpr std::size_t kBlock = 1 << 18;
+// A piece at least this large, with nothing held before it, is written as
+// it is: copying it into the block would gain no fewer writes.
+constexpr std::size_t kDirect = 1 << 12;
 }  // namespace
 
-OutputFile::OutputFile() : buffer_(std::make_unique<char[]>(kBlock)) {}
+OutputFile::OutputFile() = default;
 
 OutputFile::~OutputFile() { discard(); }
 
-bool OutputFile::open_standard_output(std::string& error) {
-    if (!standard_output_usable()) {
+bool OutputFile::open_standard_output(std::string& error) { return use(STDOUT_FILENO, error); }
+
+bool OutputFile::use(int fd, std::string& error) {
+    if (fd == STDOUT_FILENO && !standard_output_usable()) {
         error = "closed";
         return false;
     }
-    fd_ = STDOUT_FILENO;
+    fd_ = fd;
     struct stat st{};
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
         regular_ = true;
@@ -353,13 +368,13 @@ void OutputFile::put(std::string_view bytes) {
 void OutputFile::write(std::string_view bytes) {
     if (error_ != 0) return;
     synced_ = false;
-    if (used_ + bytes.size() > kBlock) {
-        flush();
-        if (bytes.size() >= kBlock) {
-            put(bytes);
-            return;
-        }
+    if (used_ + bytes.size() > kBlock) flush();
+    if (used_ == 0 && bytes.size() >= kDirect) {
+        put(bytes);
+        return;
     }
+    // Its pages are touched only as far as pieces fill them.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBlock);
     std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
 }
@@ -419,6 +434,13 @@ bool OutputFile::commit(std::string& error, const std::function<bool(std::string
     return true;
 }
 
+int finish_output(OutputFile& out, std::FILE* err, int status) {
+    std::string error;
+    if (out.commit(error)) return status;
+    std::fprintf(err, "tarven: %s\n", error.c_str());
+    return 1;
+}
+
 void OutputFile::discard() {
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
@@ -471,6 +493,16 @@ void InputSource::note_tags(const char* bytes, std::size_t size) {
     }
 }
 
+bool InputSource::input_waiting() const {
+    pollfd p{fd_, POLLIN, 0};
+    for (;;) {
+        const int n = ::poll(&p, 1, 0);
+        if (n < 0 && errno == EINTR) continue;
+        // An error or a hang-up is also something a read would not wait for.
+        return n != 0;
+    }
+}
+
 std::size_t InputSource::read(char* into, std::size_t size) {
     for (;;) {
         if (out_ != nullptr && out_->failed()) {
@@ -478,6 +510,16 @@ std::size_t InputSource::read(char* into, std::size_t size) {
             return 0;
         }
         if (at_end_) return 0;
+        if (idle_ && !input_waiting()) {
+            if (!idle_()) {
+                at_end_ = true;
+                return 0;
+            }
+            if (out_ != nullptr && out_->failed()) {
+                stopped_ = true;
+                return 0;
+            }
+        }
         const ssize_t n = ::read(fd_, into, size);
         if (n < 0) {
             if (errno == EINTR) continue;

@@ -1,10 +1,12 @@
 // What every front end reads and writes goes through here: the standard
-// descriptors made safe at start-up, inputs opened, outputs written in large
-// blocks, and a file the user keeps (-o OUT) replaced whole or not at all.
+// descriptors made safe at start-up, inputs opened and read, outputs written
+// in large blocks (a failed write stops the reading), and a file the user
+// keeps (-o OUT) replaced whole or not at all.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +45,9 @@ public:
     // False with `error`, the reason alone (a folder, a missing file,
     // standard input closed).
     bool open(const std::string& operand, std::string& error);
+    // A descriptor already open, which stays open; standard input is
+    // refused ("closed") when it was closed at start-up.
+    bool use(int fd, std::string& error);
     int fd() const { return fd_; }
 
 private:
@@ -67,11 +72,16 @@ public:
 
     // Standard output; false when it was closed at start-up.
     bool open_standard_output(std::string& error);
+    // A descriptor already open (standard output, a stream's), written
+    // directly and left open; standard output as above.
+    bool use(int fd, std::string& error);
     // OUT: a link is followed (its target is replaced, the link kept); a
     // regular file without its owner's write bit is refused unless `force`.
     // The temporary file gets OUT's mode, owner and extended attributes.
     bool open(const std::string& path, bool force, std::string& error);
 
+    // Small pieces are gathered into blocks; a large one, with nothing held
+    // before it, is written as it is.
     void write(std::string_view bytes) override;
     // Writes what is held; false once a write has failed.
     bool flush();
@@ -109,9 +119,14 @@ private:
     dev_t dev_ = 0;
     ino_t ino_ = 0;
     bool regular_ = false;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> buffer_;  // made at the first piece gathered
     std::size_t used_ = 0;
 };
+
+// Writes `out`'s last bytes (commit()) and says on `err` why that failed,
+// as "tarven: write error: REASON": the status 1 then, else `status`. For
+// the front ends that write to standard output.
+int finish_output(OutputFile& out, std::FILE* err, int status);
 
 // The part of a temporary file's name that stands for OUT's own name
 // `base`: shortened (not inside a UTF-8 character) so that the whole name,
@@ -130,10 +145,11 @@ void remove_temporaries_now();
 
 // --- Reading an input -----------------------------------------------------
 
-// An input's bytes for the log reader. It stops at once (the end, no
-// error) when `out` has failed, so that nothing more is read for an output
-// that is gone. A watched input (one that is also OUT) is looked at again
-// at its end: bytes a logging program appended meanwhile are read too.
+// An input's bytes, for every front end: the one place that reads a
+// descriptor. It stops at once (the end, no error) when `out` has failed,
+// so that nothing more is read for an output that is gone. A watched input
+// (one that is also OUT) is looked at again at its end: bytes a logging
+// program appended meanwhile are read too.
 class InputSource final : public ByteSource {
 public:
     // Looks at a watched input's end before the reading stops.
@@ -145,6 +161,10 @@ public:
     // runs (the output written and synced so far; false stops the run),
     // then the file is looked at again, at most kLooks times.
     void watch(std::string path, std::function<bool()> before_look);
+    // Before a read that would wait for input not come yet, `idle` runs
+    // (a front end writes what it holds, so that a script that writes a
+    // line and waits for its answer gets it); false ends the input.
+    void when_idle(std::function<bool()> idle) { idle_ = std::move(idle); }
 
     std::size_t read(char* into, std::size_t size) override;
     int error() const override { return error_; }
@@ -161,6 +181,7 @@ public:
 private:
     bool look();
     void note_tags(const char* bytes, std::size_t size);
+    bool input_waiting() const;
 
     int fd_;
     const OutputFile* out_;
@@ -170,6 +191,7 @@ private:
     bool at_end_ = false;
     std::string path_;
     std::function<bool()> before_look_;
+    std::function<bool()> idle_;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
     std::uint64_t offset_ = 0;

@@ -25,7 +25,7 @@ struct BatchSettings {
     std::size_t lines_per_job = 512;
 };
 // A worker for each processor the program may run on but one, up to
-// eight; none when it has one.
+// sixteen; none when it has one.
 BatchSettings default_batch_settings();
 
 // tarven --batch: lines "CALL [ANSWER]" from `in_fd`, one result a line, in

@@ -3,6 +3,7 @@
 // built.
 #include "app/result_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -201,21 +202,67 @@ private:
     std::string scratch_;
 };
 
-using LineWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+// Where a batch line's JSON is written: a buffer of the thread's own, kept
+// from line to line. Its bytes are char8_t, which (unlike char) cannot be
+// the pointer that says where the next byte goes: the compiler keeps that
+// pointer in a register through the writer's loop over a string's bytes
+// instead of reloading it for each byte.
+class LineStream {
+public:
+    using Ch = char;
+
+    void Put(char c) {
+        reserve(1);
+        PutUnsafe(c);
+    }
+    void PutUnsafe(char c) { *top_++ = static_cast<char8_t>(c); }
+    void Flush() {}
+    void reserve(std::size_t count) {
+        if (static_cast<std::size_t>(end_ - top_) < count) grow(count);
+    }
+
+    void clear() {
+        top_ = storage_.data();
+        end_ = top_ + storage_.size();
+    }
+    // Reading char8_t bytes through char is allowed.
+    std::string_view text() const {
+        return {reinterpret_cast<const char*>(storage_.data()), static_cast<std::size_t>(top_ - storage_.data())};
+    }
+
+private:
+    void grow(std::size_t count) {
+        const auto used = static_cast<std::size_t>(top_ - storage_.data());
+        storage_.resize(std::max<std::size_t>(2 * storage_.size(), used + count + 1024));
+        top_ = storage_.data() + used;
+        end_ = storage_.data() + storage_.size();
+    }
+
+    std::u8string storage_;
+    char8_t* top_ = nullptr;
+    char8_t* end_ = nullptr;
+};
+
+// The writer reserves room for a string or a number, then puts its bytes
+// without looking again (found through the stream's type).
+inline void PutReserve(LineStream& stream, std::size_t count) { stream.reserve(count); }
+inline void PutUnsafe(LineStream& stream, char c) { stream.PutUnsafe(c); }
+
+using LineWriter = rapidjson::Writer<LineStream>;
 
 // A JSON line of a batch is made in a buffer of the thread's own, with a
 // writer kept from line to line, then added to the output.
 struct JsonLine {
-    rapidjson::StringBuffer buffer;
+    LineStream buffer;
     LineWriter writer{buffer};
     JsonFields<LineWriter> fields{writer};
 
     JsonFields<LineWriter>& start() {
-        buffer.Clear();
+        buffer.clear();
         writer.Reset(buffer);
         return fields;
     }
-    void end(std::string& out) { out.append(buffer.GetString(), buffer.GetSize()); }
+    void end(std::string& out) { out.append(buffer.text()); }
 };
 
 JsonLine& json_line() {

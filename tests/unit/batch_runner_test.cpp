@@ -66,7 +66,7 @@ std::string mixed_input(int lines) {
 // elsewhere, answers right and wrong, outcomes that differ only by country
 // (W1AW and HAAABC give the same message), blanks, tabs, quotes, commas,
 // backslashes, CR line ends, bytes that are not UTF-8, control characters,
-// and lines too long to take.
+// answers as long as they may be, and lines too long to take.
 std::vector<std::string> generated_lines(int count) {
     static const char* const kCalls[] = {
         "DL1ABC", "dk2xy", "DP0GVN", "F5ABC", "FG5ABC", "HW1ABC", "TO5ABC", "G3ABC", "M0XYZ", "2E0AAA", "GM4ABC",
@@ -92,6 +92,8 @@ std::vector<std::string> generated_lines(int count) {
         case 2: line = std::string(4097 + below(3000), 'D'); break;
         case 3: line = "DL1\x01" "ABC c"; break;
         case 4: line = std::string(256, 'F') + " 75"; break;
+        // The longest answer, six times as long once written as JSON.
+        case 5: line = "EA4ABC " + std::string(127, '"') + std::string(128, '\x80'); break;
         default:
             line = below(4) == 0 ? "  " : "";
             line += kCalls[below(std::size(kCalls))];
@@ -141,7 +143,7 @@ TEST(BatchThreads, GiveWhatOneThreadGivesInTheSameOrder) {
         const BatchRun alone = run_batch(input, format, {0, 512});
         ASSERT_EQ(alone.status, 1);  // the bad lines
         ASSERT_NE(alone.out.find("line 998: the line is longer than 4096 bytes"), std::string::npos);
-        const BatchSettings shared[] = {{1, 1}, {3, 7}, {4, 512}, {8, 100000}};
+        const BatchSettings shared[] = {{1, 1}, {3, 7}, {4, 512}, {8, 100000}, {16, 1}, {16, 512}};
         for (const BatchSettings& s : shared) {
             const BatchRun r = run_batch(input, format, s);
             EXPECT_EQ(r.status, alone.status) << s.workers << " workers, " << s.lines_per_job << " lines a job";

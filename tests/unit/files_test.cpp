@@ -1,6 +1,7 @@
 // The shared piece for inputs and outputs: the looks at a log that is also
 // OUT (grown, shorter, replaced, unfinished), the stop when the output has
-// failed, and the temporary file's shortened name.
+// failed, the front end's turn before a read would wait, the order of what
+// is written, and the temporary file's shortened name.
 #include "app/files.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -173,6 +175,70 @@ TEST(InputSource, StopsOnceTheOutputHasFailed) {
     EXPECT_TRUE(source.stopped());
     EXPECT_EQ(source.error(), 0);
     ::close(fd);
+}
+
+// The front end's turn to write comes only before a read that would wait,
+// and ends the input when it says so.
+TEST(InputSource, TurnsToTheFrontEndOnlyBeforeItWouldWait) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    InputSource source(pipe_fds[0], nullptr);
+    int turns = 0;
+    bool go_on = true;
+    source.when_idle([&] {
+        ++turns;
+        // What the front end's script writes once it has its answer.
+        if (turns == 1) {
+            EXPECT_EQ(::write(pipe_fds[1], "b\n", 2), 2);
+        }
+        return go_on;
+    });
+    char buffer[64];
+    ASSERT_EQ(::write(pipe_fds[1], "a\n", 2), 2);
+    EXPECT_EQ(source.read(buffer, sizeof buffer), 2u);  // input waiting: no turn
+    EXPECT_EQ(turns, 0);
+    EXPECT_EQ(source.read(buffer, sizeof buffer), 2u);  // a turn, then the read
+    EXPECT_EQ(std::string(buffer, 2), "b\n");
+    EXPECT_EQ(turns, 1);
+    go_on = false;
+    EXPECT_EQ(source.read(buffer, sizeof buffer), 0u);  // the front end ends it
+    EXPECT_EQ(turns, 2);
+    EXPECT_EQ(source.read(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(turns, 2);
+    EXPECT_EQ(source.error(), 0);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+}
+
+// Small pieces gathered and large ones written as they are come out in
+// their order, whatever their sizes around the block's.
+TEST(OutputFile, WritesEveryPieceInItsOrder) {
+    const std::vector<std::vector<std::size_t>> runs = {
+        {1, 4095, 4096, 1, 4097},
+        {100000, 200000, 1, 262143, 262144, 262145},
+        {262144, 3, 1 << 20, 5},
+        {4096, 4096, 4096},
+    };
+    for (const std::vector<std::size_t>& sizes : runs) {
+        Folder dir;
+        const std::string path = (dir.path() / "out").string();
+        std::string expected;
+        {
+            OutputFile out;
+            std::string error;
+            ASSERT_TRUE(out.open(path, false, error)) << error;
+            char fill = 'a';
+            for (const std::size_t size : sizes) {
+                const std::string piece(size, fill++);
+                out.write(piece);
+                expected += piece;
+            }
+            ASSERT_TRUE(out.commit(error)) << error;
+        }
+        std::ifstream in(path, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(written == expected) << sizes.size() << " pieces, first " << sizes.front();
+    }
 }
 
 TEST(TemporaryStem, ShortensOnlyWhatWouldNotFitAndNeverInsideACharacter) {
