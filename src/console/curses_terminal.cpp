@@ -76,6 +76,23 @@ std::vector<KeySequence> terminal_keys() {
     return keys;
 }
 
+// Curses ends every update by going back to colour pair 0, here the
+// terminal's default colours: it writes orig_pair and then, since it counts
+// the old pair among the attributes, exit_attribute_mode. Where sgr0 is an
+// SGR 0, which puts the default colours back by itself, orig_pair only
+// repeats it (8 of the 25 bytes a typed key wrote on xterm), so the copy of
+// the terminal's description that curses loaded for this program gets an
+// empty orig_pair; the terminal database is not touched. Sound only while
+// curses goes to pair 0 with plain attributes alone, always followed by
+// sgr0: so only with the default colours as pair 0 and every style in a
+// pair of its own.
+void drop_repeated_default_colours() {
+    char* op = tigetstr("op");
+    const char* sgr0 = capability("sgr0");
+    if (op == nullptr || op == reinterpret_cast<char*>(-1) || sgr0 == nullptr) return;
+    if (sgr0_restores_default_colours(without_padding(sgr0), without_padding(op))) op[0] = '\0';
+}
+
 // How a PC colour number shows on this terminal.
 struct Style {
     attr_t attr = A_NORMAL;
@@ -97,7 +114,8 @@ std::array<Style, 16> make_styles(bool use_colour) {
     // at the end of every update, and with pair 0 white on black that cost
     // the default colours and white on black again after each key. No cell
     // is drawn in pair 0.
-    use_default_colors();
+    const bool default_colours = use_default_colors() == OK;
+    bool every_pair = true;
     const bool sixteen = COLORS >= 16;
     for (int n = 0; n < 16; ++n) {
         const bool bright = n >= 8;
@@ -109,8 +127,11 @@ std::array<Style, 16> make_styles(bool use_colour) {
         if (pair < COLOR_PAIRS && init_pair(pair, fg, COLOR_BLACK) == OK) {
             style.pair = pair;
             style.foreground = fg;
+        } else {
+            every_pair = false;
         }
     }
+    if (default_colours && every_pair) drop_repeated_default_colours();
     return styles;
 }
 
@@ -616,6 +637,23 @@ std::vector<std::string> too_small_notice(int columns, int rows) {
     if (!line.empty()) lines.push_back(line);
     if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));
     return lines;
+}
+
+bool sgr0_restores_default_colours(std::string_view sgr0, std::string_view op) {
+    if (op != "\x1b[39;49m" && op != "\x1b[49;39m") return false;
+    // The last SGR in sgr0 decides its colours: only an SGR 0 (no
+    // parameters, or a single 0) leaves the default ones.
+    std::string_view last;
+    bool any = false;
+    for (std::size_t at = sgr0.find("\x1b["); at != std::string_view::npos; at = sgr0.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < sgr0.size() && !(sgr0[end] >= 0x40 && sgr0[end] <= 0x7e)) ++end;
+        if (end == sgr0.size()) return false;
+        if (sgr0[end] != 'm') continue;
+        last = sgr0.substr(at + 2, end - at - 2);
+        any = true;
+    }
+    return any && (last.empty() || last == "0");
 }
 
 std::string without_padding(std::string_view capability) {

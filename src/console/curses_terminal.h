@@ -42,6 +42,11 @@ std::vector<std::string> too_small_notice(int columns, int rows);
 // up without touching the terminal; the reason in `error` when not.
 bool can_drive_terminal(const char* term, std::string& error);
 
+// Whether writing `sgr0` (exit_attribute_mode) also puts back the
+// terminal's default colours, as `op` (orig_pair) does: sgr0's last SGR is
+// an SGR 0 and op is the ECMA-48 default foreground and background.
+bool sgr0_restores_default_colours(std::string_view sgr0, std::string_view op);
+
 // A terminfo string without its padding markers ("$<5>", "$<2/>"), which
 // only tputs understands.
 std::string without_padding(std::string_view capability);
