@@ -19,6 +19,7 @@
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "app/result_format.h"
+#include "log/answer_sheet.h"
 #include "log/contact.h"
 
 namespace tarven {
@@ -50,7 +51,8 @@ struct BatchWorkspace {
     CallsignParts parts;
 };
 
-void run_job(BatchJob& job, Format format, BatchWorkspace& ws) {
+// `answers`: the --answers files, for a line that gives no answer itself.
+void run_job(BatchJob& job, Format format, const AnswerBook* answers, BatchWorkspace& ws) {
     job.out.clear();
     job.any_bad = false;
     std::size_t from = 0;
@@ -61,7 +63,13 @@ void run_job(BatchJob& job, Format format, BatchWorkspace& ws) {
         if (b.kind == BatchLine::Kind::skip) continue;
         if (b.kind == BatchLine::Kind::call && read_callsign(b.call, ws.call)) {
             decompose_pieces(ws.call, ws.parts);
-            append_result_line(job.out, format, ws.call, b.answer, resolve_as_written(ws.parts, b.answer));
+            // Looked up even when the line answers itself: the row matched.
+            std::optional<std::string_view> answer = b.answer;
+            if (answers) {
+                const auto found = answers->find(ws.call);
+                if (found && !answer) answer = found->answer;
+            }
+            append_result_line(job.out, format, ws.call, answer, resolve_as_written(ws.parts, answer));
         } else {
             job.any_bad = true;
             const char* why = b.kind == BatchLine::Kind::bad ? b.why : "the call cannot be read (Redo from start)";
@@ -89,8 +97,8 @@ std::size_t lines_per_run(Format format, std::size_t lines) {
 // workers, and until the first full run, a job is judged where it is read.
 class BatchRunner {
 public:
-    BatchRunner(Format format, OutputFile& out, const BatchSettings& settings)
-        : format_(format), out_(out), workers_(settings.workers),
+    BatchRunner(Format format, const AnswerBook* answers, OutputFile& out, const BatchSettings& settings)
+        : format_(format), answers_(answers), out_(out), workers_(settings.workers),
           per_job_(lines_per_run(format, settings.lines_per_job)),
           ring_(settings.workers == 0 ? 1 : settings.workers + 2), done_(ring_.size(), 0) {
         ring_[0].clear(1);
@@ -116,7 +124,7 @@ public:
         if (!job.ends.empty()) {
             if (workers_ == 0 || (threads_.empty() && how != Hand::full)) {
                 if (!inline_) inline_ = std::make_unique<BatchWorkspace>();
-                run_job(job, format_, *inline_);
+                run_job(job, format_, answers_, *inline_);
                 std::lock_guard<std::mutex> lock(mutex_);
                 done_[filled_ % ring_.size()] = 1;
                 ++filled_;
@@ -178,7 +186,7 @@ private:
             if (stopping_) return;
             const std::size_t index = taken_++ % ring_.size();
             lock.unlock();
-            run_job(ring_[index], format_, *ws);
+            run_job(ring_[index], format_, answers_, *ws);
             lock.lock();
             done_[index] = 1;
             written_or_done_.notify_all();
@@ -205,6 +213,7 @@ private:
     }
 
     Format format_;
+    const AnswerBook* answers_;
     OutputFile& out_;
     unsigned workers_;
     std::size_t per_job_;
@@ -242,6 +251,8 @@ BatchSettings default_batch_settings() {
 
 int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err,
                   const BatchSettings& settings) {
+    AnswerBook book;
+    if (!load_answer_files(options, book, err)) return kExitUsage;
     std::string error;
     InputFile in;
     if (!in.use(in_fd, error)) {
@@ -256,7 +267,7 @@ int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* 
         return kExitNotPlaced;
     }
     if (options.format == Format::tsv) sink.write(kTsvHeader);
-    BatchRunner runner(options.format, sink, settings);
+    BatchRunner runner(options.format, book.size() > 0 ? &book : nullptr, sink, settings);
     InputSource source(in.fd(), &sink);
     source.when_idle([&runner] { return runner.hand_over(Hand::idle); });
     LineReader reader(source);
@@ -267,6 +278,7 @@ int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* 
     }
     runner.hand_over(Hand::last);
     if (sink.failed()) return finish_output(sink, err, kExitNotPlaced);
+    tell_unmatched_answers(book, err);
     bool any_bad = runner.any_bad();
     if (reader.error() != 0) {
         std::fprintf(err, "tarven: cannot read standard input: %s\n", std::strerror(reader.error()));

@@ -9,6 +9,7 @@
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "app/result_format.h"
+#include "log/answer_sheet.h"
 #include "log/contact.h"
 #include "text/text.h"
 
@@ -35,8 +36,14 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "tarven: cannot read the call '%s' (Redo from start)\n", shown.c_str());
         return kExitUsage;
     }
+    AnswerBook book;
+    if (!load_answer_files(options, book, err)) return kExitUsage;
     std::optional<std::string_view> answer;
-    if (options.operands.size() > 1) answer = options.operands[1];
+    if (options.operands.size() > 1) {
+        answer = options.operands[1];
+    } else if (const auto found = book.find(*call)) {
+        answer = found->answer;  // the answers files', when none is given here
+    }
     // An answer as people write it (a whole postal code) is put into the
     // question's form first; the call is read as the screens read it.
     CallsignParts parts = decompose(upper_case(*call));

@@ -155,18 +155,18 @@ namespace {
 // answer_line; false when none applies.
 bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
                  const Resolution& asking, Contact& c) {
+    // Looked up even when the record answers itself: the row matched a contact.
+    const auto found = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
     if (const auto own = given(fields.answer)) {
         c.answer.assign(*own);
         c.answer_from = kAnswerField;
         return true;
     }
-    if (settings.answers) {
-        if (const auto found = settings.answers->find(call_as_logged)) {
-            c.answer.assign(found->answer);
-            c.answer_from = found->file;
-            c.answer_line = found->line;
-            return true;
-        }
+    if (found) {
+        c.answer.assign(found->answer);
+        c.answer_from = found->file;
+        c.answer_line = found->line;
+        return true;
     }
     // Each field answers only its own question: DARC_DOK and IOTA where the
     // rule asks for them, STATE wherever the country's code fixes the answer.

@@ -127,6 +127,32 @@ std::string filled_in(const std::string& sheet) {
     return out;
 }
 
+// A call from the shell or a batch line that gives no answer takes the
+// answers files'; one that gives its own keeps it.
+TEST(AnswersSheet, AnswersTheShellAndTheBatchToo) {
+    SheetFolder dir;
+    dir.write("sheet.tsv", "call\tanswer\nG4XYZ\t41\nDL1ABC\tC\nEI9XX\t7\n");
+    const CommandResult one = tarven({"--answers", "sheet.tsv", "g4xyz"}, dir);
+    EXPECT_EQ(one.status, 0) << one.out << one.err;
+    EXPECT_NE(one.out.find("136"), std::string::npos) << one.out;
+    EXPECT_EQ(one.err, "");  // one call: no count of the rows it did not need
+
+    dir.write("calls.txt", "g4xyz\ndl1abc z\nf5abc\n");
+    const CommandResult batch = tarven({"--batch", "--format=tsv", "--answers=sheet.tsv"}, dir, "calls.txt");
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    const std::vector<std::string> lines = split(batch.out, '\n');
+    ASSERT_GE(lines.size(), 4u) << batch.out;
+    EXPECT_EQ(lines[1].rfind("G4XYZ\t41\tplaced\t136\t", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("DL1ABC\tz\tplaced\t81\t", 0), 0u) << lines[2];  // the line's own answer
+    EXPECT_EQ(lines[3].rfind("F5ABC\t\tneeds_answer\t", 0), 0u) << lines[3];
+    EXPECT_NE(batch.err.find("1 row of the answers files matched no contact"), std::string::npos) << batch.err;  // EI9XX
+
+    dir.write("bad.tsv", "call\n");
+    const CommandResult refused = tarven({"--batch", "--answers=bad.tsv"}, dir, "calls.txt");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+}
+
 TEST(AnswersSheet, FiltersLeaveContactsOutAndSayHowMany) {
     SheetFolder dir;
     dir.write("log.adi",
