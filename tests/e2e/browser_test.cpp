@@ -98,15 +98,19 @@ struct LogPage {
     std::string svg;   // tarven --report --format=svg
 };
 
-LogPage page_of(const fs::path& log) {
+// `log` as named from `folder`, so the page names it as a user would.
+LogPage page_of(const fs::path& log, const fs::path& folder = {}) {
     LogPage out;
-    const CommandResult report = run_command({TARVEN_BINARY, "--report", "--format=json", log.string()});
+    CommandOptions in_folder;
+    in_folder.cwd = folder;
+    const auto run = [&in_folder](std::vector<std::string> args) { return run_command(args, in_folder); };
+    const CommandResult report = run({TARVEN_BINARY, "--report", "--format=json", log.string()});
     EXPECT_EQ(report.status, 0) << report.err;
     out.report = Json::parse(report.out);
-    const CommandResult html = run_command({TARVEN_BINARY, "--report", "--format=html", log.string()});
+    const CommandResult html = run({TARVEN_BINARY, "--report", "--format=html", log.string()});
     EXPECT_EQ(html.status, 0) << html.err;
     out.html = html.out;
-    const CommandResult svg = run_command({TARVEN_BINARY, "--report", "--format=svg", log.string()});
+    const CommandResult svg = run({TARVEN_BINARY, "--report", "--format=svg", log.string()});
     EXPECT_EQ(svg.status, 0) << svg.err;
     out.svg = svg.out;
     return out;
@@ -144,7 +148,7 @@ void expect_tiles_as_reported(const std::vector<TileSeen>& tiles, const Json& re
 
 TEST(BrowserTest, ThePageOfALogShowsWhatItsReportSays) {
     TempFolder folder;
-    const LogPage log = page_of(kSource / "doc" / "example.adi");
+    const LogPage log = page_of(fs::path("doc") / "example.adi", kSource);
     const fs::path html = folder.write("award.html", log.html);
     const fs::path svg = folder.write("award.svg", log.svg);
 
