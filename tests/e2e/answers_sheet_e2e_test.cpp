@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 #include <nlohmann/json.hpp>
 
 #include "e2e/run_command.h"
@@ -21,37 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SheetFolder {
-public:
-    SheetFolder() {
-        std::string name = (fs::temp_directory_path() / "tarven-sheet-XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
-    }
-    ~SheetFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-        return (path_ / name).string();
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& e : fs::directory_iterator(path_)) found.push_back(e.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using SheetFolder = TempFolder;
 
 CommandResult tarven(std::vector<std::string> args, const SheetFolder& dir, const std::string& input = {}) {
     args.insert(args.begin(), TARVEN_BINARY);

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include "e2e/run_command.h"
 #include "support/pty_harness.h"
 
@@ -35,45 +37,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class Folder {
+// A test's folder, and the temporary files of -o in it.
+class Folder : public TempFolder {
 public:
-    Folder() {
-        std::string name = (fs::temp_directory_path() / "tarven-files-XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    fs::path write(const std::string& name, const std::string& text) const {
-        const fs::path p = path_ / name;
-        std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
-        return p;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> names(const fs::path& sub = {}) const {
-        std::vector<std::string> found;
-        for (const auto& e : fs::directory_iterator(path_ / sub)) found.push_back(e.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-    // The temporary files of -o in the folder.
     std::vector<std::string> temporaries() const {
         std::vector<std::string> found;
         for (const std::string& n : names())
             if (n.find(".tarven-") != std::string::npos) found.push_back(n);
         return found;
     }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
 };
 
 // A shell line run in `dir`, with $T the program.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 #include <nlohmann/json.hpp>
 
 #include "e2e/run_command.h"
@@ -22,39 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for each test, removed afterwards.
-class LogFolder {
-public:
-    LogFolder() {
-        std::string name = (fs::temp_directory_path() / "tarven-log-XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
-    }
-    ~LogFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path write(const std::string& name, const std::string& text) const {
-        const fs::path p = path_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& e : fs::directory_iterator(path_)) found.push_back(e.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using LogFolder = TempFolder;
 
 CommandResult tarven(std::vector<std::string> args, const fs::path& input = {}, const fs::path& cwd = {}) {
     args.insert(args.begin(), TARVEN_BINARY);

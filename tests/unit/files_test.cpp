@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include "log/annotate.h"
 
 namespace tarven {
@@ -24,26 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
-public:
-    Folder() {
-        std::string name = (fs::temp_directory_path() / "tarven-looks-XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string write(const std::string& name, const std::string& text, bool append = false) const {
-        const fs::path p = path_ / name;
-        std::ofstream(p, std::ios::binary | (append ? std::ios::app : std::ios::trunc)) << text;
-        return p.string();
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using Folder = test::TempFolder;
 
 const std::string kRecord = "<CALL:6>OE1ABC <EOR>\n";
 const std::string kAnnotatedRecord = "<CALL:6>OE1ABC <APP_TARVEN_ER:3>160 <APP_TARVEN_ER_NAME:4>Wien <EOR>\n";
