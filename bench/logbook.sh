@@ -19,6 +19,9 @@ trap 'rm -rf "$work"' EXIT INT TERM
 "$tools/adif_log" "$records" >"$work/log.adi"
 "$tools/adif_log" "$small" >"$work/small.adi"
 bytes=$(wc -c <"$work/log.adi")
+# An answers sheet of 100,000 rows, none of them a call of the log: what
+# holding and asking the answers files costs, without placing anything more.
+awk 'BEGIN { print "call\tanswer"; for (i = 0; i < 100000; i++) printf "G%dABC\t41\n", i }' >"$work/sheet.tsv"
 
 . "$(dirname "$0")/lib.sh"
 # grep stops at the first match when its output is /dev/null, as timed
@@ -27,6 +30,7 @@ i=0
 while [ "$i" -lt "$runs" ]; do
     once grep "$work/log.adi" sh -c 'exec grep -c -i "<eor>" >"$0"' "$work/count"
     once annotate "$work/log.adi" "$program" --annotate
+    once annotate_answers "$work/log.adi" sh -c 'exec "$0" --annotate --answers "$1" 2>/dev/null' "$program" "$work/sheet.tsv"
     once report "$work/log.adi" "$program" --report
     once report_by_band "$work/log.adi" "$program" --report --by=band
     once report_qsl_wanted "$work/log.adi" "$program" --report --qsl-wanted
@@ -39,6 +43,7 @@ echo "| Command | Time (fastest of $runs) | Processor time | Records per second 
 echo "|---|---|---|---|---|---|---|"
 row "grep -c -i '<eor>'" "$grep_best" "$records" "$bytes" "$grep_s"
 row "tarven --annotate" "$(fastest annotate)" "$records" "$bytes" "$grep_s"
+row "tarven --annotate --answers (100,000 rows)" "$(fastest annotate_answers)" "$records" "$bytes" "$grep_s"
 row "tarven --report" "$(fastest report)" "$records" "$bytes" "$grep_s"
 row "tarven --report --by=band" "$(fastest report_by_band)" "$records" "$bytes" "$grep_s"
 row "tarven --report --qsl-wanted" "$(fastest report_qsl_wanted)" "$records" "$bytes" "$grep_s"

@@ -208,7 +208,8 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
     std::vector<std::string> fields;
     std::size_t line = 1;
     std::size_t call_column = kNone, answer_column = kNone;
-    std::unordered_map<std::string, std::size_t> seen;  // call: its index in out.answers
+    CallIndex seen;  // calls: their places in out.answers
+    const auto answer_call = [&out](std::uint32_t at) -> std::string_view { return out.answers[at].call; };
     const auto fail = [&](std::size_t at, std::string_view why) {
         out.error = place(name, at) + ": " + std::string(why);
         out.answers.clear();
@@ -240,13 +241,14 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
         if (call.empty()) return fail(line, "a row without a call");
         const std::string_view answer = field(answer_column);
         if (answer.empty()) continue;
-        if (const auto it = seen.find(call); it != seen.end()) {
-            const SheetAnswer& first = out.answers[it->second];
+        const std::uint64_t h = CallIndex::hash(call);
+        if (const auto at = seen.find(call, h, answer_call)) {
+            const SheetAnswer& first = out.answers[*at];
             if (same_letters(first.answer, answer)) continue;
             return fail(line, call + " is given the answer \"" + std::string(answer) + "\" here and \"" +
                                   first.answer + "\" on line " + std::to_string(first.line));
         }
-        seen.emplace(call, out.answers.size());
+        seen.insert(h, static_cast<std::uint32_t>(out.answers.size()));
         out.answers.push_back({std::move(call), std::string(answer), line});
     }
     if (call_column == kNone) return fail(line, "no header row naming the columns call and answer");
@@ -255,23 +257,56 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
 
 // --- The answers files --------------------------------------------------------
 
+void CallIndex::reserve(std::size_t calls) {
+    std::size_t slots = 16;
+    while (slots < 2 * calls) slots *= 2;
+    if (slots > slots_.size()) grow(slots);
+}
+
+void CallIndex::grow(std::size_t slots) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(slots, Slot{});
+    mask_ = slots - 1;
+    for (const Slot& slot : old) {
+        if (slot.place == 0) continue;
+        std::size_t i = slot.hash & mask_;
+        while (slots_[i].place != 0) i = (i + 1) & mask_;
+        slots_[i] = slot;
+    }
+}
+
+void CallIndex::insert(std::uint64_t h, std::uint32_t place) {
+    if (2 * (used_ + 1) > slots_.size()) grow(std::max<std::size_t>(16, 2 * slots_.size()));
+    std::size_t i = h & mask_;
+    while (slots_[i].place != 0) i = (i + 1) & mask_;
+    slots_[i] = Slot{h, place + 1};
+    ++used_;
+}
+
 std::optional<std::string> AnswerBook::load(std::string_view name, std::string_view bytes) {
     SheetRead read = read_sheet(name, bytes);
     if (!read.error.empty()) return std::move(read.error);
     const auto file = static_cast<std::uint32_t>(files_.size());
     files_.emplace_back(name);
-    entries_.reserve(entries_.size() + read.answers.size());
+    index_.reserve(entries_.size() + read.answers.size());
     for (SheetAnswer& row : read.answers) {
-        const auto [it, added] = entries_.try_emplace(std::move(row.call));
-        Entry& entry = it->second;
-        if (!added && !same_letters(entry.answer, row.answer)) {
-            warnings_.push_back(place(name, row.line) + ": the answer \"" + row.answer + "\" for " + it->first +
-                                " replaces \"" + entry.answer + "\" given at " +
-                                place(files_[entry.file], entry.line));
+        const std::uint64_t h = CallIndex::hash(row.call);
+        Entry* entry;
+        if (const auto at = place_of(row.call, h)) {
+            entry = &entries_[*at];
+            if (!same_letters(entry->answer, row.answer)) {
+                warnings_.push_back(place(name, row.line) + ": the answer \"" + row.answer + "\" for " + entry->call +
+                                    " replaces \"" + entry->answer + "\" given at " +
+                                    place(files_[entry->file], entry->line));
+            }
+        } else {
+            index_.insert(h, static_cast<std::uint32_t>(entries_.size()));
+            entry = &entries_.emplace_back();
+            entry->call = std::move(row.call);
         }
-        entry.answer = std::move(row.answer);
-        entry.file = file;
-        entry.line = row.line;
+        entry->answer = std::move(row.answer);
+        entry->file = file;
+        entry->line = row.line;
     }
     return std::nullopt;
 }
@@ -279,14 +314,14 @@ std::optional<std::string> AnswerBook::load(std::string_view name, std::string_v
 std::optional<AnswerBook::Found> AnswerBook::find(std::string_view call) const {
     if (entries_.empty()) return std::nullopt;
     call = trim_space(call);
-    auto it = entries_.end();
+    std::string upper;
     if (std::any_of(call.begin(), call.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-        it = entries_.find(upper_case(call));
-    } else {
-        it = entries_.find(call);
+        upper = upper_case(call);
+        call = upper;
     }
-    if (it == entries_.end()) return std::nullopt;
-    const Entry& entry = it->second;
+    const auto at = place_of(call, CallIndex::hash(call));
+    if (!at) return std::nullopt;
+    const Entry& entry = entries_[*at];
     // Read before writing, so that threads finding the same call do not
     // keep taking its cache line from one another.
     if (!entry.used.load(std::memory_order_relaxed)) entry.used.store(true, std::memory_order_relaxed);
@@ -294,8 +329,8 @@ std::optional<AnswerBook::Found> AnswerBook::find(std::string_view call) const {
 }
 
 std::size_t AnswerBook::unmatched() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& item) {
-        return !item.second.used.load(std::memory_order_relaxed);
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& entry) {
+        return !entry.used.load(std::memory_order_relaxed);
     }));
 }
 

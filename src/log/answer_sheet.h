@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -62,6 +63,38 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes);
 
 // --- The answers files --------------------------------------------------------
 
+// Calls to the places their rows are kept (0, 1, ...): open addressing over
+// a table of (hash, place) pairs at most half full, so that finding a call
+// looks at one or two pairs and then at the one call they point to. The
+// calls stay where the caller keeps them; `call_at(place)` gives them back.
+class CallIndex {
+public:
+    static std::uint64_t hash(std::string_view call) { return std::hash<std::string_view>{}(call); }
+
+    template <class CallAt>
+    std::optional<std::uint32_t> find(std::string_view call, std::uint64_t h, const CallAt& call_at) const {
+        if (slots_.empty()) return std::nullopt;
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot& slot = slots_[i];
+            if (slot.place == 0) return std::nullopt;
+            if (slot.hash == h && call_at(slot.place - 1) == call) return slot.place - 1;
+        }
+    }
+    // `place` for a call of hash `h` that find() does not know.
+    void insert(std::uint64_t h, std::uint32_t place);
+    void reserve(std::size_t calls);
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t place = 0;  // one more than the place; 0: free
+    };
+    void grow(std::size_t slots);
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t used_ = 0;
+};
+
 // The answers of the --answers files, by call. Lookups may come from
 // several threads at once.
 class AnswerBook {
@@ -90,16 +123,17 @@ public:
 
 private:
     struct Entry {
+        std::string call;
         std::string answer;
         std::uint32_t file = 0;
         std::size_t line = 0;
         mutable std::atomic<bool> used{false};
     };
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+    std::optional<std::uint32_t> place_of(std::string_view call, std::uint64_t h) const {
+        return index_.find(call, h, [this](std::uint32_t at) -> std::string_view { return entries_[at].call; });
+    }
+    std::deque<Entry> entries_;  // a deque: an entry never moves, its flag is atomic
+    CallIndex index_;
     std::vector<std::string> files_;
     std::vector<std::string> warnings_;
 };
