@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -543,6 +544,41 @@ TEST(NeededSheet, RenderedSheetFilledInAndSavedLoadsBackWithTheSameAnswers) {
         ASSERT_EQ(next.merge_existing("saved.tsv", as_spreadsheet_saves(tsv, utf16_le)), std::nullopt);
         EXPECT_EQ(next.render_tsv(), tsv);
     }
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// The flat index finds what a plain map finds, through its growing and
+// with calls whose hashes share their low bits.
+TEST(CallIndex, FindsWhatAMapFinds) {
+    std::vector<std::string> calls;
+    std::map<std::string, std::uint32_t> plain;
+    CallIndex index;
+    for (int i = 0; i < 20000; ++i) {
+        std::string call = (i % 3 ? "DL" : "G") + std::to_string(i * 7919 % 100003) + "ABC";
+        if (plain.count(call)) continue;
+        const auto place = static_cast<std::uint32_t>(calls.size());
+        plain[call] = place;
+        calls.push_back(call);
+        index.insert(CallIndex::hash(call), place);
+    }
+    const auto call_at = [&calls](std::uint32_t at) -> std::string_view { return calls[at]; };
+    for (const auto& [call, place] : plain) EXPECT_EQ(index.find(call, CallIndex::hash(call), call_at), place) << call;
+    for (const std::string absent : {"W1AW", "DL1ABCD", "", "G0ABC"}) {
+        if (plain.count(absent)) continue;
+        EXPECT_EQ(index.find(absent, CallIndex::hash(absent), call_at), std::nullopt) << absent;
+    }
+    // Hashes equal but for their high bits land together and still differ.
+    CallIndex crowded;
+    std::vector<std::string> few = {"A", "B", "C"};
+    const auto few_at = [&few](std::uint32_t at) -> std::string_view { return few[at]; };
+    for (std::uint32_t i = 0; i < few.size(); ++i) crowded.insert(std::uint64_t{i} << 40, i);
+    for (std::uint32_t i = 0; i < few.size(); ++i) EXPECT_EQ(crowded.find(few[i], std::uint64_t{i} << 40, few_at), i);
+    EXPECT_EQ(crowded.find("A", std::uint64_t{1} << 40, few_at), std::nullopt);  // same slot, other call
 }
 
 }  // namespace
