@@ -145,7 +145,12 @@ int annotate_command(const Options& options, std::FILE* err) {
         }
         auto source = std::make_unique<InputSource>(in->fd(), &out);
         if (is_out && out.through_temporary()) source->watch(out.target(), [&out] { return out.sync(); });
-        const LogCounts counts = annotate_log(*source, out, std::ref(notices), AdifReader::kMaxRecord, settings);
+        // Once the output is gone the input is cut short: what that leaves
+        // unfinished is no fault of the log's, and is not told.
+        const auto tell = [&notices, &out](const LogNotice& n) {
+            if (!out.failed()) notices(n);
+        };
+        const LogCounts counts = annotate_log(*source, out, tell, AdifReader::kMaxRecord, settings);
         malformed = malformed || counts.malformed > 0;
         failed = failed || counts.unsupported;
         if (source->error() != 0) {
@@ -235,24 +240,15 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
         case Format::svg: text = render_svg(report, source); break;
         }
     }
-    if (out == stdout) {
-        OutputFile sink;
-        if (!sink.open_standard_output(error)) {
-            std::fprintf(err, "tarven: standard output: %s\n", error.c_str());
-            return kExitNotPlaced;
-        }
-        sink.write(text);
-        if (!sink.commit(error)) {
-            std::fprintf(err, "tarven: standard output: %s\n", error.c_str());
-            return kExitNotPlaced;
-        }
-    } else {
-        const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-        if (std::fflush(out) != 0 || !written || std::ferror(out)) {
-            std::fprintf(err, "tarven: standard output: write error: %s\n", std::strerror(errno));
-            return kExitNotPlaced;
-        }
+    // Whatever `out` holds goes first; then its descriptor is written.
+    std::fflush(out);
+    OutputFile sink;
+    if (!sink.use(::fileno(out), error)) {
+        std::fprintf(err, "tarven: standard output: %s\n", error.c_str());
+        return kExitNotPlaced;
     }
+    sink.write(text);
+    if (finish_output(sink, err, 0) != 0) return kExitNotPlaced;
     return malformed ? kExitNotPlaced : 0;
 }
 
