@@ -1,5 +1,7 @@
 #include "log/portable_call.h"
 
+#include "text/text.h"
+
 namespace tarven {
 
 namespace {
@@ -24,8 +26,6 @@ const Marker* trailing_marker(std::string_view call) {
     }
     return nullptr;
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A Greek call of area 2 signed /A is Mount Athos by its rule: the /A is
 // read, not a marker.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/text.h"
+
 namespace tarven {
 
 namespace {
@@ -131,14 +133,6 @@ constexpr RuleCodes kRuleCodes[] = {
     {RuleId::czech, Topic::region_letter, kCzech},
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // The row whose code is `value`, in any case.
 const StateCode* find(std::span<const StateCode> codes, std::string_view value) {
     if (value.empty() || value.size() > 3) return nullptr;
@@ -165,7 +159,7 @@ const RuleCodes* rule_codes(RuleId rule) {
 
 std::optional<std::string> answer_from_state(const Resolution& asking, std::string_view state) {
     if (asking.status != Status::needs_answer || !asking.rule || !asking.question) return std::nullopt;
-    const std::string_view value = trim(state);
+    const std::string_view value = trim_space(state);
     if (value.empty()) return std::nullopt;
     const RuleId rule = *asking.rule;
     const Topic topic = asking.question->topic;
