@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ protected:
         const auto status = session.wait_exit(std::chrono::seconds(20));
         EXPECT_EQ(session.screen_text().find("ALSA"), std::string::npos) << session.screen_text();
         EXPECT_TRUE(status.exited) << session.screen_text();
+        // What the terminal showed, for a run that did not end well.
+        if (status.code != 0) std::cerr << "exit status " << status.code << "; the screen:\n" << session.screen_text();
         return status.code;
     }
 
