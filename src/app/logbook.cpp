@@ -77,6 +77,42 @@ JudgeSettings settings_for(const AnswerBook& book) { return JudgeSettings{book.s
 
 }  // namespace
 
+namespace {
+
+// What reading the logs of --report or --needed came to.
+struct LogsRead {
+    bool malformed = false;  // a record could not be read: told, and the run fails
+    bool unread = false;     // an input could not be opened or read: nothing is written
+};
+
+// Each input (standard input for "-") read through `walk`, its problems
+// told on `err` with the input's name.
+LogsRead read_logs(const std::vector<std::string>& inputs, std::FILE* err,
+                   const std::function<LogCounts(ByteSource&, const NoticeHandler&)>& walk) {
+    LogsRead read;
+    std::string error;
+    for (const std::string& operand : inputs) {
+        Notices notices(err, shown_name(operand));
+        InputFile in;
+        if (!in.open(operand, error)) {
+            notices.say(error);
+            read.unread = true;
+            continue;
+        }
+        InputSource source(in.fd(), nullptr);
+        const LogCounts counts = walk(source, std::ref(notices));
+        read.malformed = read.malformed || counts.malformed > 0;
+        read.unread = read.unread || counts.unsupported;
+        if (source.error() != 0) {
+            notices.say(std::string("read error: ") + std::strerror(source.error()));
+            read.unread = true;
+        }
+    }
+    return read;
+}
+
+}  // namespace
+
 bool load_answer_files(const Options& options, AnswerBook& book, std::FILE* err) {
     for (const std::string& file : options.answers) {
         const bool from_input = file == "-";
@@ -198,26 +234,11 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     const JudgeSettings settings = settings_for(book);
     hint_when_typed(inputs, err);
     AwardReport report(options.views);
-    bool malformed = false;
-    bool unread = false;  // an input could not be opened or read: no report
+    const LogsRead read = read_logs(inputs, err, [&](ByteSource& source, const NoticeHandler& notice) {
+        return tally_log(source, report, notice, AdifReader::kMaxRecord, settings);
+    });
+    const bool malformed = read.malformed, unread = read.unread;
     std::string error;
-    for (const std::string& operand : inputs) {
-        Notices notices(err, shown_name(operand));
-        InputFile in;
-        if (!in.open(operand, error)) {
-            notices.say(error);
-            unread = true;
-            continue;
-        }
-        InputSource source(in.fd(), nullptr);
-        const LogCounts counts = tally_log(source, report, std::ref(notices), AdifReader::kMaxRecord, settings);
-        malformed = malformed || counts.malformed > 0;
-        unread = unread || counts.unsupported;
-        if (source.error() != 0) {
-            notices.say(std::string("read error: ") + std::strerror(source.error()));
-            unread = true;
-        }
-    }
     tell_unmatched_answers(book, err);
     if (unread) return kExitNotPlaced;
     // The page names the logs it was made from.
@@ -360,26 +381,10 @@ int needed_command(const Options& options, std::FILE* err) {
     hint_when_typed(inputs, err);
 
     SheetCollector collector(sheet, options.views.filter);
-    bool malformed = false;
-    bool unread = false;  // an input could not be opened or read: no sheet
-    for (const std::string& operand : inputs) {
-        Notices notices(err, shown_name(operand));
-        InputFile in;
-        if (!in.open(operand, error)) {
-            notices.say(error);
-            unread = true;
-            continue;
-        }
-        InputSource source(in.fd(), nullptr);
-        const LogCounts counts =
-            walk_log(source, collector, std::ref(notices), AdifReader::kMaxRecord, {}, settings);
-        malformed = malformed || counts.malformed > 0;
-        unread = unread || counts.unsupported;
-        if (source.error() != 0) {
-            notices.say(std::string("read error: ") + std::strerror(source.error()));
-            unread = true;
-        }
-    }
+    const LogsRead read = read_logs(inputs, err, [&](ByteSource& source, const NoticeHandler& notice) {
+        return walk_log(source, collector, notice, AdifReader::kMaxRecord, {}, settings);
+    });
+    const bool malformed = read.malformed, unread = read.unread;  // unread: no sheet
     tell_unmatched_answers(book, err);
     tell_left_out(collector.left_out(), err);
     if (unread) {
