@@ -17,18 +17,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 CommandResult tarven(std::vector<std::string> args, const std::string& input = {}) {
-    args.insert(args.begin(), TARVEN_BINARY);
-    CommandOptions options;
-    options.timeout = std::chrono::seconds(60);
-    fs::path in;
-    if (!input.empty()) {
-        in = fs::temp_directory_path() / ("tarven-batch-" + std::to_string(::getpid()) + ".txt");
-        std::ofstream(in, std::ios::binary) << input;
-        options.stdin_path = in.string();
-    }
-    CommandResult r = run_command(args, options);
-    if (!in.empty()) fs::remove(in);
-    return r;
+    return run_tarven(std::move(args), input);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -118,4 +118,21 @@ inline CommandResult run_command(const std::vector<std::string>& argv, const Com
     return result;
 }
 
+// The built program with `args`, `input` (when given) as its standard input.
+inline CommandResult run_tarven(std::vector<std::string> args, const std::string& input = {}) {
+    args.insert(args.begin(), TARVEN_BINARY);
+    CommandOptions options;
+    std::filesystem::path in;
+    if (!input.empty()) {
+        static int made = 0;
+        in = std::filesystem::temp_directory_path() /
+             ("tarven-input-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".txt");
+        std::ofstream(in, std::ios::binary) << input;
+        options.stdin_path = in.string();
+    }
+    CommandResult r = run_command(args, options);
+    if (!in.empty()) std::filesystem::remove(in);
+    return r;
+}
+
 }  // namespace tarven::test
