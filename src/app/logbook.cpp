@@ -113,6 +113,19 @@ LogsRead read_logs(const std::vector<std::string>& inputs, std::FILE* err,
 
 }  // namespace
 
+namespace {
+
+// -o OUT, or standard output; false, said on `err`, when it cannot be written.
+bool open_output(const Options& options, const std::string& out_name, OutputFile& out, std::FILE* err) {
+    std::string error;
+    if (options.output.empty() ? out.open_standard_output(error) : out.open(options.output, options.force, error))
+        return true;
+    std::fprintf(err, "tarven: %s: %s\n", out_name.c_str(), error.c_str());
+    return false;
+}
+
+}  // namespace
+
 bool load_answer_files(const Options& options, AnswerBook& book, std::FILE* err) {
     for (const std::string& file : options.answers) {
         const bool from_input = file == "-";
@@ -150,10 +163,7 @@ int annotate_command(const Options& options, std::FILE* err) {
     const std::string out_name = options.output.empty() ? "standard output" : options.output;
     OutputFile out;
     std::string error;
-    if (!(options.output.empty() ? out.open_standard_output(error) : out.open(options.output, options.force, error))) {
-        std::fprintf(err, "tarven: %s: %s\n", out_name.c_str(), error.c_str());
-        return kExitNotPlaced;
-    }
+    if (!open_output(options, out_name, out, err)) return kExitNotPlaced;
     hint_when_typed(inputs, err);
 
     // The inputs that are OUT itself stay open until OUT is replaced: each
@@ -374,10 +384,7 @@ int needed_command(const Options& options, std::FILE* err) {
 
     OutputFile out;
     std::string error;
-    if (!(options.output.empty() ? out.open_standard_output(error) : out.open(options.output, options.force, error))) {
-        std::fprintf(err, "tarven: %s: %s\n", out_name.c_str(), error.c_str());
-        return kExitNotPlaced;
-    }
+    if (!open_output(options, out_name, out, err)) return kExitNotPlaced;
     hint_when_typed(inputs, err);
 
     SheetCollector collector(sheet, options.views.filter);

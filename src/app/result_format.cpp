@@ -270,6 +270,14 @@ JsonLine& json_line() {
     return line;
 }
 
+// A TSV row's first two fields, the call and the answer as given, with
+// the tab between them.
+void append_tsv_head(std::string& out, std::string_view call, std::optional<std::string_view> answer) {
+    append_tsv_field(out, call);
+    out += '\t';
+    if (answer) append_tsv_field(out, *answer);
+}
+
 }  // namespace
 
 void append_result_line(std::string& out, Format format, std::string_view call,
@@ -284,9 +292,7 @@ void append_result_line(std::string& out, Format format, std::string_view call,
         break;
     }
     case Format::tsv:
-        append_tsv_field(out, call);
-        out += '\t';
-        if (answer) append_tsv_field(out, *answer);
+        append_tsv_head(out, call, answer);
         out += '\t';
         out += status_name(r.status);
         out += '\t';
@@ -341,9 +347,7 @@ void append_bad_line(std::string& out, Format format, std::string_view call, std
         break;
     }
     case Format::tsv:
-        append_tsv_field(out, call);
-        out += '\t';
-        if (answer) append_tsv_field(out, *answer);
+        append_tsv_head(out, call, answer);
         out += "\tbad_input\t\t\t\t\t";
         out += why;
         break;
