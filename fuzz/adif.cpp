@@ -1,6 +1,12 @@
-// The ADIF reader and the annotation over arbitrary bytes: every byte read
-// is written, in whatever pieces the input comes, and a second run over the
-// output changes nothing.
+// The ADIF reader and the annotation over arbitrary bytes. Every input is
+// annotated as a whole: every byte read is written, and the notices are
+// about the input. Then it is read once more in one of four ways, chosen by
+// its size, so that each way is tried across the corpus while an input
+// costs two readings:
+//   0: in small pieces: the same output and the same notices;
+//   1: with records spilled past a small limit: no byte lost;
+//   2: the output annotated again: nothing changes;
+//   3: tallied for the report: the same counts as the annotation.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,35 +50,44 @@ bool same_notices(const std::vector<LogNotice>& a, const std::vector<LogNotice>&
 bool mentions_annotations(std::string_view text) {
     static constexpr std::string_view kPrefix = "app_tarven_";
     for (std::size_t i = 0; i + kPrefix.size() <= text.size(); ++i) {
-        if (same_name(text.substr(i, kPrefix.size()), kPrefix)) return true;
+        if ((text[i] | 0x20) == 'a' && same_name(text.substr(i, kPrefix.size()), kPrefix)) return true;
     }
     return false;
 }
 
-// The output less the fields the annotation adds, each with the blank or
-// line end after it. Only for inputs that hold no such fields of their own.
-std::string without_added_fields(std::string text) {
-    for (const char* name : {"<APP_TARVEN_ER_NAME:", "<APP_TARVEN_ER:", "<APP_TARVEN_STATUS:"}) {
-        const std::size_t name_size = std::string_view(name).size();
-        for (std::size_t at; (at = text.find(name)) != std::string::npos;) {
-            const std::size_t gt = text.find('>', at);
-            check(gt != std::string::npos, "an added field without its '>'");
-            const std::size_t end = gt + 1 + std::strtoul(text.substr(at + name_size, gt - at - name_size).c_str(),
-                                                          nullptr, 10);
-            check(end <= text.size(), "an added field longer than the output");
+// True when `out` is `log` with fields added, each with the blank or line
+// end after it: walked once, side by side. Only for logs that hold no
+// such fields of their own, so that every "<APP_TARVEN_" in `out` was added.
+bool only_fields_added(std::string_view out, std::string_view log) {
+    static constexpr std::string_view kAdded = "<APP_TARVEN_";
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < out.size();) {
+        if (out[j] == '<' && out.substr(j, kAdded.size()) == kAdded) {
+            const std::size_t colon = out.find(':', j);
+            const std::size_t gt = out.find('>', j);
+            check(colon < gt && gt != std::string_view::npos, "an added field without its length");
+            const std::size_t end =
+                gt + 1 + std::strtoul(std::string(out.substr(colon + 1, gt - colon - 1)).c_str(), nullptr, 10);
+            check(end <= out.size(), "an added field longer than the output");
             std::size_t sep = 0;
-            if (text.compare(end, 2, "\r\n") == 0) sep = 2;
-            else if (end < text.size() && (text[end] == '\n' || text[end] == ' ')) sep = 1;
+            if (out.substr(end, 2) == "\r\n") sep = 2;
+            else if (end < out.size() && (out[end] == '\n' || out[end] == ' ')) sep = 1;
             check(sep > 0, "an added field without its separator");
-            text.erase(at, end + sep - at);
+            j = end + sep;
+            continue;
         }
+        if (i == log.size() || out[j] != log[i]) return false;
+        ++i;
+        ++j;
     }
-    return text;
+    return i == log.size();
 }
 
 }  // namespace
 
-int adif(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+int adif_read(const std::uint8_t* data, std::size_t size, std::size_t way) {
     const std::string_view log(reinterpret_cast<const char*>(data), size);
     const Run whole = annotate(log, static_cast<std::size_t>(-1), AdifReader::kMaxRecord);
 
@@ -87,29 +102,48 @@ int adif(const std::uint8_t* data, std::size_t size) {
         check(whole.out.empty(), "an unsupported log was written");
         return 0;
     }
-    if (!mentions_annotations(log)) check(without_added_fields(whole.out) == log, "input bytes lost or changed");
+    const bool plain = !mentions_annotations(log);
+    if (plain) check(only_fields_added(whole.out, log), "input bytes lost or changed");
 
-    // The same in small pieces, and with records spilled past a small limit.
     const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 13;
-    const Run pieces = annotate(log, chunk, AdifReader::kMaxRecord);
-    check(pieces.out == whole.out, "the output depends on the size of the pieces read");
-    check(same_notices(pieces.notices, whole.notices), "the notices depend on the size of the pieces read");
-    const Run spilled = annotate(log, chunk, 64);
-    if (!mentions_annotations(log)) check(without_added_fields(spilled.out) == log, "a spilled record lost bytes");
+    switch (way) {
+    case 0: {
+        const Run pieces = annotate(log, chunk, AdifReader::kMaxRecord);
+        check(pieces.out == whole.out, "the output depends on the size of the pieces read");
+        check(same_notices(pieces.notices, whole.notices), "the notices depend on the size of the pieces read");
+        break;
+    }
+    case 1: {
+        const Run spilled = annotate(log, chunk, 64);
+        if (plain) check(only_fields_added(spilled.out, log), "a spilled record lost bytes");
+        break;
+    }
+    case 2: {
+        const Run again = annotate(whole.out, static_cast<std::size_t>(-1), AdifReader::kMaxRecord);
+        check(again.out == whole.out, "annotating twice differs from once");
+        break;
+    }
+    default: {
+        AwardReport report;
+        MemorySource in(log);
+        const LogCounts tallied = tally_log(in, report, [](const LogNotice&) {});
+        check(tallied.records == whole.counts.records && tallied.placed == whole.counts.placed &&
+                  tallied.malformed == whole.counts.malformed,
+              "the report and the annotation count differently");
+        check(report.worked() <= static_cast<std::size_t>(kRegionCount) && report.confirmed() <= report.worked(),
+              "more regions than there are");
+        break;
+    }
+    }
+    return 0;
+}
 
-    // Annotating the output again changes nothing.
-    const Run again = annotate(whole.out, static_cast<std::size_t>(-1), AdifReader::kMaxRecord);
-    check(again.out == whole.out, "annotating twice differs from once");
+}  // namespace
 
-    // The report reads the log as the annotation does.
-    AwardReport report;
-    MemorySource in(log);
-    const LogCounts tallied = tally_log(in, report, [](const LogNotice&) {});
-    check(tallied.records == whole.counts.records && tallied.placed == whole.counts.placed &&
-              tallied.malformed == whole.counts.malformed,
-          "the report and the annotation count differently");
-    check(report.worked() <= static_cast<std::size_t>(kRegionCount) && report.confirmed() <= report.worked(),
-          "more regions than there are");
+int adif(const std::uint8_t* data, std::size_t size) { return adif_read(data, size, size % 4); }
+
+int adif_every_way(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t way = 0; way < 4; ++way) adif_read(data, size, way);
     return 0;
 }
 

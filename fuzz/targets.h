@@ -24,7 +24,10 @@ int key_decoding(const std::uint8_t* data, std::size_t size);
 int program(const std::uint8_t* data, std::size_t size);
 int resolver(const std::uint8_t* data, std::size_t size);
 
-// ADIF logs: the reader and the annotation (fuzz/adif.cpp).
+// ADIF logs: the reader and the annotation (fuzz/adif.cpp). libFuzzer
+// reads each input in one of four ways besides the whole; the corpus replay
+// reads it in all four.
 int adif(const std::uint8_t* data, std::size_t size);
+int adif_every_way(const std::uint8_t* data, std::size_t size);
 
 }  // namespace tarven::fuzz

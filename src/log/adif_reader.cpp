@@ -34,10 +34,17 @@ constexpr std::uint64_t kMaxRepair = 1 << 16;
 // What may follow a value: the next tag, a blank, or the end of the file.
 bool is_boundary(char c) { return c == '<' || is_space(c); }
 
-// Control bytes have no place between fields; 0x1A ends old DOS files.
-bool is_binary(unsigned char c) {
-    return (c < 0x20 && !is_space(static_cast<char>(c)) && c != 0x1A) || c == 0x7F;
-}
+// What a byte between fields is, in one look: a blank, a byte with no
+// place there (control bytes; 0x1A ends old DOS files), or other text.
+enum : std::uint8_t { kOtherText = 0, kBlankByte = 1, kBinaryByte = 2 };
+constexpr auto kTextClass = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 0x20; ++c) classes[c] = kBinaryByte;
+    for (char c : {' ', '\t', '\n', '\r', '\f', '\v'}) classes[static_cast<unsigned char>(c)] = kBlankByte;
+    classes[0x1A] = kOtherText;
+    classes[0x7F] = kBinaryByte;
+    return classes;
+}();
 
 // The byte count of a UTF-8 sequence from its first byte; 0 when it cannot start one.
 int utf8_length(unsigned char lead) {
@@ -46,11 +53,6 @@ int utf8_length(unsigned char lead) {
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 0;
-}
-
-std::string hex_byte(unsigned char c) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return std::string("0x") + kDigits[c >> 4] + kDigits[c & 15];
 }
 
 }  // namespace
@@ -104,7 +106,9 @@ AdifReader::AdifReader(ByteSource& source, std::function<void(std::string_view)>
                        std::size_t buffer_size)
     : source_(source), spill_(std::move(spill)), max_record_(std::max<std::size_t>(max_record, 1)),
       buffer_size_(std::max<std::size_t>(1, std::min(buffer_size, std::max<std::size_t>(max_record_, 4096)))),
-      buffer_(std::min<std::size_t>(buffer_size_, kFirstBuffer)) {}
+      buffer_(std::min<std::size_t>(buffer_size_, kFirstBuffer)) {
+    places_.reserve(16);
+}
 
 std::string_view AdifReader::peek(std::size_t size) {
     while (held_ < size && fill(0)) {
@@ -165,12 +169,19 @@ void AdifReader::check_text(std::uint64_t from, std::uint64_t to) {
 
 inline void AdifReader::check_byte(std::uint64_t at_offset) {
     const char c = at(at_offset);
-    if (!first_text_ && !is_space(c)) first_text_ = at_offset;
-    if (!problem_ && is_binary(static_cast<unsigned char>(c))) note_binary(at_offset, c);
+    const std::uint8_t what = kTextClass[static_cast<unsigned char>(c)];
+    if (what == kBlankByte) return;
+    if (!first_text_) first_text_ = at_offset;
+    if (what == kBinaryByte && !problem_) note_binary(at_offset, c);
 }
 
 void AdifReader::note_binary(std::uint64_t at_offset, char c) {
-    note(at_offset, "binary data (byte " + hex_byte(static_cast<unsigned char>(c)) + ") between fields");
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto u = static_cast<unsigned char>(c);
+    std::string message = "binary data (byte 0x__) between fields";
+    message[20] = kDigits[u >> 4];
+    message[21] = kDigits[u & 15];
+    note(at_offset, std::move(message));
 }
 
 std::string_view AdifReader::held_name(std::uint64_t tag, std::size_t size) const {
@@ -182,9 +193,16 @@ std::string_view AdifReader::held_name(std::uint64_t tag, std::size_t size) cons
     for (;;) {
         // Over the bytes held, then over the next block read.
         const char* d = buffer_.data();
-        for (std::size_t i = static_cast<std::size_t>(from - base_); i < held_; ++i) {
+        std::size_t i = static_cast<std::size_t>(from - base_);
+        // The text is looked at until the segment's first text and first
+        // problem are known; after that only its next '<' is wanted.
+        for (; i < held_ && !(first_text_ && problem_); ++i) {
             if (d[i] == '<') return base_ + i;
             check_byte(base_ + i);
+        }
+        if (i < held_) {
+            if (const void* lt = std::memchr(d + i, '<', held_ - i))
+                return base_ + static_cast<std::size_t>(static_cast<const char*>(lt) - d);
         }
         from = held_end();
         if (!fill(from)) return kNone;
@@ -242,7 +260,7 @@ bool AdifReader::next(AdifSegment& s) {
             if (q - lt > kMaxTag || !fill(lt)) break;
         }
         if (gt == kNone) {
-            note(lt, "a '<' that begins no field tag");
+            if (!problem_) note(lt, "a '<' that begins no field tag");
             // A '<' inside starts the next look; otherwise the text after
             // this one is read as text.
             const bool another = q < held_end() && q - lt <= kMaxTag && at(q) == '<';
@@ -271,7 +289,7 @@ bool AdifReader::next(AdifSegment& s) {
         const std::string_view length_text = tag.substr(static_cast<std::size_t>(colon - lt),
                                                         static_cast<std::size_t>(length_end - colon - 1));
         if (name.empty()) {
-            note(lt, "a field tag without a name");
+            if (!problem_) note(lt, "a field tag without a name");
             p = gt + 1;
             continue;
         }
@@ -285,7 +303,8 @@ bool AdifReader::next(AdifSegment& s) {
             length = std::min(kHugeLength, length * 10 + static_cast<std::uint64_t>(c - '0'));
         }
         if (!numeric) {
-            note(lt, "the length '" + printable(length_text) + "' of " + printable(name) + " is not a number");
+            if (!problem_)
+                note(lt, "the length '" + printable(length_text) + "' of " + printable(name) + " is not a number");
             p = gt + 1;
             continue;
         }
@@ -334,9 +353,15 @@ std::uint64_t AdifReader::repair_length(std::uint64_t tag, std::uint64_t value, 
     const bool at_file_end = !have(i + 1, start_);
     if (spilled_ || (!at_file_end && !is_boundary(at(i)))) return end;
     const std::string_view name = held_name(tag, static_cast<std::size_t>(value - tag - 1));
-    warnings_.push_back({tag, "the length of " + printable(name.substr(0, name.find(':'))) + " counts characters, not bytes: read as " +
-                                  std::to_string(length) + " characters (" + std::to_string(i - value) +
-                                  " bytes)"});
+    std::string message = "the length of ";
+    message.reserve(96);
+    message += printable(name.substr(0, name.find(':')));
+    message += " counts characters, not bytes: read as ";
+    message += std::to_string(length);
+    message += " characters (";
+    message += std::to_string(i - value);
+    message += " bytes)";
+    warnings_.push_back({tag, std::move(message)});
     return i;
 }
 
@@ -365,7 +390,7 @@ bool AdifReader::finish(AdifSegment& s, std::uint64_t end, SegmentEnd how) {
     // A tag without a length is wrong anywhere but in the text after the last record.
     const bool trailer = how == SegmentEnd::eof && !any_field_ && !first_tag_;
     if (lengthless_ && !(trailer && seen_segment_) && (!problem_ || problem_->offset > lengthless_->offset))
-        problem_ = lengthless_;
+        problem_ = std::move(lengthless_);
 
     switch (how) {
     case SegmentEnd::eoh:
@@ -376,7 +401,7 @@ bool AdifReader::finish(AdifSegment& s, std::uint64_t end, SegmentEnd how) {
     case SegmentEnd::eor:
         s.kind = SegmentKind::record;
         s.number = ++records_;
-        s.problem = problem_;
+        s.problem = std::move(problem_);
         if (!s.problem && (too_long_ || end - begin_ > max_record_)) {
             s.problem = AdifProblem{s.first_tag, "the record is longer than " + std::to_string(max_record_) +
                                                      " bytes"};
@@ -389,7 +414,7 @@ bool AdifReader::finish(AdifSegment& s, std::uint64_t end, SegmentEnd how) {
         if (any_field_ || first_tag_) {
             s.kind = SegmentKind::record;
             s.number = ++records_;
-            s.problem = problem_;
+            s.problem = std::move(problem_);
             if (!s.problem) s.problem = AdifProblem{s.first_tag, "the last record has no <EOR>"};
         } else {
             s.kind = SegmentKind::trailer;

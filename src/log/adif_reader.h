@@ -147,6 +147,7 @@ private:
     char at(std::uint64_t offset) const { return buffer_[static_cast<std::size_t>(offset - base_)]; }
     std::uint64_t held_end() const { return base_ + held_; }
     void let_go(std::uint64_t upto);
+    // Keeps the segment's first problem; a message is worded only when none is kept yet.
     void note(std::uint64_t offset, std::string message);
     // Text between fields: where it starts, and what must not be there.
     void check_byte(std::uint64_t offset);

@@ -11,6 +11,8 @@ namespace tarven {
 
 namespace {
 
+constexpr std::string_view kUncleanable = "the record cannot be read once its earlier annotations are removed";
+
 // The blank or line end written after an added field, as it is found
 // after an earlier one.
 std::size_t separator_length(std::string_view bytes, std::size_t at) {
@@ -57,7 +59,7 @@ const AdifSegment* RecordCleaner::clean(const AdifSegment& record) {
     // Read again: the remaining bytes must make exactly one record, ended
     // by its <EOR>, with no annotation left in it.
     MemorySource source(text_);
-    AdifReader reader(source, {}, text_.size() + 1);
+    AdifReader reader(source, {}, text_.size() + 1, text_.size() + 1);
     if (!reader.next(cleaned_) || cleaned_.kind != SegmentKind::record || cleaned_.problem ||
         cleaned_.end_tag >= cleaned_.bytes.size() || cleaned_.bytes.size() != text_.size())
         return nullptr;
@@ -100,10 +102,11 @@ void append_annotation(std::string& out, std::string& value, const Contact& cont
                      separator);
         append_cp850_as_ascii(value, region_name(contact.region));
         append_field(out, kRegionNameField, value, separator);
-        if (!contact.home_call.empty()) append_field(out, kStatusField, status_text(contact), separator);
-    } else {
-        append_field(out, kStatusField, status_text(contact), separator);
+        if (contact.home_call.empty()) return;
     }
+    value.clear();
+    append_status_text(value, contact);
+    append_field(out, kStatusField, value, separator);
 }
 
 }  // namespace
@@ -149,9 +152,8 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
         }
         if (record == nullptr) {
             ++counts.malformed;
-            const AdifProblem problem = segment.problem.value_or(
-                AdifProblem{segment.first_tag, "the record cannot be read once its earlier annotations are removed"});
-            notice({false, segment.number, problem.offset, problem.message});
+            if (segment.problem) notice({false, segment.number, segment.problem->offset, segment.problem->message});
+            else notice({false, segment.number, segment.first_tag, std::string(kUncleanable)});
             visitor.malformed(segment);
             continue;
         }

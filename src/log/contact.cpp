@@ -305,21 +305,21 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     return contact_;
 }
 
-std::string status_text(const Contact& c) {
+void append_status_text(std::string& out, const Contact& c) {
     const Resolution& r = c.resolution;
-    std::string out;
-    out.reserve(96);
+    if (c.status == ContactStatus::placed && c.home_call.empty()) return;
     out += contact_status_name(c.status);
     out += ": ";
     switch (c.status) {
     case ContactStatus::placed:
-        if (c.home_call.empty()) return {};
-        return out + "by its home call " + printable(c.home_call);
+        out += "by its home call ";
+        out += printable(c.home_call);
+        return;
     case ContactStatus::needs_answer:
         out += topic_name(r.question->topic);
         out += ": ";
         append_cp850_as_utf8(out, trim_blanks(r.question->prompt));
-        return out;
+        return;
     case ContactStatus::refused: {
         out += '\'';
         out += printable(c.answer);
@@ -333,23 +333,35 @@ std::string status_text(const Contact& c) {
         const std::size_t before = out.size();
         append_joined(out, r.messages);
         if (out.size() == before) out += "the answer is not accepted";
-        return out;
+        return;
     }
     case ContactStatus::not_eu:
     case ContactStatus::bad_callsign:
-    case ContactStatus::cannot_place: append_joined(out, r.messages); return out;
+    case ContactStatus::cannot_place: append_joined(out, r.messages); return;
     case ContactStatus::before_validity:
-        out += date_text(*c.date);
+        append_date(out, *c.date);
         out += " is before ";
-        out += date_text(r.valid_from);
+        append_date(out, r.valid_from);
         out += " (";
         out += r.country;
         out += ')';
-        return out;
-    case ContactStatus::no_call: return out + "the record has no CALL";
-    case ContactStatus::at_sea_or_air: return out + printable(c.marker) + " contacts count for no region";
-    case ContactStatus::bad_date: return out + "QSO_DATE '" + printable(c.date_written) + "' is not a date (YYYYMMDD)";
+        return;
+    case ContactStatus::no_call: out += "the record has no CALL"; return;
+    case ContactStatus::at_sea_or_air:
+        out += printable(c.marker);
+        out += " contacts count for no region";
+        return;
+    case ContactStatus::bad_date:
+        out += "QSO_DATE '";
+        out += printable(c.date_written);
+        out += "' is not a date (YYYYMMDD)";
+        return;
     }
+}
+
+std::string status_text(const Contact& c) {
+    std::string out;
+    append_status_text(out, c);
     return out;
 }
 

@@ -91,6 +91,8 @@ Resolution resolve_as_written(const CallsignParts& parts, std::optional<std::str
 // The value of APP_TARVEN_STATUS: "WORD: why"; for a placed contact empty,
 // or "placed: by its home call CALL" when a portable marker was taken off.
 std::string status_text(const Contact& contact);
+// The same, onto the end of `out`.
+void append_status_text(std::string& out, const Contact& contact);
 
 // Which field answers the question the call's rule asks, besides
 // APP_TARVEN_ANSWER; empty when no standard field does. STATE where the

@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                                            Target{"key_decoding", fuzz::key_decoding},
                                            Target{"program", fuzz::program},
                                            Target{"resolver", fuzz::resolver},
-                                           // ADIF logs.
-                                           Target{"adif", fuzz::adif}),
+                                           // ADIF logs, read in every way the target has.
+                                           Target{"adif", fuzz::adif_every_way}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A target with faults on purpose: the replay must see each one, name its
