@@ -52,8 +52,8 @@ test-asan: deps
 # fuzz/corpus/<target>/ once fixed, so the tests replay them).
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := text_answer number_answer key_decoding program resolver
-# ADIF logs.
-FUZZ_TARGETS += adif
+# ADIF logs; adif_readings starts from the seeds of adif.
+FUZZ_TARGETS += adif adif_readings
 fuzz:
 	@sh scripts/deps.sh --fuzz
 	@CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -63,7 +63,7 @@ fuzz:
 		mkdir -p build-fuzz/corpus/$$t; \
 		echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
 		(cd build-fuzz && ./fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
-			-timeout=5 -print_final_stats=1 corpus/$$t ../fuzz/corpus/$$t) >build-fuzz/$$t.log 2>&1; \
+			-timeout=5 -print_final_stats=1 corpus/$$t ../fuzz/corpus/$${t%_readings}) >build-fuzz/$$t.log 2>&1; \
 		status=$$?; grep -E '^Done|ERROR|SUMMARY' build-fuzz/$$t.log; \
 		[ $$status -eq 0 ] || { echo "fuzz_$$t failed: see build-fuzz/$$t.log"; exit 1; }; \
 	done

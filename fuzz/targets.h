@@ -24,10 +24,11 @@ int key_decoding(const std::uint8_t* data, std::size_t size);
 int program(const std::uint8_t* data, std::size_t size);
 int resolver(const std::uint8_t* data, std::size_t size);
 
-// ADIF logs: the reader and the annotation (fuzz/adif.cpp). libFuzzer
-// reads each input in one of four ways besides the whole; the corpus replay
-// reads it in all four.
+// ADIF logs (fuzz/adif.cpp): the reader and the annotation, one reading of
+// the whole; the same log read in one more way chosen by its size, against
+// the whole; and, for the corpus replay, in every one of those ways.
 int adif(const std::uint8_t* data, std::size_t size);
-int adif_every_way(const std::uint8_t* data, std::size_t size);
+int adif_readings(const std::uint8_t* data, std::size_t size);
+int adif_every_reading(const std::uint8_t* data, std::size_t size);
 
 }  // namespace tarven::fuzz

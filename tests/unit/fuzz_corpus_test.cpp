@@ -128,13 +128,14 @@ std::vector<Input> corpus(const char* target) {
 struct Target {
     const char* name;
     TargetFunction run;
+    const char* seeds = nullptr;  // the corpus folder, when it is not `name`
 };
 void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
 class FuzzCorpus : public ::testing::TestWithParam<Target> {};
 
 TEST_P(FuzzCorpus, EveryInputPasses) {
-    const std::vector<Input> inputs = corpus(GetParam().name);
+    const std::vector<Input> inputs = corpus(GetParam().seeds ? GetParam().seeds : GetParam().name);
     ASSERT_FALSE(inputs.empty()) << "no seed inputs for " << GetParam().name;
     for (const Failure& failure : replay(GetParam().run, inputs))
         ADD_FAILURE() << "input " << (failure.input.empty() ? "(the run)" : failure.input) << ": " << failure.why;
@@ -146,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                                            Target{"key_decoding", fuzz::key_decoding},
                                            Target{"program", fuzz::program},
                                            Target{"resolver", fuzz::resolver},
-                                           // ADIF logs, read in every way the target has.
-                                           Target{"adif", fuzz::adif_every_way}),
+                                           // ADIF logs, read whole and in every other way.
+                                           Target{"adif", fuzz::adif},
+                                           Target{"adif_readings", fuzz::adif_every_reading, "adif"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A target with faults on purpose: the replay must see each one, name its
