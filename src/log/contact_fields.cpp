@@ -2,6 +2,10 @@
 // but for the case of their letters.
 #include "log/contact_fields.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
+
 #include "text/text.h"
 
 namespace tarven {
@@ -26,20 +30,44 @@ constexpr NamedField kNamedFields[] = {
 };
 
 constexpr std::string_view kAnnotationFields[] = {kRegionField, kRegionNameField, kStatusField};
+constexpr std::size_t kNamedCount = std::size(kNamedFields);
 
-// same_letters, with the length and the first letter looked at here: most
-// names of a record are none of the names above, and differ in those.
-bool is_named(std::string_view name, std::string_view known) {
-    return name.size() == known.size() && upper(name[0]) == known[0] && same_letters(name, known);
+// The names above differ in their length and last letter, so that one look
+// at a table made from them gives the one name a field may have; that name
+// is then compared in full. Other fields mostly find an empty slot.
+constexpr std::size_t kSlots = 64;
+constexpr std::size_t slot_of(std::string_view name) {
+    return (name.size() + static_cast<unsigned char>(upper(name.back()))) % kSlots;
 }
+
+// Each slot: 0 when empty, 1 + the index of a named field, or
+// 1 + kNamedCount + the index of an annotation field.
+struct SlotTable {
+    std::array<std::uint8_t, kSlots> slots{};
+    bool clash = false;
+};
+constexpr SlotTable kSlotTable = [] {
+    SlotTable t;
+    std::size_t entry = 0;
+    auto put = [&t, &entry](std::string_view name) {
+        std::uint8_t& slot = t.slots[slot_of(name)];
+        if (slot != 0) t.clash = true;
+        slot = static_cast<std::uint8_t>(++entry);
+    };
+    for (const NamedField& f : kNamedFields) put(f.name);
+    for (std::string_view name : kAnnotationFields) put(name);
+    return t;
+}();
+static_assert(!kSlotTable.clash, "two field names share a slot: change slot_of");
+
+// The entry a field's name may be: 0 when none.
+std::size_t entry_of(std::string_view name) { return name.empty() ? 0 : kSlotTable.slots[slot_of(name)]; }
 
 }  // namespace
 
 bool is_annotation_field(std::string_view name) {
-    for (std::string_view known : kAnnotationFields) {
-        if (is_named(name, known)) return true;
-    }
-    return false;
+    const std::size_t entry = entry_of(name);
+    return entry > kNamedCount && same_letters(name, kAnnotationFields[entry - 1 - kNamedCount]);
 }
 
 ContactFields contact_fields(const AdifSegment& record, bool* annotated) {
@@ -52,15 +80,15 @@ void read_contact_fields(const AdifSegment& record, ContactFields& f, bool* anno
     for (const NamedField& named : kNamedFields) (f.*named.slot).reset();
     if (annotated) *annotated = false;
     for (const AdifField& field : record.fields) {
-        bool named_here = false;
-        for (const NamedField& named : kNamedFields) {
-            if (!is_named(field.name, named.name)) continue;
+        const std::size_t entry = entry_of(field.name);
+        if (entry == 0) continue;
+        if (entry <= kNamedCount) {
+            const NamedField& named = kNamedFields[entry - 1];
             std::optional<std::string_view>& slot = f.*named.slot;
-            if (!slot) slot = field.value;
-            named_here = true;
-            break;
+            if (!slot && same_letters(field.name, named.name)) slot = field.value;
+        } else if (annotated && same_letters(field.name, kAnnotationFields[entry - 1 - kNamedCount])) {
+            *annotated = true;
         }
-        if (!named_here && annotated && is_annotation_field(field.name)) *annotated = true;
     }
 }
 

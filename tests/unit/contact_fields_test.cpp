@@ -19,7 +19,10 @@ struct Record {
 };
 
 TEST(ContactFields, NamesInAnyCaseTheFirstOfEach) {
+    // BALL, QSO_TIME and APP_TARVEN_XR have the length and the last letter
+    // of a name the award reads, and are none of them.
     const Record r(
+        "<BALL:1>z <QSO_TIME:4>1200 <APP_TARVEN_XR:1>q "
         "<call:5>I1ABC <Call:5>I2ABC <qso_date:8>20200101 <App_Tarven_Answer:2>TO <darc_dok:3>C01 <STATE:2>AO "
         "<iota:6>EU-052 <QSL_rcvd:1>Y <lotw_QSL_RCVD:1>V <CALLS:1>x <STATEX:1>y <EOR>");
     bool annotated = true;
@@ -50,7 +53,7 @@ TEST(ContactFields, EveryFieldSetAgainForTheNextRecord) {
 TEST(ContactFields, AnnotationFieldsAreTheThreeTheProgramWrites) {
     for (const char* name : {"APP_TARVEN_ER", "app_tarven_er_name", "App_Tarven_Status"})
         EXPECT_TRUE(is_annotation_field(name)) << name;
-    for (const char* name : {"APP_TARVEN_ANSWER", "APP_TARVEN_E", "APP_TARVEN_ERS", "CALL"})
+    for (const char* name : {"APP_TARVEN_ANSWER", "APP_TARVEN_E", "APP_TARVEN_ERS", "APP_TARVEN_XR", "CALL", ""})
         EXPECT_FALSE(is_annotation_field(name)) << name;
 }
 
