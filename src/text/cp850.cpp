@@ -1,11 +1,13 @@
 #include "text/cp850.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 #include <stdexcept>
+
+#include "text/text.h"
 
 namespace tarven {
 namespace {
@@ -63,15 +65,14 @@ std::optional<unsigned char> wide_to_cp850(wchar_t ch) {
     return it->second;
 }
 
-std::string cp850_to_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char byte : text) {
-        const auto b = static_cast<unsigned char>(byte);
-        if (b < 0x80) {
-            out.push_back(byte);
-            continue;
-        }
+void append_cp850_as_utf8(std::string& out, std::string_view text) {
+    // Runs of ASCII go across at once; each other byte becomes two or three.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) continue;
+        out.append(text.substr(run, i - run));
+        run = i + 1;
         const auto ch = static_cast<std::uint32_t>(cp850_to_wide(b));
         if (ch < 0x800) {
             out.push_back(static_cast<char>(0xC0 | ch >> 6));
@@ -81,6 +82,13 @@ std::string cp850_to_utf8(std::string_view text) {
         }
         out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
     }
+    out.append(text.substr(run));
+}
+
+std::string cp850_to_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    append_cp850_as_utf8(out, text);
     return out;
 }
 

@@ -105,15 +105,6 @@ void append_utf8_or_latin1(std::string& out, std::string_view text) {
     }
 }
 
-void append_cp850_as_utf8(std::string& out, std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out += cp850_to_utf8(text);
-            return;
-        }
-    }
-    out.append(text);
-}
 
 namespace {
 
@@ -133,11 +124,16 @@ constexpr const char* kCp850Ascii[128] = {
 }  // namespace
 
 void append_cp850_as_ascii(std::string& out, std::string_view text) {
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) out += c;
-        else out += kCp850Ascii[b - 0x80];
+    // Runs of ASCII go across at once.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) continue;
+        out.append(text.substr(run, i - run));
+        out += kCp850Ascii[b - 0x80];
+        run = i + 1;
     }
+    out.append(text.substr(run));
 }
 
 }  // namespace tarven

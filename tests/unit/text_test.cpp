@@ -64,6 +64,15 @@ TEST(Ascii, LettersLoseTheirMarksAndTheRestIsAQuestionMark) {
     EXPECT_EQ(out, "Acores ete Ol ss ? ok");
 }
 
+TEST(Utf8, CodePage850IsAppendedAsUtf8) {
+    // Bytes above 0x7F at the start, between letters and at the end, onto text already there.
+    std::string out = "x";
+    append_cp850_as_utf8(out, "\x87" "a\x82\x82" "b\xB0");  // cedilla, acute twice, shade
+    EXPECT_EQ(out, "x\xC3\xA7" "a\xC3\xA9\xC3\xA9" "b\xE2\x96\x91");
+    append_cp850_as_utf8(out, "plain");
+    EXPECT_EQ(out, "x\xC3\xA7" "a\xC3\xA9\xC3\xA9" "b\xE2\x96\x91" "plain");
+}
+
 TEST(Utf8, TextThatIsNotUtf8IsReadAsLatin1) {
     std::string out;
     append_utf8_or_latin1(out, "A\xE7ores");
