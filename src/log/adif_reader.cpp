@@ -193,16 +193,9 @@ std::string_view AdifReader::held_name(std::uint64_t tag, std::size_t size) cons
     for (;;) {
         // Over the bytes held, then over the next block read.
         const char* d = buffer_.data();
-        std::size_t i = static_cast<std::size_t>(from - base_);
-        // The text is looked at until the segment's first text and first
-        // problem are known; after that only its next '<' is wanted.
-        for (; i < held_ && !(first_text_ && problem_); ++i) {
+        for (std::size_t i = static_cast<std::size_t>(from - base_); i < held_; ++i) {
             if (d[i] == '<') return base_ + i;
             check_byte(base_ + i);
-        }
-        if (i < held_) {
-            if (const void* lt = std::memchr(d + i, '<', held_ - i))
-                return base_ + static_cast<std::size_t>(static_cast<const char*>(lt) - d);
         }
         from = held_end();
         if (!fill(from)) return kNone;
