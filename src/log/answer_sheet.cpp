@@ -209,6 +209,10 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
     std::size_t line = 1;
     std::size_t call_column = kNone, answer_column = kNone;
     CallIndex seen;  // calls: their places in out.answers
+    // Room for a row a line, made once.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    seen.reserve(lines);
+    out.answers.reserve(lines);
     const auto answer_call = [&out](std::uint32_t at) -> std::string_view { return out.answers[at].call; };
     const auto fail = [&](std::size_t at, std::string_view why) {
         out.error = place(name, at) + ": " + std::string(why);
@@ -267,11 +271,14 @@ void CallIndex::grow(std::size_t slots) {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(slots, Slot{});
     mask_ = slots - 1;
+    bits_.assign(slots * 4 / 64, 0);
+    bit_mask_ = slots * 4 - 1;
     for (const Slot& slot : old) {
         if (slot.place == 0) continue;
         std::size_t i = slot.hash & mask_;
         while (slots_[i].place != 0) i = (i + 1) & mask_;
         slots_[i] = slot;
+        mark(slot.hash);
     }
 }
 
@@ -280,6 +287,7 @@ void CallIndex::insert(std::uint64_t h, std::uint32_t place) {
     std::size_t i = h & mask_;
     while (slots_[i].place != 0) i = (i + 1) & mask_;
     slots_[i] = Slot{h, place + 1};
+    mark(h);
     ++used_;
 }
 

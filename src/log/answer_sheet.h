@@ -73,7 +73,7 @@ public:
 
     template <class CallAt>
     std::optional<std::uint32_t> find(std::string_view call, std::uint64_t h, const CallAt& call_at) const {
-        if (slots_.empty()) return std::nullopt;
+        if (slots_.empty() || !may_hold(h)) return std::nullopt;
         for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
             if (slot.place == 0) return std::nullopt;
@@ -90,9 +90,23 @@ private:
         std::uint32_t place = 0;  // one more than the place; 0: free
     };
     void grow(std::size_t slots);
+    // A bit for each hash inserted, among four bits a slot: most calls
+    // that are not here are told by their bit alone. For a large sheet the
+    // slots are larger than the processor's nearer caches; the bits are a
+    // thirty-second of their size.
+    bool may_hold(std::uint64_t h) const {
+        const std::uint64_t bit = (h >> 32) & bit_mask_;
+        return (bits_[bit >> 6] >> (bit & 63) & 1) != 0;
+    }
+    void mark(std::uint64_t h) {
+        const std::uint64_t bit = (h >> 32) & bit_mask_;
+        bits_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
     std::size_t used_ = 0;
+    std::vector<std::uint64_t> bits_;
+    std::uint64_t bit_mask_ = 0;
 };
 
 // The answers of the --answers files, by call. Lookups may come from

@@ -552,25 +552,32 @@ TEST(NeededSheet, RenderedSheetFilledInAndSavedLoadsBackWithTheSameAnswers) {
 namespace tarven {
 namespace {
 
-// The flat index finds what a plain map finds, through its growing and
-// with calls whose hashes share their low bits.
+// The flat index, with the bits that tell most absent calls, finds what a
+// plain map finds: through its growing or room made at once, for calls
+// there and calls not, and with calls whose hashes share their low bits.
 TEST(CallIndex, FindsWhatAMapFinds) {
-    std::vector<std::string> calls;
-    std::map<std::string, std::uint32_t> plain;
-    CallIndex index;
-    for (int i = 0; i < 20000; ++i) {
-        std::string call = (i % 3 ? "DL" : "G") + std::to_string(i * 7919 % 100003) + "ABC";
-        if (plain.count(call)) continue;
-        const auto place = static_cast<std::uint32_t>(calls.size());
-        plain[call] = place;
-        calls.push_back(call);
-        index.insert(CallIndex::hash(call), place);
-    }
-    const auto call_at = [&calls](std::uint32_t at) -> std::string_view { return calls[at]; };
-    for (const auto& [call, place] : plain) EXPECT_EQ(index.find(call, CallIndex::hash(call), call_at), place) << call;
-    for (const std::string absent : {"W1AW", "DL1ABCD", "", "G0ABC"}) {
-        if (plain.count(absent)) continue;
-        EXPECT_EQ(index.find(absent, CallIndex::hash(absent), call_at), std::nullopt) << absent;
+    for (const bool reserved : {false, true}) {
+        std::vector<std::string> calls;
+        std::map<std::string, std::uint32_t> plain;
+        CallIndex index;
+        if (reserved) index.reserve(20000);
+        for (int i = 0; i < 20000; ++i) {
+            std::string call = (i % 3 ? "DL" : "G") + std::to_string(i * 7919 % 100003) + "ABC";
+            if (plain.count(call)) continue;
+            const auto place = static_cast<std::uint32_t>(calls.size());
+            plain[call] = place;
+            calls.push_back(call);
+            index.insert(CallIndex::hash(call), place);
+        }
+        const auto call_at = [&calls](std::uint32_t at) -> std::string_view { return calls[at]; };
+        for (const auto& [call, place] : plain)
+            EXPECT_EQ(index.find(call, CallIndex::hash(call), call_at), place) << call;
+        std::vector<std::string> absent = {"W1AW", "DL1ABCD", "", "G0ABC"};
+        for (int i = 0; i < 20000; ++i) absent.push_back("F" + std::to_string(i) + "XYZ");
+        for (const std::string& call : absent) {
+            if (plain.count(call)) continue;
+            EXPECT_EQ(index.find(call, CallIndex::hash(call), call_at), std::nullopt) << call;
+        }
     }
     // Hashes equal but for their high bits land together and still differ.
     CallIndex crowded;

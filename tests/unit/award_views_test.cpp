@@ -108,7 +108,9 @@ TEST(ViewBands, EveryBandIsFoundByItsNameAndItsEdges) {
     for (std::size_t i = 0; i < bands.size(); ++i) {
         EXPECT_EQ(band_named(upper_case(bands[i].name)), i) << bands[i].name;
         EXPECT_LT(bands[i].low, bands[i].high);
-        if (i > 0) EXPECT_LT(bands[i - 1].high, bands[i].low) << bands[i].name;
+        if (i > 0) {
+            EXPECT_LT(bands[i - 1].high, bands[i].low) << bands[i].name;
+        }
     }
 }
 
@@ -149,7 +151,9 @@ TEST(ViewModes, ASubmodeReadsAsItsModeAndEachModeHasItsGroup) {
         each_record(log + "<EOR>\n", [&](const AdifSegment& r, const Contact&) {
             const auto mode = mode_of(r);
             EXPECT_EQ(mode ? std::string(mode->mode) : "", c.mode) << log;
-            if (mode) EXPECT_EQ(mode->group, c.group) << log;
+            if (mode) {
+                EXPECT_EQ(mode->group, c.group) << log;
+            }
         });
     }
 }
@@ -301,8 +305,12 @@ TEST(ViewConfirmations, OnlyTheChosenKindsCountAndEachSaysByWhat) {
     EXPECT_EQ(confirmation_names(all.views().detail(163).confirmed_by), (std::vector<std::string_view>{"qsl", "dcl"}));
     const auto json = nlohmann::json::parse(render_json(all));
     for (const auto& r : json["regions"]) {
-        if (r["region"] == 163) EXPECT_EQ(r["confirmed_by"], (nlohmann::json{"qsl", "dcl"}));
-        if (r["region"] == 164) EXPECT_EQ(r["confirmed_by"], nlohmann::json::array());
+        if (r["region"] == 163) {
+            EXPECT_EQ(r["confirmed_by"], (nlohmann::json{"qsl", "dcl"}));
+        }
+        if (r["region"] == 164) {
+            EXPECT_EQ(r["confirmed_by"], nlohmann::json::array());
+        }
     }
     std::string error;
     ConfirmKinds kinds = 0;
