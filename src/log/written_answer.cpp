@@ -15,14 +15,6 @@ bool all_digits(std::string_view s) {
     return true;
 }
 
-bool same_letters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != b[i]) return false;
-    }
-    return true;
-}
-
 // --- Postal codes ---
 
 // How a country writes its whole postal code.
@@ -119,7 +111,7 @@ char dok_letter(std::string_view dok) {
 // --- County names ---
 
 // `name` as the list writes it, against `written`: case and blanks aside.
-bool same_name(std::string_view listed, std::string_view written) {
+bool same_county_name(std::string_view listed, std::string_view written) {
     std::size_t i = 0, j = 0;
     for (;;) {
         while (i < listed.size() && is_blank(listed[i])) ++i;
@@ -142,7 +134,7 @@ std::string_view county_number(std::span<const std::string_view> list, std::stri
             const std::size_t dash = entry.find('-');
             if (dash == std::string_view::npos || dash == 0) continue;
             const std::string_view number = entry.substr(0, dash);
-            if (all_digits(number) && same_name(entry.substr(dash + 1), written)) return number;
+            if (all_digits(number) && same_county_name(entry.substr(dash + 1), written)) return number;
         }
     }
     return {};
