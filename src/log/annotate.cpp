@@ -190,12 +190,12 @@ public:
     void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& contact) override {
         added_.clear();
         append_annotation(added_, value_, contact, separator_before_end(record));
-        const std::string& added = added_;
-        out_.write(record.bytes.substr(0, record.end_tag));
-        out_.write(added);
-        out_.write(record.bytes.substr(record.end_tag));
-        size_change += static_cast<std::int64_t>(added.size() + record.bytes.size()) -
+        size_change += static_cast<std::int64_t>(added_.size() + record.bytes.size()) -
                        static_cast<std::int64_t>(segment.bytes.size());
+        // The end-of-record tag and what follows it go out with the fields.
+        added_ += record.bytes.substr(record.end_tag);
+        out_.write(record.bytes.substr(0, record.end_tag));
+        out_.write(added_);
     }
 
     std::int64_t size_change = 0;
