@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "text/text.h"
+
 namespace tarven {
 
 // --- The standard descriptors -------------------------------------------
@@ -206,10 +208,7 @@ std::string temporary_stem(std::string_view base, std::size_t name_max) {
     // "." + BASE + ".tarven-" + the largest PID + "-XXXXXX"
     const std::size_t fixed = 1 + kTemporaryMark.size() + 10 + 1 + 6;
     const std::size_t room = name_max > fixed ? name_max - fixed : 1;
-    if (base.size() <= room) return std::string(base);
-    std::size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(base.substr(0, cut));
+    return std::string(utf8_prefix(base, room));
 }
 
 std::size_t remove_stale_temporaries(const std::string& dir, std::string_view base) {

@@ -50,24 +50,6 @@ FileBytes read_whole_file(const std::string& path) {
 
 namespace {
 
-void append_code_point(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
 // UTF-16 without its byte-order mark; a lone surrogate or an odd last byte
@@ -469,13 +451,6 @@ std::string date_field(const std::optional<Date>& date) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date->year, date->month, date->day);
     return text;
-}
-
-// At most `size` bytes of `text`, not cutting a UTF-8 sequence.
-std::string_view utf8_prefix(std::string_view text, std::size_t size) {
-    if (text.size() <= size) return text;
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
-    return text.substr(0, size);
 }
 
 // A TSV field: quoted where a reader would otherwise take it for a quoted

@@ -66,21 +66,14 @@ std::optional<unsigned char> wide_to_cp850(wchar_t ch) {
 }
 
 void append_cp850_as_utf8(std::string& out, std::string_view text) {
-    // Runs of ASCII go across at once; each other byte becomes two or three.
+    // Runs of ASCII go across at once; each other byte is its character.
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) continue;
         out.append(text.substr(run, i - run));
         run = i + 1;
-        const auto ch = static_cast<std::uint32_t>(cp850_to_wide(b));
-        if (ch < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | ch >> 6));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | ch >> 12));
-            out.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
-        }
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        append_code_point(out, static_cast<char32_t>(cp850_to_wide(b)));
     }
     out.append(text.substr(run));
 }

@@ -62,6 +62,27 @@ NumberAnswer parse_number_answer(std::string_view line);
 
 // --- UTF-8 ------------------------------------------------------------------
 
+// The code point `cp` (at most U+10FFFF) onto `out` as UTF-8.
+inline void append_code_point(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+// At most `size` bytes of UTF-8 `text`, not cutting a sequence in two.
+std::string_view utf8_prefix(std::string_view text, std::size_t size);
+
 // The length of the well-formed UTF-8 sequence at the start of `text`
 // (shortest form, no surrogates, at most U+10FFFF); 0 when there is none.
 std::size_t utf8_sequence_length(std::string_view text);

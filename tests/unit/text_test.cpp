@@ -64,6 +64,26 @@ TEST(Ascii, LettersLoseTheirMarksAndTheRestIsAQuestionMark) {
     EXPECT_EQ(out, "Acores ete Ol ss ? ok");
 }
 
+TEST(Utf8, CodePointsAndPrefixesThatCutNoSequence) {
+    struct Case {
+        char32_t cp;
+        const char* utf8;
+    };
+    for (const Case& c : {Case{U'A', "A"}, Case{0xE7, "\xC3\xA7"}, Case{0x2591, "\xE2\x96\x91"},
+                          Case{0xFFFD, "\xEF\xBF\xBD"}, Case{0x1F4FB, "\xF0\x9F\x93\xBB"}}) {
+        std::string out;
+        append_code_point(out, c.cp);
+        EXPECT_EQ(out, c.utf8) << static_cast<unsigned>(c.cp);
+    }
+    const std::string_view text = "a\xC3\xA7\xE2\x96\x91";  // a, c cedilla, shade
+    EXPECT_EQ(utf8_prefix(text, 2), "a");
+    EXPECT_EQ(utf8_prefix(text, 3), "a\xC3\xA7");
+    EXPECT_EQ(utf8_prefix(text, 5), "a\xC3\xA7");
+    EXPECT_EQ(utf8_prefix(text, 6), text);
+    EXPECT_EQ(utf8_prefix(text, 99), text);
+    EXPECT_EQ(utf8_prefix(text, 0), "");
+}
+
 TEST(Utf8, CodePage850IsAppendedAsUtf8) {
     // Bytes above 0x7F at the start, between letters and at the end, onto text already there.
     std::string out = "x";
