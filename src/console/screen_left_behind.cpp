@@ -21,6 +21,20 @@ void append_style(std::string& out, const TerminalAbilities& abilities, int colo
     out += abilities.colour[colour & 15];
 }
 
+// Cells 1 to `last` of `row`, the colour set wherever it changes.
+void append_cells(std::string& out, const ScreenModel& model, const TerminalAbilities& abilities, int row,
+                  int last) {
+    int current = -1;
+    for (int c = 1; c <= last; ++c) {
+        const Cell& cell = model.at(row, c);
+        if (cell.colour != current) {
+            current = cell.colour;
+            append_style(out, abilities, cell.colour);
+        }
+        out += abilities.glyph[cell.ch];
+    }
+}
+
 // Every cell of the 80x25 screen in its colour, as during the session, and
 // the cursor where the model has it.
 std::string exact_screen(const ScreenModel& model, const TerminalAbilities& abilities) {
@@ -28,16 +42,9 @@ std::string exact_screen(const ScreenModel& model, const TerminalAbilities& abil
     const int rows = std::min(abilities.lines, kRows);
     for (int r = 1; r <= rows; ++r) {
         out += move_to(abilities, r - 1, 0);
-        int current = -1;
-        for (int c = 1; c <= kColumns; ++c) {
-            if (abilities.last_cell_scrolls && r == abilities.lines && c == abilities.columns) break;
-            const Cell& cell = model.at(r, c);
-            if (cell.colour != current) {
-                current = cell.colour;
-                append_style(out, abilities, cell.colour);
-            }
-            out += abilities.glyph[cell.ch];
-        }
+        // Writing the terminal's last cell would scroll it where it does so.
+        const bool scrolls = abilities.last_cell_scrolls && r == abilities.lines && abilities.columns <= kColumns;
+        append_cells(out, model, abilities, r, scrolls ? abilities.columns - 1 : kColumns);
     }
     out += abilities.plain;
     out += move_to(abilities, std::clamp(model.row, 1, rows) - 1, std::clamp(model.column, 1, kColumns) - 1);
@@ -64,15 +71,7 @@ std::string screen_as_lines(const ScreenModel& model, const TerminalAbilities& a
     for (int r = first; r <= last; ++r) {
         int end = kColumns;
         while (end > 0 && model.at(r, end).ch == ' ') --end;
-        int current = -1;
-        for (int c = 1; c <= end; ++c) {
-            const Cell& cell = model.at(r, c);
-            if (cell.colour != current) {
-                current = cell.colour;
-                append_style(out, abilities, cell.colour);
-            }
-            out += abilities.glyph[cell.ch];
-        }
+        append_cells(out, model, abilities, r, end);
         out += abilities.plain;
         out += "\r\n";
     }
