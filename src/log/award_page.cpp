@@ -457,15 +457,6 @@ void append_region_list(std::string& out, const AwardPage& page) {
 
 }  // namespace
 
-std::string_view region_state_name(RegionState state) {
-    switch (state) {
-    case RegionState::confirmed: return "confirmed";
-    case RegionState::worked: return "worked";
-    case RegionState::missing: break;
-    }
-    return "missing";
-}
-
 std::size_t AwardPage::worked() const {
     return static_cast<std::size_t>(std::count_if(regions.begin() + 1, regions.end(),
                                                   [](RegionState s) { return s != RegionState::missing; }));

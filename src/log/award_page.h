@@ -14,14 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "log/region_state.h"
 #include "regions/regions.h"
 
 namespace tarven {
-
-enum class RegionState : std::uint8_t { missing, worked, confirmed };
-
-// "missing", "worked" or "confirmed": also the tile's class.
-std::string_view region_state_name(RegionState state);
 
 // One member state's line of the table. `colour` is the code page colour
 // of its block (-1: none); `missing` the regions not worked, in order.

@@ -407,7 +407,7 @@ std::string time_text(const ContactSeen& c) {
 }
 
 AwardViews::AwardViews(ViewOptions options) : options_(std::move(options)) {
-    if (options_.by != ViewBy::none) cells_.assign((kRegionCount + 1) * column_count(), CellState::missing);
+    if (options_.by != ViewBy::none) cells_.assign((kRegionCount + 1) * column_count(), RegionState::missing);
 }
 
 std::size_t AwardViews::column_count() const {
@@ -487,9 +487,9 @@ bool AwardViews::add_placed(const Contact& contact, const AdifSegment& record) {
         if (!column) {
             ++without_column_;
         } else {
-            CellState& cell = cells_[r * column_count() + *column];
-            if (by != 0) cell = CellState::confirmed;
-            else if (cell == CellState::missing) cell = CellState::worked;
+            RegionState& cell = cells_[r * column_count() + *column];
+            if (by != 0) cell = RegionState::confirmed;
+            else if (cell == RegionState::missing) cell = RegionState::worked;
         }
     }
     return by != 0;
@@ -503,9 +503,9 @@ std::vector<ViewColumn> AwardViews::columns() const {
         c.index = j;
         c.name = options_.by == ViewBy::band ? kBands[j].name : mode_group_name(static_cast<ModeGroup>(j));
         for (std::size_t r = 1; r <= kRegionCount; ++r) {
-            const CellState s = cells_[r * count + j];
-            c.worked += s != CellState::missing;
-            c.confirmed += s == CellState::confirmed;
+            const RegionState s = cells_[r * count + j];
+            c.worked += s != RegionState::missing;
+            c.confirmed += s == RegionState::confirmed;
         }
         // A column for each band or group the log holds.
         if (c.worked > 0) out.push_back(c);
@@ -513,9 +513,9 @@ std::vector<ViewColumn> AwardViews::columns() const {
     return out;
 }
 
-CellState AwardViews::cell(RegionNumber n, std::size_t column_index) const {
+RegionState AwardViews::cell(RegionNumber n, std::size_t column_index) const {
     const std::size_t count = column_count();
-    if (column_index >= count) return CellState::missing;
+    if (column_index >= count) return RegionState::missing;
     return cells_[static_cast<std::size_t>(n) * count + column_index];
 }
 

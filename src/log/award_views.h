@@ -17,6 +17,7 @@
 
 #include "log/adif_reader.h"
 #include "log/contact.h"
+#include "log/region_state.h"
 
 namespace tarven {
 
@@ -145,8 +146,6 @@ struct ViewColumn {
     std::size_t confirmed = 0;  // regions
 };
 
-// Per region and column: missing, worked or confirmed.
-enum class CellState : std::uint8_t { missing, worked, confirmed };
 
 class AwardViews {
 public:
@@ -164,7 +163,7 @@ public:
 
     // The matrix (with `by`): the columns the placed contacts fill, in order.
     std::vector<ViewColumn> columns() const;
-    CellState cell(RegionNumber n, std::size_t column_index) const;
+    RegionState cell(RegionNumber n, std::size_t column_index) const;
     // Placed contacts without a band (or a mode): in no column.
     std::size_t without_column() const { return without_column_; }
 
@@ -178,7 +177,7 @@ private:
     ViewOptions options_;
     std::array<std::size_t, kLeftOutReasons> left_out_{};
     std::array<RegionDetail, kRegionCount + 1> details_{};
-    std::vector<CellState> cells_;  // (region, column), with `by`
+    std::vector<RegionState> cells_;  // (region, column), with `by`
     std::size_t without_column_ = 0;
     std::array<std::vector<ContactSeen>, kRegionCount + 1> waiting_{};
     std::uint64_t seen_ = 0;

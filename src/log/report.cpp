@@ -631,9 +631,9 @@ void append_matrix(std::string& out, const AwardReport& report, const Painter& p
             for (const ViewColumn& c : columns) {
                 line += std::string(step - 1, ' ');
                 switch (views.cell(n, c.index)) {
-                case CellState::confirmed: line += paint("*", Style{block.colour, true, false}); break;
-                case CellState::worked: line += paint("+", Style{block.colour, false, false}); break;
-                case CellState::missing: line += paint(".", kDim); break;
+                case RegionState::confirmed: line += paint("*", Style{block.colour, true, false}); break;
+                case RegionState::worked: line += paint("+", Style{block.colour, false, false}); break;
+                case RegionState::missing: line += paint(".", kDim); break;
                 }
             }
             out += line + "\n";
@@ -706,11 +706,7 @@ void write_region_views(JsonWriter& w, const AwardReport& report, RegionNumber n
     w.StartObject();
     for (const ViewColumn& c : columns) {
         write_key(w, c.name);
-        switch (views.cell(n, c.index)) {
-        case CellState::confirmed: write_string(w, "confirmed"); break;
-        case CellState::worked: write_string(w, "worked"); break;
-        case CellState::missing: write_string(w, "missing"); break;
-        }
+        write_string(w, region_state_name(views.cell(n, c.index)));
     }
     w.EndObject();
 }
@@ -749,15 +745,6 @@ void write_report_views(JsonWriter& w, const AwardReport& report, const std::vec
     w.EndObject();
 }
 
-std::string state_word(CellState state) {
-    switch (state) {
-    case CellState::confirmed: return "confirmed";
-    case CellState::worked: return "worked";
-    case CellState::missing: break;
-    }
-    return "missing";
-}
-
 // A contact's trailing TSV cells: call, date, band, mode.
 std::string seen_cells(const std::optional<ContactSeen>& c) {
     if (!c) return "\t\t\t";
@@ -777,7 +764,7 @@ std::string tsv_region_views(const AwardReport& report, RegionNumber n, const st
     std::string out = "\t" + joined(confirmation_names(d.confirmed_by), ",") + "\t" + seen_cells(d.first) + "\t" +
                       seen_cells(d.first_confirmed) + "\t" +
                       (d.first_confirmed ? joined(confirmation_names(d.first_confirmed->confirmed_by), ",") : "");
-    for (const ViewColumn& c : columns) out += "\t" + state_word(report.views().cell(n, c.index));
+    for (const ViewColumn& c : columns) out += "\t" + std::string(region_state_name(report.views().cell(n, c.index)));
     return out;
 }
 

@@ -29,12 +29,7 @@ void add_views(AwardPage& page, const AwardReport& report) {
     for (RegionNumber n = 1; n <= kRegionCount; ++n) {
         if (page.state(n) == RegionState::missing) continue;
         Breakdown::Row row{n, {}};
-        for (const ViewColumn& c : columns) {
-            const CellState s = views.cell(n, c.index);
-            row.cells.push_back(s == CellState::confirmed ? RegionState::confirmed
-                                : s == CellState::worked  ? RegionState::worked
-                                                          : RegionState::missing);
-        }
+        for (const ViewColumn& c : columns) row.cells.push_back(views.cell(n, c.index));
         by.rows.push_back(std::move(row));
     }
     page.breakdown = std::move(by);
