@@ -16,10 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-CommandResult tarven(std::vector<std::string> args, const std::string& input = {}) {
-    return run_tarven(std::move(args), input);
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -82,7 +78,7 @@ TEST(Resolver, AnswersOneCallAsTheScreensWordIt) {
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const CommandResult r = tarven(c.args);
+        const CommandResult r = run_tarven(c.args);
         ASSERT_TRUE(r.started);
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         EXPECT_EQ(r.err, "");
@@ -90,20 +86,20 @@ TEST(Resolver, AnswersOneCallAsTheScreensWordIt) {
             EXPECT_EQ(r.out, c.out);
         }
     }
-    EXPECT_NE(tarven({"EI2ABC", "six"}).out.find("Please insert the number of the County: six\nRedo from start\n"),
+    EXPECT_NE(run_tarven({"EI2ABC", "six"}).out.find("Please insert the number of the County: six\nRedo from start\n"),
               std::string::npos);
-    EXPECT_NE(tarven({"--", "F5ABC", "-40000"}).out.find(": -40000\nOverflow\nRedo from start\n"), std::string::npos);
+    EXPECT_NE(run_tarven({"--", "F5ABC", "-40000"}).out.find(": -40000\nOverflow\nRedo from start\n"), std::string::npos);
 }
 
 TEST(Resolver, ACountyQuestionShowsItsList) {
-    const std::vector<std::string> lines = lines_of(tarven({"EI2ABC"}).out);
+    const std::vector<std::string> lines = lines_of(run_tarven({"EI2ABC"}).out);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[2], "1-Carlow, 2-Cavan, 3-Clare, 4-Cork, 5-Donegal, 6-Dublin,");
     EXPECT_EQ(lines[7], "Please insert the number of the County:");
 }
 
 TEST(Resolver, JsonHoldsEveryField) {
-    const CommandResult placed = tarven({"--format=json", "cu2abc"});
+    const CommandResult placed = run_tarven({"--format=json", "cu2abc"});
     EXPECT_EQ(placed.status, 0);
     const Json j = Json::parse(placed.out);
     EXPECT_EQ(j["call"], "CU2ABC");
@@ -116,20 +112,20 @@ TEST(Resolver, JsonHoldsEveryField) {
     EXPECT_TRUE(j["question"].is_null());
     EXPECT_EQ(j["messages"], Json::array());
 
-    const Json asked = Json::parse(tarven({"-f", "json", "sm7abc"}).out);
+    const Json asked = Json::parse(run_tarven({"-f", "json", "sm7abc"}).out);
     EXPECT_EQ(asked["status"], "needs_answer");
     EXPECT_TRUE(asked["region"].is_null());
     EXPECT_TRUE(asked["name"].is_null());
     EXPECT_EQ(asked["question"], "Please insert the 1 letter code (F, G, H, K, L, M): ");
 
-    const Json refused = Json::parse(tarven({"-fjson", "SM7ABC", "x"}).out);
+    const Json refused = Json::parse(run_tarven({"-fjson", "SM7ABC", "x"}).out);
     EXPECT_EQ(refused["answer"], "x");
     EXPECT_EQ(refused["status"], "refused");
     EXPECT_EQ(refused["messages"],
               Json::array({" The letter you inserted is not concerning the call-area #7, please check."}));
 
-    const Json statuses[] = {Json::parse(tarven({"-fjson", "W1AW"}).out), Json::parse(tarven({"-fjson", "IB1ABC"}).out),
-                             Json::parse(tarven({"-fjson", "TO5ABC"}).out)};
+    const Json statuses[] = {Json::parse(run_tarven({"-fjson", "W1AW"}).out), Json::parse(run_tarven({"-fjson", "IB1ABC"}).out),
+                             Json::parse(run_tarven({"-fjson", "TO5ABC"}).out)};
     EXPECT_EQ(statuses[0]["status"], "not_eu");
     EXPECT_TRUE(statuses[0]["country"].is_null());
     EXPECT_EQ(statuses[1]["status"], "bad_callsign");
@@ -137,7 +133,7 @@ TEST(Resolver, JsonHoldsEveryField) {
 }
 
 TEST(Resolver, TsvHasAHeaderAndOneRow) {
-    const CommandResult r = tarven({"--format", "tsv", "G3ABC", "41"});
+    const CommandResult r = run_tarven({"--format", "tsv", "G3ABC", "41"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "call\tanswer\tstatus\tregion\tname\tcountry\tquestion\tmessage\n"
@@ -146,7 +142,7 @@ TEST(Resolver, TsvHasAHeaderAndOneRow) {
 }
 
 TEST(Resolver, ACallTheSearchCannotReadIsAUsageError) {
-    const CommandResult r = tarven({"dl1,abc"});
+    const CommandResult r = run_tarven({"dl1,abc"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tarven: cannot read the call 'dl1,abc' (Redo from start)\n");
@@ -161,7 +157,7 @@ TEST(Resolver, AnOutputThatCannotBeWrittenFails) {
 }
 
 TEST(Batch, OneResultALineSkippingBlanksAndComments) {
-    const CommandResult r = tarven({"--batch"}, "dl1abc c\n# a comment\n\n   \nG3ABC  41\r\nsm7abc\nW1AW\nLY2ABC 43\n");
+    const CommandResult r = run_tarven({"--batch"}, "dl1abc c\n# a comment\n\n   \nG3ABC  41\r\nsm7abc\nW1AW\nLY2ABC 43\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
@@ -176,7 +172,7 @@ TEST(Batch, LinesItCannotUseAreReportedAndTheRunGoesOn) {
     const std::string long_call(300, 'D');
     const std::string long_line(5000, 'x');
     const std::string input = "a,b\n" + long_call + "\n" + long_line + "\nDL1\x01" "ABC c\nCU2ABC";  // no line end
-    const CommandResult r = tarven({"-b"}, input);
+    const CommandResult r = run_tarven({"-b"}, input);
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;
@@ -190,22 +186,22 @@ TEST(Batch, LinesItCannotUseAreReportedAndTheRunGoesOn) {
 TEST(Batch, AMessageIsItsLinesWithoutTheirOuterBlanks) {
     // The rule's line starts with a blank; the message does not.
     const std::string kWrongArea = "The letter you inserted is not concerning the call-area #7, please check.";
-    EXPECT_EQ(tarven({"--batch"}, "SM7ABC x\n").out, "SM7ABC x: refused: " + kWrongArea + "\n");
-    EXPECT_EQ(lines_of(tarven({"--batch", "--format=tsv"}, "SM7ABC x\n").out).at(1),
+    EXPECT_EQ(run_tarven({"--batch"}, "SM7ABC x\n").out, "SM7ABC x: refused: " + kWrongArea + "\n");
+    EXPECT_EQ(lines_of(run_tarven({"--batch", "--format=tsv"}, "SM7ABC x\n").out).at(1),
               "SM7ABC\tx\trefused\t\t\tSweden\tPlease insert the 1 letter code (F, G, H, K, L, M):\t" + kWrongArea);
-    EXPECT_EQ(lines_of(tarven({"--format=tsv", "SM7ABC", "x"}).out).at(1),
+    EXPECT_EQ(lines_of(run_tarven({"--format=tsv", "SM7ABC", "x"}).out).at(1),
               "SM7ABC\tx\trefused\t\t\tSweden\tPlease insert the 1 letter code (F, G, H, K, L, M):\t" + kWrongArea);
 }
 
 TEST(Batch, JsonLinesAndTsv) {
     const std::string input = "dl1abc c\nx,y\nOH2ABC 100\n";
-    const std::vector<std::string> json = lines_of(tarven({"-b", "--format=json"}, input).out);
+    const std::vector<std::string> json = lines_of(run_tarven({"-b", "--format=json"}, input).out);
     ASSERT_EQ(json.size(), 3u);
     EXPECT_EQ(Json::parse(json[0])["region"], 59);
     EXPECT_EQ(Json::parse(json[1])["status"], "bad_input");
     EXPECT_EQ(Json::parse(json[2])["messages"], Json::array({"Wrong Zip, try again"}));
 
-    const std::vector<std::string> tsv = lines_of(tarven({"-bf", "tsv"}, input).out);
+    const std::vector<std::string> tsv = lines_of(run_tarven({"-bf", "tsv"}, input).out);
     ASSERT_EQ(tsv.size(), 4u);
     EXPECT_EQ(tsv[0], "call\tanswer\tstatus\tregion\tname\tcountry\tquestion\tmessage");
     EXPECT_EQ(tsv[2].substr(0, 15), "x,y\t\tbad_input\t");
@@ -214,7 +210,7 @@ TEST(Batch, JsonLinesAndTsv) {
 TEST(Batch, JsonKeepsCallsAndAnswersOfAnyBytes) {
     // Quotes, backslashes, UTF-8 and a byte that is not UTF-8 (replaced).
     const std::string input = "ab\\cd x\"y\ndl1\xC3\xA4 \xC3\xA9\nF5ABC \xE9\n";
-    const std::vector<std::string> json = lines_of(tarven({"-b", "--format=json"}, input).out);
+    const std::vector<std::string> json = lines_of(run_tarven({"-b", "--format=json"}, input).out);
     ASSERT_EQ(json.size(), 3u);
     const std::pair<std::string, std::string> expected[] = {
         {"AB\\CD", "x\"y"}, {"DL1\xC3\xA4", "\xC3\xA9"}, {"F5ABC", "\xEF\xBF\xBD"}};
@@ -229,7 +225,7 @@ TEST(Batch, ALongInputStreamsThrough) {
     // More than the pipe and the program's blocks hold at once.
     std::string input;
     for (int i = 0; i < 100000; ++i) input += i % 2 ? "SV1ABC\n" : "F5ABC 75\n";
-    const CommandResult r = tarven({"--batch"}, input);
+    const CommandResult r = run_tarven({"--batch"}, input);
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 100000u);

@@ -17,10 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-CommandResult tarven(std::vector<std::string> args, const std::string& input = {}) {
-    return run_tarven(std::move(args), input);
-}
-
 struct Written {
     const char* call;
     const char* written;  // as a person writes it
@@ -36,8 +32,8 @@ constexpr Written kWritten[] = {
 TEST(WrittenAnswers, OneCallFromTheShellIsPlacedAsInTheQuestionsForm) {
     for (const Written& w : kWritten) {
         SCOPED_TRACE(std::string(w.call) + " " + w.written);
-        const CommandResult as_written = tarven({"-f", "json", w.call, w.written});
-        const CommandResult in_form = tarven({"-f", "json", w.call, w.form});
+        const CommandResult as_written = run_tarven({"-f", "json", w.call, w.written});
+        const CommandResult in_form = run_tarven({"-f", "json", w.call, w.form});
         ASSERT_EQ(in_form.status, 0) << in_form.out;
         EXPECT_EQ(as_written.status, in_form.status);
         Json a = Json::parse(as_written.out), b = Json::parse(in_form.out);
@@ -54,8 +50,8 @@ TEST(WrittenAnswers, BatchLinesArePlacedAsInTheQuestionsForm) {
         written += std::string(w.call) + " " + w.written + "\n";
         in_form += std::string(w.call) + " " + w.form + "\n";
     }
-    const CommandResult a = tarven({"-b", "-f", "tsv"}, written);
-    const CommandResult b = tarven({"-b", "-f", "tsv"}, in_form);
+    const CommandResult a = run_tarven({"-b", "-f", "tsv"}, written);
+    const CommandResult b = run_tarven({"-b", "-f", "tsv"}, in_form);
     ASSERT_EQ(a.status, b.status);
     // Row by row the same but for the answer column.
     auto without_answers = [](const std::string& text) {
@@ -73,7 +69,7 @@ TEST(WrittenAnswers, BatchLinesArePlacedAsInTheQuestionsForm) {
 }
 
 TEST(WrittenAnswers, AnAnswerNotInAnyFormIsJudgedAsGiven) {
-    const CommandResult r = tarven({"F5ABC", "750"});
+    const CommandResult r = run_tarven({"F5ABC", "750"});
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.out.find("Insert the first two figures of the Zip Code: 750\n"), std::string::npos) << r.out;
 }
@@ -82,7 +78,7 @@ TEST(WrittenAnswers, PortableCallsKeepTheScreensReadingFromTheShell) {
     // Only the logbook judges a portable call by its home call.
     for (const char* call : {"DL1ABC/MM", "OE1ABC/P", "OE1ABC/QRP"}) {
         SCOPED_TRACE(call);
-        const CommandResult r = tarven({"-f", "json", call, "C"});
+        const CommandResult r = run_tarven({"-f", "json", call, "C"});
         const Json j = Json::parse(r.out);
         EXPECT_EQ(j["call"], call);
         EXPECT_EQ(r.out.find("home call"), std::string::npos);
