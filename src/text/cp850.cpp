@@ -65,17 +65,45 @@ std::optional<unsigned char> wide_to_cp850(wchar_t ch) {
     return it->second;
 }
 
-void append_cp850_as_utf8(std::string& out, std::string_view text) {
-    // Runs of ASCII go across at once; each other byte is its character.
+namespace {
+
+// The ASCII of each code page 850 byte from 0x80: its letter without the
+// mark, or "?" for what is no letter.
+constexpr const char* kCp850Ascii[128] = {
+    "C", "u", "e", "a", "a", "a", "a", "c", "e", "e", "e", "i", "i", "i", "A", "A",    // 0x80
+    "E", "ae", "AE", "o", "o", "o", "u", "u", "y", "O", "U", "o", "?", "O", "x", "f",  // 0x90
+    "a", "i", "o", "u", "n", "N", "a", "o", "?", "?", "?", "?", "?", "?", "?", "?",    // 0xA0
+    "?", "?", "?", "?", "?", "A", "A", "A", "?", "?", "?", "?", "?", "?", "?", "?",    // 0xB0
+    "?", "?", "?", "?", "?", "?", "a", "A", "?", "?", "?", "?", "?", "?", "?", "?",    // 0xC0
+    "d", "D", "E", "E", "E", "i", "I", "I", "I", "?", "?", "?", "?", "?", "I", "?",    // 0xD0
+    "O", "ss", "O", "O", "o", "O", "?", "th", "Th", "U", "U", "U", "y", "Y", "?", "?", // 0xE0
+    "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", " ",    // 0xF0
+};
+
+// `text` onto `out`: runs of ASCII at once, each other byte as `other` writes it.
+template <class Other>
+void append_ascii_runs(std::string& out, std::string_view text, Other other) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) continue;
         out.append(text.substr(run, i - run));
+        other(out, b);
         run = i + 1;
-        append_code_point(out, static_cast<char32_t>(cp850_to_wide(b)));
     }
     out.append(text.substr(run));
+}
+
+}  // namespace
+
+void append_cp850_as_utf8(std::string& out, std::string_view text) {
+    append_ascii_runs(out, text, [](std::string& o, unsigned char b) {
+        append_code_point(o, static_cast<char32_t>(cp850_to_wide(b)));
+    });
+}
+
+void append_cp850_as_ascii(std::string& out, std::string_view text) {
+    append_ascii_runs(out, text, [](std::string& o, unsigned char b) { o += kCp850Ascii[b - 0x80]; });
 }
 
 std::string cp850_to_utf8(std::string_view text) {
