@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "fuzz/targets.h"
-#include "log/annotate.h"
-#include "log/report.h"
+#include "answers/annotate.h"
+#include "award/report.h"
 
 namespace tarven::fuzz {
 

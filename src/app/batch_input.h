@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "log/adif_reader.h"
+#include "adif/adif_reader.h"
 
 namespace tarven {
 

@@ -19,8 +19,8 @@
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "app/result_format.h"
-#include "log/answer_sheet.h"
-#include "log/contact.h"
+#include "answers/answer_sheet.h"
+#include "answers/contact.h"
 
 namespace tarven {
 
@@ -52,7 +52,7 @@ struct BatchWorkspace {
 };
 
 // `answers`: the --answers files, for a line that gives no answer itself.
-void run_job(BatchJob& job, Format format, const AnswerBook* answers, BatchWorkspace& ws) {
+void run_job(BatchJob& job, Format format, const SheetAnswers* answers, BatchWorkspace& ws) {
     job.out.clear();
     job.any_bad = false;
     std::size_t from = 0;
@@ -97,7 +97,7 @@ std::size_t lines_per_run(Format format, std::size_t lines) {
 // workers, and until the first full run, a job is judged where it is read.
 class BatchRunner {
 public:
-    BatchRunner(Format format, const AnswerBook* answers, OutputFile& out, const BatchSettings& settings)
+    BatchRunner(Format format, const SheetAnswers* answers, OutputFile& out, const BatchSettings& settings)
         : format_(format), answers_(answers), out_(out), workers_(settings.workers),
           per_job_(lines_per_run(format, settings.lines_per_job)),
           ring_(settings.workers == 0 ? 1 : settings.workers + 2), done_(ring_.size(), 0) {
@@ -213,7 +213,7 @@ private:
     }
 
     Format format_;
-    const AnswerBook* answers_;
+    const SheetAnswers* answers_;
     OutputFile& out_;
     unsigned workers_;
     std::size_t per_job_;
@@ -251,7 +251,7 @@ BatchSettings default_batch_settings() {
 
 int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* err,
                   const BatchSettings& settings) {
-    AnswerBook book;
+    SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
     std::string error;
     InputFile in;

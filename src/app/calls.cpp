@@ -9,8 +9,8 @@
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "app/result_format.h"
-#include "log/answer_sheet.h"
-#include "log/contact.h"
+#include "answers/answer_sheet.h"
+#include "answers/contact.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -36,7 +36,7 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "tarven: cannot read the call '%s' (Redo from start)\n", shown.c_str());
         return kExitUsage;
     }
-    AnswerBook book;
+    SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
     std::optional<std::string_view> answer;
     if (options.operands.size() > 1) {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <sys/types.h>
 
-#include "log/adif_reader.h"
-#include "log/annotate.h"
+#include "adif/adif_reader.h"
+#include "answers/annotate.h"
 
 namespace tarven {
 

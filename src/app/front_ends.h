@@ -12,7 +12,7 @@
 
 namespace tarven {
 
-class AnswerBook;
+class SheetAnswers;
 
 // tarven CALL [ANSWER]
 int resolve_command(const Options& options, std::FILE* out, std::FILE* err);
@@ -46,11 +46,11 @@ int needed_command(const Options& options, std::FILE* err);
 // when one cannot be used: "tarven: FILE:LINE: why" on `err` (the caller
 // ends with kExitUsage, having written nothing). A later file's answer that
 // replaces an earlier one is warned about on `err`.
-bool load_answer_files(const Options& options, AnswerBook& book, std::FILE* err);
+bool load_answer_files(const Options& options, SheetAnswers& book, std::FILE* err);
 
 // After a run with answers files: how many of their rows matched no
 // contact, on `err`, when some did not (a mistyped call shows so).
-void tell_unmatched_answers(const AnswerBook& book, std::FILE* err);
+void tell_unmatched_answers(const SheetAnswers& book, std::FILE* err);
 
 // The exit status a resolution gives.
 int exit_status_of(Status status);

@@ -14,11 +14,11 @@
 
 #include "app/files.h"
 #include "app/front_ends.h"
-#include "log/annotate.h"
-#include "log/award_views.h"
-#include "log/answer_sheet.h"
-#include "log/report.h"
-#include "log/report_page.h"
+#include "answers/annotate.h"
+#include "award/award_views.h"
+#include "answers/answer_sheet.h"
+#include "award/report.h"
+#include "award/report_page.h"
 
 namespace tarven {
 
@@ -73,7 +73,7 @@ void hint_when_typed(const std::vector<std::string>& inputs, std::FILE* err) {
 }
 
 // The book as the judging takes it: none when no answers file was given.
-JudgeSettings settings_for(const AnswerBook& book) { return JudgeSettings{book.size() > 0 ? &book : nullptr}; }
+JudgeSettings settings_for(const SheetAnswers& book) { return JudgeSettings{book.size() > 0 ? &book : nullptr}; }
 
 }  // namespace
 
@@ -126,7 +126,7 @@ bool open_output(const Options& options, const std::string& out_name, OutputFile
 
 }  // namespace
 
-bool load_answer_files(const Options& options, AnswerBook& book, std::FILE* err) {
+bool load_answer_files(const Options& options, SheetAnswers& book, std::FILE* err) {
     for (const std::string& file : options.answers) {
         const bool from_input = file == "-";
         const std::string name = shown_name(file);
@@ -148,7 +148,7 @@ bool load_answer_files(const Options& options, AnswerBook& book, std::FILE* err)
     return true;
 }
 
-void tell_unmatched_answers(const AnswerBook& book, std::FILE* err) {
+void tell_unmatched_answers(const SheetAnswers& book, std::FILE* err) {
     const std::size_t unmatched = book.unmatched();
     if (unmatched == 0) return;
     std::fprintf(err, "tarven: %zu %s of the answers files matched no contact\n", unmatched,
@@ -156,7 +156,7 @@ void tell_unmatched_answers(const AnswerBook& book, std::FILE* err) {
 }
 
 int annotate_command(const Options& options, std::FILE* err) {
-    AnswerBook book;
+    SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
     const JudgeSettings settings = settings_for(book);
     const std::vector<std::string> inputs = inputs_of(options);
@@ -239,7 +239,7 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "tarven: standard output: closed\n");
         return kExitNotPlaced;
     }
-    AnswerBook book;
+    SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
     const JudgeSettings settings = settings_for(book);
     hint_when_typed(inputs, err);
@@ -358,7 +358,7 @@ void tell_left_out(const std::array<std::size_t, kLeftOutReasons>& left_out, std
 }  // namespace
 
 int needed_command(const Options& options, std::FILE* err) {
-    AnswerBook book;
+    SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
     const JudgeSettings settings = settings_for(book);
     const std::vector<std::string> inputs = inputs_of(options);

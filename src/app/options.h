@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "log/award_views.h"
+#include "award/award_views.h"
 
 namespace tarven {
 

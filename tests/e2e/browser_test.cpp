@@ -20,7 +20,7 @@
 
 #include "e2e/award_tiles.h"
 #include "e2e/run_command.h"
-#include "log/award_page.h"
+#include "award/award_page.h"
 #include "regions/regions.h"
 
 namespace tarven::test {

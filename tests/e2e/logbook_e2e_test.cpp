@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/run_command.h"
-#include "log/contact.h"
+#include "answers/contact.h"
 #include "regions/regions.h"
 #include "support/pty_harness.h"
 

@@ -1,0 +1,368 @@
+// A contact judged from its fields, as the interactive search would judge
+// the call typed with the answer its fields give.
+#include "answers/contact.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "answers/answer_sheet.h"
+#include "answers/portable_call.h"
+#include "answers/state_answer.h"
+#include "answers/written_answer.h"
+#include "text/text.h"
+
+namespace tarven {
+
+namespace {
+
+// A typed line holds no more.
+constexpr std::size_t kMaxTyped = 255;
+
+constexpr std::string_view kCallTooLong = "the call is longer than a typed line (255 characters)";
+constexpr std::string_view kCallUnreadable = "the call cannot be read (Redo from start)";
+constexpr std::string_view kAnswerTooLong = "the answer is longer than a typed line (255 characters)";
+
+// A field's value with blanks around it removed; nothing when that leaves nothing.
+std::optional<std::string_view> given(std::optional<std::string_view> value) {
+    if (!value) return std::nullopt;
+    const std::string_view v = trim_space(*value);
+    if (v.empty()) return std::nullopt;
+    return v;
+}
+
+// The DOK letter: a regular DOK (a letter and two digits) gives its letter;
+// any other DOK is special and answered Z, as the question says. A DOK
+// beginning with J is special too: the rule itself asks for Z then.
+std::string dok_answer(std::string_view dok) {
+    if (dok.size() == 3 && is_letter(dok[0]) && is_digit(dok[1]) && is_digit(dok[2]) && upper(dok[0]) != 'J')
+        return std::string(1, upper(dok[0]));
+    return "Z";
+}
+
+// An IOTA reference in Europe, "EU-052": its number.
+std::optional<std::string> iota_answer(std::string_view iota) {
+    if (iota.size() < 4 || iota.size() > 6 || upper(iota[0]) != 'E' || upper(iota[1]) != 'U' || iota[2] != '-')
+        return std::nullopt;
+    const std::string_view digits = iota.substr(3);
+    for (char c : digits) {
+        if (!is_digit(c)) return std::nullopt;
+    }
+    return std::string(digits);
+}
+
+bool is_confirmation(std::optional<std::string_view> value) {
+    const auto v = given(value);
+    return v && v->size() == 1 && (upper((*v)[0]) == 'Y' || upper((*v)[0]) == 'V');
+}
+
+ContactStatus status_of(Status status) {
+    switch (status) {
+    case Status::placed: return ContactStatus::placed;
+    case Status::needs_answer: return ContactStatus::needs_answer;
+    case Status::refused: return ContactStatus::refused;
+    case Status::not_eu: return ContactStatus::not_eu;
+    case Status::bad_callsign: return ContactStatus::bad_callsign;
+    case Status::cannot_place: return ContactStatus::cannot_place;
+    }
+    return ContactStatus::cannot_place;
+}
+
+// A verdict's lines as one message, in UTF-8.
+void append_joined(std::string& out, const Lines& lines) { append_cp850_as_utf8(out, message_text(lines)); }
+
+void append_date(std::string& out, const Date& d) {
+    char text[10] = {static_cast<char>('0' + d.year / 1000 % 10), static_cast<char>('0' + d.year / 100 % 10),
+                     static_cast<char>('0' + d.year / 10 % 10),   static_cast<char>('0' + d.year % 10),
+                     '-',
+                     static_cast<char>('0' + d.month / 10 % 10),  static_cast<char>('0' + d.month % 10),
+                     '-',
+                     static_cast<char>('0' + d.day / 10 % 10),    static_cast<char>('0' + d.day % 10)};
+    out.append(text, sizeof text);
+}
+
+}  // namespace
+
+std::string_view contact_status_name(ContactStatus status) {
+    switch (status) {
+    case ContactStatus::placed: return "placed";
+    case ContactStatus::needs_answer: return "needs_answer";
+    case ContactStatus::refused: return "refused";
+    case ContactStatus::not_eu: return "not_eu";
+    case ContactStatus::bad_callsign: return "bad_callsign";
+    case ContactStatus::cannot_place: return "cannot_place";
+    case ContactStatus::before_validity: return "before_validity";
+    case ContactStatus::no_call: return "no_call";
+    case ContactStatus::bad_date: return "bad_date";
+    case ContactStatus::at_sea_or_air: return "at_sea_or_air";
+    }
+    return "";
+}
+
+namespace {
+
+// The standard field that answers the question of `topic` from `rule`.
+std::string_view answer_field(RuleId rule, Topic topic) {
+    if (rule == RuleId::germany && topic == Topic::dok) return "DARC_DOK";
+    if (rule == RuleId::italy && topic == Topic::province) return "STATE";
+    if ((rule == RuleId::poland || rule == RuleId::sweden) && topic == Topic::region_letter) return "STATE";
+    if (rule == RuleId::greece && topic == Topic::iota) return "IOTA";
+    return {};
+}
+
+}  // namespace
+
+std::string_view answer_field_for(const Resolution& alone) {
+    if (alone.status != Status::needs_answer || !alone.rule || !alone.question) return {};
+    return answer_field(*alone.rule, alone.question->topic);
+}
+
+std::optional<Date> read_adif_date(std::string_view text) {
+    if (text.size() != 8) text = trim_space(text);
+    if (text.size() != 8) return std::nullopt;
+    for (char c : text) {
+        if (!is_digit(c)) return std::nullopt;
+    }
+    auto number = [&text](std::size_t from, std::size_t count) {
+        int n = 0;
+        for (std::size_t i = from; i < from + count; ++i) n = n * 10 + (text[i] - '0');
+        return n;
+    };
+    const Date d{number(0, 4), number(4, 2), number(6, 2)};
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    const int days = kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+    if (d.day > days) return std::nullopt;
+    return d;
+}
+
+std::string date_text(const Date& d) {
+    if (d.year < 0 || d.year > 9999) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+        return text;
+    }
+    std::string text;
+    append_date(text, d);
+    return text;
+}
+
+namespace {
+
+// The answer for a contact whose call's rule asks (`asking`), the first that
+// applies, as written: APP_TARVEN_ANSWER, the answers files, then the one
+// field that answers this question. Into `c`'s answer, answer_from and
+// answer_line; false when none applies.
+bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
+                 const Resolution& asking, Contact& c) {
+    // Looked up even when the record answers itself: the row matched a contact.
+    const auto found = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
+    if (const auto own = given(fields.answer)) {
+        c.answer.assign(*own);
+        c.answer_from = kAnswerField;
+        return true;
+    }
+    if (found) {
+        c.answer.assign(found->answer);
+        c.answer_from = found->file;
+        c.answer_line = found->line;
+        return true;
+    }
+    // Each field answers only its own question: DARC_DOK and IOTA where the
+    // rule asks for them, STATE wherever the country's code fixes the answer.
+    std::string_view from = answer_field_for(asking);
+    std::optional<std::string> answer;
+    if (from == "DARC_DOK") {
+        if (const auto dok = given(fields.darc_dok)) answer = dok_answer(*dok);
+    } else if (from == "IOTA") {
+        if (const auto iota = given(fields.iota)) answer = iota_answer(*iota);
+    }
+    if (!answer) {
+        if (const auto state = given(fields.state)) {
+            answer = answer_from_state(asking, *state);
+            if (answer) from = "STATE";
+        }
+    }
+    if (!answer) return false;
+    c.answer = std::move(*answer);
+    c.answer_from = from;
+    return true;
+}
+
+// What the call and the answer found for it decide, before the date. Into
+// `c`, which may hold an earlier contact: every member is set again (made
+// in place, a contact is not copied for every record).
+void judge_call(const ContactFields& fields, const JudgeSettings& settings, Contact& c) {
+    c.status = ContactStatus::no_call;
+    c.answer.clear();
+    c.answer_from = {};
+    c.answer_line = 0;
+    c.home_call.clear();
+    c.marker = {};
+    c.special_event = false;
+    c.date.reset();
+    c.date_written.clear();
+    c.confirmed = false;
+    c.region = kNoRegion;
+    const auto call = given(fields.call);
+    // A call that cannot be judged: the resolution holds why alone.
+    auto unjudged = [&c](ContactStatus status, std::string_view call_as_written, std::string_view message) {
+        c.status = status;
+        c.call.assign(call_as_written);
+        c.resolution = Resolution{};
+        if (status == ContactStatus::bad_callsign) {
+            c.resolution.status = Status::bad_callsign;
+            c.resolution.messages.push_back(message);
+        }
+    };
+    if (!call) return unjudged(ContactStatus::no_call, {}, {});
+    if (call->size() > kMaxTyped) return unjudged(ContactStatus::bad_callsign, *call, kCallTooLong);
+    if (!read_callsign(*call, c.call)) return unjudged(ContactStatus::bad_callsign, *call, kCallUnreadable);
+
+    // A portable call is judged by its home call; one at sea or in the air
+    // belongs to no region.
+    std::string_view judged_call = c.call;
+    if (settings.home_calls) {
+        const HomeCall home = home_call(c.call);
+        if (home.marker == HomeCall::Marker::at_sea_or_air) {
+            c.marker = home.stripped;
+            return unjudged(ContactStatus::at_sea_or_air, c.call, {});
+        }
+        if (home.marker == HomeCall::Marker::portable) {
+            c.marker = home.stripped;
+            c.home_call.assign(home.call);
+            judged_call = c.home_call;
+        }
+    }
+    // Upper-cased already: decomposed once for every judgement below. The
+    // call is the contact's own, not repeated in its resolution.
+    CallsignParts parts;
+    decompose_pieces(judged_call, parts);
+
+    c.resolution = resolve_parts(parts, std::nullopt);
+    if (c.resolution.status == Status::needs_answer && find_answer(fields, settings, *call, c.resolution, c)) {
+        if (c.answer.size() > kMaxTyped) {
+            c.resolution.status = Status::refused;
+            c.resolution.messages = Lines{kAnswerTooLong};
+        } else {
+            const std::string asked = answer_as_asked(c.resolution, c.answer);
+            c.resolution = resolve_parts(parts, asked);
+        }
+    }
+    c.status = status_of(c.resolution.status);
+    if (c.status == ContactStatus::placed) {
+        c.region = c.resolution.region;
+        c.special_event = is_special_event(parts);
+    }
+}
+
+// The date and the confirmation, which are the contact's own.
+void judge_date(Contact& c, const ContactFields& fields) {
+    c.confirmed = is_confirmation(fields.qsl_rcvd) || is_confirmation(fields.lotw_qsl_rcvd);
+    // The date counts wherever the call belongs to a member state whose
+    // validity applies: an early contact needs no answer.
+    const bool dated = c.status == ContactStatus::placed || c.status == ContactStatus::needs_answer ||
+                       c.status == ContactStatus::refused;
+    if (fields.qso_date) c.date = read_adif_date(*fields.qso_date);
+    if (dated && !c.resolution.country.empty() && given(fields.qso_date)) {
+        if (!c.date) {
+            c.status = ContactStatus::bad_date;
+            c.date_written = std::string(trim_space(*fields.qso_date));
+            c.region = kNoRegion;
+        } else if (*c.date < c.resolution.valid_from) {
+            c.status = ContactStatus::before_validity;
+            c.region = kNoRegion;
+        }
+    }
+    if (c.status != ContactStatus::placed) c.special_event = false;
+}
+
+}  // namespace
+
+Resolution resolve_as_written(const CallsignParts& parts, std::optional<std::string_view> written) {
+    Resolution alone = resolve_parts(parts, std::nullopt);
+    // A rule that asks nothing reads no answer: the call alone decides.
+    if (!written || alone.status != Status::needs_answer) return alone;
+    return resolve_parts(parts, answer_as_asked(alone, *written));
+}
+
+Contact judge_contact(const ContactFields& fields, const JudgeSettings& settings) {
+    Contact c;
+    judge_call(fields, settings, c);
+    judge_date(c, fields);
+    return c;
+}
+
+Contact judge_contact(const ContactFields& fields, const SheetAnswers* answers) {
+    JudgeSettings settings;
+    settings.answers = answers;
+    return judge_contact(fields, settings);
+}
+
+const Contact& ContactJudge::judge(const ContactFields& fields) {
+    judge_call(fields, settings_, contact_);
+    judge_date(contact_, fields);
+    return contact_;
+}
+
+void append_status_text(std::string& out, const Contact& c) {
+    const Resolution& r = c.resolution;
+    if (c.status == ContactStatus::placed && c.home_call.empty()) return;
+    out += contact_status_name(c.status);
+    out += ": ";
+    switch (c.status) {
+    case ContactStatus::placed:
+        out += "by its home call ";
+        out += printable(c.home_call);
+        return;
+    case ContactStatus::needs_answer:
+        out += topic_name(r.question->topic);
+        out += ": ";
+        append_cp850_as_utf8(out, trim_blanks(r.question->prompt));
+        return;
+    case ContactStatus::refused: {
+        out += '\'';
+        out += printable(c.answer);
+        out += "' from ";
+        out += c.answer_from;
+        if (c.answer_line != 0) {
+            out += ':';
+            out += std::to_string(c.answer_line);
+        }
+        out += ": ";
+        const std::size_t before = out.size();
+        append_joined(out, r.messages);
+        if (out.size() == before) out += "the answer is not accepted";
+        return;
+    }
+    case ContactStatus::not_eu:
+    case ContactStatus::bad_callsign:
+    case ContactStatus::cannot_place: append_joined(out, r.messages); return;
+    case ContactStatus::before_validity:
+        append_date(out, *c.date);
+        out += " is before ";
+        append_date(out, r.valid_from);
+        out += " (";
+        out += r.country;
+        out += ')';
+        return;
+    case ContactStatus::no_call: out += "the record has no CALL"; return;
+    case ContactStatus::at_sea_or_air:
+        out += printable(c.marker);
+        out += " contacts count for no region";
+        return;
+    case ContactStatus::bad_date:
+        out += "QSO_DATE '";
+        out += printable(c.date_written);
+        out += "' is not a date (YYYYMMDD)";
+        return;
+    }
+}
+
+std::string status_text(const Contact& c) {
+    std::string out;
+    append_status_text(out, c);
+    return out;
+}
+
+}  // namespace tarven

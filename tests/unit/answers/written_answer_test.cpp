@@ -1,0 +1,210 @@
+// Answers as logs write them, put into the form their question asks for.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "answers/written_answer.h"
+#include "rules/rules.h"
+
+namespace tarven {
+namespace {
+
+Resolution asking(const char* call) {
+    Resolution r = resolve(call);
+    EXPECT_EQ(r.status, Status::needs_answer) << call;
+    return r;
+}
+
+// A whole form, the short form it stands for, and the region both give.
+struct WholeForm {
+    const char* call;
+    const char* written;
+    const char* as_asked;
+    RegionNumber region;
+};
+
+void expect_forms(const std::vector<WholeForm>& forms) {
+    for (const WholeForm& f : forms) {
+        const Resolution ask = asking(f.call);
+        const std::string answer = answer_as_asked(ask, f.written);
+        EXPECT_EQ(answer, f.as_asked) << f.call << " " << f.written;
+        const Resolution whole = resolve(f.call, answer);
+        const Resolution typed = resolve(f.call, std::string_view(f.as_asked));
+        EXPECT_EQ(whole.status, Status::placed) << f.call << " " << f.written;
+        EXPECT_EQ(whole.region, typed.region) << f.call << " " << f.written;
+        EXPECT_EQ(whole.region, f.region) << f.call << " " << f.written;
+    }
+}
+
+TEST(WrittenAnswer, WholePostalCodesGiveTheFiguresAsked) {
+    expect_forms({
+        {"F5ABC", "75001", "75", 23},
+        {"F5ABC", "F-75001", "75", 23},
+        {"F5ABC", "fr-20000", "20", 43},
+        {"F5ABC", " 01000 ", "01", 40},
+        {"EA4ABC", "28001", "28", 97},
+        {"EA4ABC", "E-28001", "28", 97},
+        {"EA1ABC", "ES-33001", "33", 88},
+        {"OH1ABC", "00100", "00", 128},
+        {"OH1ABC", "FI-96100", "96", 121},
+        {"LY1ABC", "LT-01100", "01", 189},
+        {"LY1ABC", "76001", "76", 187},
+        {"YL2ABC", "LV-1010", "10", 184},
+        {"YL2ABC", "3601", "36", 185},
+        {"PA3ABC", "1234 AB", "12", 52},
+        {"PA3ABC", "1234ab", "12", 52},
+        {"PA3ABC", "NL-4331", "43", 53},
+        {"PA3ABC", "nl-9711 CA", "97", 51},
+        {"OZ1ABC", "DK-3700", "37", 83},
+        {"OZ1ABC", "8000", "80", 84},
+        {"S51ABC", "1000", "1", 225},
+        {"S51ABC", "SI-2000", "2", 226},
+        {"S51ABC", "SLO-6000", "6", 224},
+        {"ON4ABC", "B-1000", "1000", 50},
+        {"ON4ABC", "BE-9000", "9000", 48},
+        {"LZ1ABC", "BG-4000", "4000", 238},
+        {"OM3ABC", "811 01", "811", 215},
+        {"OM3ABC", "SK-010 01", "010", 215},
+        {"OM3ABC", "94901", "949", 214},
+        {"CT1ABC", "1000-001", "1000", 107},
+        {"CT1ABC", "PT-8000-123", "8000", 109},
+        {"CT1ABC", "P-9500-001", "9500", 111},
+    });
+}
+
+TEST(WrittenAnswer, WholeDoksGiveTheirLetter) {
+    expect_forms({
+        {"DL1ABC", "C01", "C", 59},
+        {"DL1ABC", "c01", "C", 59},
+        {"DL1ABC", "A47", "A", 57},
+        {"DL1ABC", "Z99", "Z", 81},
+        {"DL1ABC", "J01", "Z", 81},   // a J DOK is special
+        {"DL1ABC", "DA0DAR", "Z", 81},
+        {"DL1ABC", "50JDARC", "Z", 81},
+        {"DL1ABC", "VFDB", "Z", 81},
+        {"DL1ABC", "C1", "Z", 81},
+    });
+}
+
+TEST(WrittenAnswer, CountyNamesGiveTheirNumber) {
+    expect_forms({
+        {"G4ABC", "London", "41", 136},
+        {"G4ABC", "LONDON", "41", 136},
+        {"G4ABC", "isle of wight", "33", 136},
+        {"G4ABC", "IsleofWight", "33", 136},
+        {"G4ABC", "Isles of Scilly", "32", 137},
+        {"G4ABC", "kingston/hull", "35", 133},
+        {"G4ABC", "St. Helens", "62", 139},
+        {"G4ABC", "Avon", "1", 137},
+        {"G4ABC", "yorkshire", "78", 133},
+        {"GM4ABC", "argyll & bute", "3", 144},
+        {"GM4ABC", "Western Isles", "22", 143},
+        {"GW4ABC", "Vale of Glamorgan", "25", 142},
+        {"GW4ABC", "Glamorgan", "13", 142},
+        {"GW4ABC", "anglesey", "1", 140},
+        {"EI5ABC", "Dublin", "6", 158},
+        {"EI5ABC", "  dub lin ", "6", 158},
+        {"EI5ABC", "Wicklow", "26", 158},
+        {"EI5ABC", "Cork", "4", 159},
+    });
+}
+
+// Anything that is not a whole form is judged exactly as written.
+TEST(WrittenAnswer, OtherAnswersAreLeftAsWritten) {
+    struct Case {
+        const char* call;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"F5ABC", "7500"},      {"F5ABC", "750011"},   {"F5ABC", "F75001"},  {"F5ABC", "D-75001"},
+        {"F5ABC", "F-7500"},    {"F5ABC", "75 001"},   {"F5ABC", "Paris"},   {"EA4ABC", "F-28001"},
+        {"PA3ABC", "1234 ABC"}, {"PA3ABC", "1234 A1"}, {"PA3ABC", "123 AB"}, {"OM3ABC", "81 101"},
+        {"OM3ABC", "811-01"},   {"OM3ABC", "811 011"}, {"CT1ABC", "1000001"}, {"CT1ABC", "1000-01"},
+        {"CT1ABC", "P-1000"},   {"ON4ABC", "B1000"},   {"ON4ABC", "10000"},  {"DL1ABC", "C-01"},
+        {"DL1ABC", "ABCDEFGHIJKLM"}, {"DL1ABC", "12"},  {"DL1ABC", "C 01"},   {"G4ABC", "Lond"},
+        {"G4ABC", "Londonderry"}, {"G4ABC", "41-London"}, {"G4ABC", "Dublin"}, {"EI5ABC", "London"},
+        {"GM4ABC", "Argyll"},   {"SV8ABC", "EU-052"},  {"SP5ABC", "r"},     {"I0ABC", "rm"},
+        {"DL1ABC", ""},         {"F5ABC", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answer_as_asked(asking(c.call), c.written), c.written) << c.call << " " << c.written;
+    // A call that asks nothing has no form to put an answer into.
+    EXPECT_EQ(answer_as_asked(resolve("EA3ABC"), "08001"), "08001");
+    EXPECT_EQ(answer_as_asked(resolve("W1AW"), "75001"), "75001");
+}
+
+// Every answer already in the question's form comes back unchanged, so it
+// is judged, refused and retried exactly as typed at the screen.
+TEST(WrittenAnswer, AnswersInTheQuestionsFormAreUnchanged) {
+    const char* calls[] = {"F5ABC", "EA1ABC", "EA2ABC", "EA4ABC", "EA5ABC", "CT1ABC", "ON4ABC", "PA3ABC",
+                           "G4ABC", "GM4ABC", "GW4ABC", "EI5ABC", "OZ1ABC", "OH1ABC", "YL2ABC", "LY1ABC",
+                           "S51ABC", "SV8ABC", "LZ1ABC", "OM3ABC", "DL1ABC", "SP5ABC", "SM7ABC", "OK1ABC",
+                           "I0ABC", "I1ABC", "IQ3ABC", "I6ABC", "I7ABC", "I8ABC", "IW1ABC"};
+    // The figures each number question reads; every number of at most that
+    // many figures, with or without leading zeros and a sign, is its form.
+    auto figures = [](RuleId rule) -> int {
+        switch (rule) {
+        case RuleId::slovenia: return 1;
+        case RuleId::slovakia: return 3;
+        case RuleId::belgium: case RuleId::bulgaria: case RuleId::portugal: return 4;
+        case RuleId::france: case RuleId::spain: case RuleId::finland: case RuleId::lithuania:
+        case RuleId::netherlands: case RuleId::denmark: case RuleId::latvia: return 2;
+        default: return 5;  // county numbers, IOTA numbers
+        }
+    };
+    std::vector<std::string> texts;
+    for (const char* call : calls) {
+        const Resolution ask = asking(call);
+        ASSERT_TRUE(ask.question) << call;
+        texts.clear();
+        if (ask.question->kind == AnswerKind::number) {
+            const int n = figures(*ask.rule);
+            int top = 1;
+            for (int i = 0; i < n; ++i) top *= 10;
+            for (int v = 0; v < top && v <= 32767; ++v) {
+                std::string t = std::to_string(v);
+                texts.push_back(t);
+                texts.push_back("-" + t);
+                texts.push_back("+" + t);
+                while (static_cast<int>(t.size()) < n) texts.push_back(t = "0" + t);
+            }
+        } else {
+            // Every one and two character code in either case, and the DOK letters.
+            for (char a = ' '; a <= '~'; ++a) {
+                texts.emplace_back(1, a);
+                if ((a >= 'A' && a <= 'Z') || (a >= 'a' && a <= 'z')) {
+                    for (char b = 'A'; b <= 'Z'; ++b) {
+                        if (ask.question->topic == Topic::dok) break;  // two letters are a whole DOK
+                        texts.push_back(std::string{a, b});
+                        texts.push_back(std::string{a, static_cast<char>(b - 'A' + 'a')});
+                    }
+                }
+            }
+        }
+        texts.push_back("");
+        texts.push_back("  ");
+        for (const std::string& t : texts) {
+            ASSERT_EQ(answer_as_asked(ask, t), t) << call << " '" << t << "'";
+        }
+    }
+}
+
+// Letter and province codes read in any case, as typed at the screen.
+TEST(WrittenAnswer, CodesInAnyCaseGiveTheSameVerdict) {
+    struct Case {
+        const char* call;
+        const char* small;
+        const char* capital;
+    };
+    for (const Case& c : {Case{"I0ABC", "rm", "RM"}, Case{"I8ABC", "Na", "NA"}, Case{"SP5ABC", "r", "R"},
+                          Case{"SM7ABC", "m", "M"}, Case{"OK1ABC", "h", "H"}, Case{"DL1ABC", "c", "C"}}) {
+        const Resolution small = resolve(c.call, answer_as_asked(asking(c.call), c.small));
+        const Resolution capital = resolve(c.call, std::string_view(c.capital));
+        EXPECT_EQ(small.status, Status::placed) << c.call;
+        EXPECT_EQ(small.region, capital.region) << c.call;
+    }
+}
+
+}  // namespace
+}  // namespace tarven

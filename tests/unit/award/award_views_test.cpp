@@ -1,0 +1,499 @@
+// The award's views: a contact's band (BAND or FREQ) and mode (MODE,
+// SUBMODE, the groups), the filters, which confirmations count, the first
+// contacts of each region, the matrix and the contacts to ask a QSL for.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answers/annotate.h"
+#include "award/award_views.h"
+#include "award/report.h"
+#include "text/text.h"
+
+namespace tarven {
+namespace {
+
+std::string f(std::string_view name, std::string_view value) {
+    return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value) + " ";
+}
+
+// A record of fields given as name, value, name, value ...
+std::string record(std::initializer_list<std::string_view> fields) {
+    std::string r;
+    for (auto it = fields.begin(); it != fields.end(); it += 2) r += f(*it, *(it + 1));
+    return r + "<EOR>\n";
+}
+
+// Calls `each` with every record of `log` read back, as the report sees it.
+void each_record(const std::string& log, const std::function<void(const AdifSegment&, const Contact&)>& each) {
+    struct Visitor final : LogVisitor {
+        const std::function<void(const AdifSegment&, const Contact&)>& each;
+        explicit Visitor(const std::function<void(const AdifSegment&, const Contact&)>& e) : each(e) {}
+        void judged(const AdifSegment&, const AdifSegment& r, const Contact& c) override { each(r, c); }
+    } visitor(each);
+    MemorySource in(log);
+    walk_log(in, visitor, [](const LogNotice&) {}, AdifReader::kMaxRecord);
+}
+
+// The one record of `fields`, handed to `check`.
+void with_record(std::initializer_list<std::string_view> fields,
+                 const std::function<void(const AdifSegment&)>& check) {
+    int seen = 0;
+    each_record(record(fields), [&](const AdifSegment& r, const Contact&) {
+        ++seen;
+        check(r);
+    });
+    ASSERT_EQ(seen, 1);
+}
+
+AwardReport report_of(const std::string& log, ViewOptions options = {}) {
+    AwardReport report(std::move(options));
+    MemorySource in(log);
+    tally_log(in, report, [](const LogNotice&) {});
+    return report;
+}
+
+std::string band_text(std::optional<BandIndex> band) { return band ? std::string(band_name(*band)) : "none"; }
+
+// ---- Bands -------------------------------------------------------------------
+
+TEST(ViewBands, FromBandInAnyCaseElseFromFreqWithBothEdgesIn) {
+    struct Case {
+        std::initializer_list<std::string_view> fields;
+        const char* band;
+    };
+    const Case cases[] = {
+        {{"BAND", "20m"}, "20m"},
+        {{"BAND", "20M"}, "20m"},
+        {{"band", " 70CM "}, "70cm"},
+        {{"BAND", "1.25m"}, "1.25m"},
+        {{"BAND", "SUBMM"}, "submm"},
+        {{"FREQ", "14.000"}, "20m"},  // the lower edge
+        {{"FREQ", "14.35"}, "20m"},   // the upper edge
+        {{"FREQ", "14.3501"}, "none"},
+        {{"FREQ", "13.9999"}, "none"},
+        {{"FREQ", "1.8"}, "160m"},
+        {{"FREQ", "7.3"}, "40m"},
+        {{"FREQ", "54"}, "6m"},
+        {{"FREQ", "54.000001"}, "5m"},
+        {{"FREQ", "432.2"}, "70cm"},
+        {{"FREQ", "0.1357"}, "2190m"},
+        {{"FREQ", "abc"}, "none"},
+        {{"FREQ", "14.074x"}, "none"},
+        // BAND decides; a BAND that is no band leaves it to FREQ.
+        {{"BAND", "40m", "FREQ", "14.074"}, "40m"},
+        {{"BAND", "20 metres", "FREQ", "7.074"}, "40m"},
+        {{"BAND", ""}, "none"},
+        {{"CALL", "OE1ABC"}, "none"},
+    };
+    for (const Case& c : cases) {
+        std::initializer_list<std::string_view> fields = c.fields;
+        std::vector<std::string_view> all = {"CALL", "OE1ABC"};
+        all.insert(all.end(), fields.begin(), fields.end());
+        std::string log;
+        for (std::size_t i = 0; i < all.size(); i += 2) log += f(all[i], all[i + 1]);
+        each_record(log + "<EOR>\n",
+                    [&](const AdifSegment& r, const Contact&) { EXPECT_EQ(band_text(band_of(r)), c.band) << log; });
+    }
+}
+
+TEST(ViewBands, EveryBandIsFoundByItsNameAndItsEdges) {
+    const auto bands = adif_bands();
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_EQ(band_named(upper_case(bands[i].name)), i) << bands[i].name;
+        EXPECT_LT(bands[i].low, bands[i].high);
+        if (i > 0) {
+            EXPECT_LT(bands[i - 1].high, bands[i].low) << bands[i].name;
+        }
+    }
+}
+
+// ---- Modes -------------------------------------------------------------------
+
+TEST(ViewModes, ASubmodeReadsAsItsModeAndEachModeHasItsGroup) {
+    struct Case {
+        std::initializer_list<std::string_view> fields;
+        const char* mode;  // "" for none
+        ModeGroup group;
+    };
+    using G = ModeGroup;
+    const Case cases[] = {
+        {{"MODE", "CW"}, "CW", G::cw},
+        {{"MODE", "cw"}, "CW", G::cw},
+        {{"MODE", "SSB", "SUBMODE", "USB"}, "SSB", G::phone},
+        {{"MODE", "USB"}, "SSB", G::phone},  // a submode written as the mode
+        {{"MODE", "lsb"}, "SSB", G::phone},
+        {{"MODE", "AM"}, "AM", G::phone},
+        {{"MODE", "FM"}, "FM", G::phone},
+        {{"MODE", "DIGITALVOICE", "SUBMODE", "DMR"}, "DIGITALVOICE", G::phone},
+        {{"MODE", "C4FM"}, "DIGITALVOICE", G::phone},  // modes of older logs, submodes now
+        {{"MODE", "DSTAR"}, "DIGITALVOICE", G::phone},
+        {{"MODE", "FT8"}, "FT8", G::digital},
+        {{"MODE", "FT4"}, "MFSK", G::digital},
+        {{"MODE", "MFSK", "SUBMODE", "FT4"}, "MFSK", G::digital},
+        {{"SUBMODE", "PSK31"}, "PSK", G::digital},  // no MODE: its submode's
+        {{"MODE", "PSK31"}, "PSK", G::digital},
+        {{"MODE", "RTTY"}, "RTTY", G::digital},
+        {{"MODE", "SSTV"}, "SSTV", G::digital},
+        {{"MODE", "NEWMODE"}, "NEWMODE", G::digital},  // every other mode is digital
+        {{"MODE", "NEWMODE", "SUBMODE", "USB"}, "SSB", G::phone},
+        {{"CALL", "OE1ABC"}, "", G::digital},
+    };
+    for (const Case& c : cases) {
+        std::string log = f("CALL", "OE1ABC");
+        for (auto it = c.fields.begin(); it != c.fields.end(); it += 2) log += f(*it, *(it + 1));
+        each_record(log + "<EOR>\n", [&](const AdifSegment& r, const Contact&) {
+            const auto mode = mode_of(r);
+            EXPECT_EQ(mode ? std::string(mode->mode) : "", c.mode) << log;
+            if (mode) {
+                EXPECT_EQ(mode->group, c.group) << log;
+            }
+        });
+    }
+}
+
+TEST(ViewModes, ListsTakeModesAndGroupsButNotSubmodes) {
+    struct Case {
+        const char* list;
+        bool ok;
+        std::vector<std::string_view> modes;
+        std::uint8_t groups;
+    };
+    const Case cases[] = {
+        {"cw", true, {}, 1},
+        {"CW", true, {}, 1},
+        {"phone,digital", true, {}, 6},
+        {"ssb,FT8", true, {"SSB", "FT8"}, 0},
+        {"rtty, phone", true, {"RTTY"}, 2},
+        {"usb", false, {}, 0},
+        {"nosuchmode", false, {}, 0},
+        {"cw,", false, {}, 0},
+        {"", false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        ContactFilter filter;
+        std::string error;
+        EXPECT_EQ(parse_mode_list(c.list, filter, error), c.ok) << c.list;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.list;
+            continue;
+        }
+        EXPECT_EQ(filter.modes, c.modes) << c.list;
+        EXPECT_EQ(filter.groups, c.groups) << c.list;
+    }
+}
+
+// ---- Filters -----------------------------------------------------------------
+
+TEST(ViewFilters, AContactWithoutTheFieldDoesNotPassAndSaysWhy) {
+    ContactFilter bands, modes, dates;
+    std::string error;
+    ASSERT_TRUE(parse_band_list("20m,40M", bands, error));
+    ASSERT_TRUE(parse_mode_list("cw,FT8", modes, error));
+    dates.since = parse_day("2024-01-01");
+    dates.until = parse_day("2024-12-31");
+    ASSERT_TRUE(dates.since && dates.until);
+    struct Case {
+        const ContactFilter* filter;
+        std::initializer_list<std::string_view> fields;
+        LeftOut why;
+    };
+    using L = LeftOut;
+    const Case cases[] = {
+        {&bands, {"CALL", "X", "BAND", "20m"}, L::kept},
+        {&bands, {"CALL", "X", "FREQ", "7.050"}, L::kept},
+        {&bands, {"CALL", "X", "BAND", "15m"}, L::other_band},
+        {&bands, {"CALL", "X"}, L::no_band},
+        {&bands, {"CALL", "X", "FREQ", "99.9"}, L::no_band},
+        {&modes, {"CALL", "X", "MODE", "CW"}, L::kept},
+        {&modes, {"CALL", "X", "MODE", "FT8"}, L::kept},
+        {&modes, {"CALL", "X", "MODE", "MFSK", "SUBMODE", "FT4"}, L::other_mode},
+        {&modes, {"CALL", "X", "MODE", "USB"}, L::other_mode},
+        {&modes, {"CALL", "X"}, L::no_mode},
+        {&dates, {"CALL", "X", "QSO_DATE", "20240101"}, L::kept},  // both days in
+        {&dates, {"CALL", "X", "QSO_DATE", "20241231"}, L::kept},
+        {&dates, {"CALL", "X", "QSO_DATE", "20231231"}, L::outside_dates},
+        {&dates, {"CALL", "X", "QSO_DATE", "20250101"}, L::outside_dates},
+        {&dates, {"CALL", "X", "QSO_DATE", "2024-06-01"}, L::no_date},
+        {&dates, {"CALL", "X"}, L::no_date},
+    };
+    for (const Case& c : cases) {
+        with_record(c.fields, [&](const AdifSegment& r) {
+            EXPECT_EQ(check(*c.filter, r), c.why) << r.bytes;
+            EXPECT_EQ(passes(*c.filter, r), c.why == L::kept) << r.bytes;
+        });
+    }
+    const ContactFilter none;
+    with_record({"CALL", "X"}, [&](const AdifSegment& r) { EXPECT_TRUE(passes(none, r)); });
+}
+
+TEST(ViewFilters, DaysAndBandListsAreCheckedWhenRead) {
+    EXPECT_TRUE(parse_day("2024-02-29"));
+    EXPECT_FALSE(parse_day("2023-02-29"));
+    EXPECT_FALSE(parse_day("20240101"));
+    EXPECT_FALSE(parse_day("2024-1-01"));
+    EXPECT_FALSE(parse_day("2024-13-01"));
+    ContactFilter filter;
+    std::string error;
+    EXPECT_TRUE(parse_band_list("20m,20M, 40m", filter, error));
+    EXPECT_EQ(filter.bands.size(), 2u);
+    EXPECT_FALSE(parse_band_list("21m", filter, error));
+    EXPECT_NE(error.find("21m"), std::string::npos);
+}
+
+TEST(ViewFilters, TheReportCountsWhatWasLeftOutAndWhy) {
+    ViewOptions options;
+    std::string error;
+    ASSERT_TRUE(parse_band_list("20m", options.filter, error));
+    const std::string log = record({"CALL", "OE1ABC", "BAND", "20m"}) + record({"CALL", "OE2ABC", "BAND", "40m"}) +
+                            record({"CALL", "OE3ABC"}) + record({"CALL", "W1AW", "BAND", "40m"});
+    const AwardReport report = report_of(log, options);
+    EXPECT_EQ(report.records(), 4u);
+    EXPECT_EQ(report.counted(), 1u);
+    EXPECT_EQ(report.not_placed(), 0u);  // W1AW is on another band
+    EXPECT_EQ(report.views().left_out(), 3u);
+    EXPECT_EQ(report.views().left_out(LeftOut::other_band), 2u);
+    EXPECT_EQ(report.views().left_out(LeftOut::no_band), 1u);
+    const std::string text = render_text(report, false);
+    EXPECT_NE(text.find("Left out by the filters: 3 contacts: 1 without BAND or FREQ, 2 on another band\n"),
+              std::string::npos)
+        << text;
+    const auto json = nlohmann::json::parse(render_json(report));
+    EXPECT_EQ(json["records"]["left_out"]["count"], 3);
+    EXPECT_EQ(json["records"]["left_out"]["other_band"], 2);
+    EXPECT_EQ(json["records"]["left_out"]["no_band"], 1);
+}
+
+// ---- Confirmations -----------------------------------------------------------
+
+TEST(ViewConfirmations, OnlyTheChosenKindsCountAndEachSaysByWhat) {
+    const std::string log = record({"CALL", "OE1ABC", "QSL_RCVD", "Y"}) +
+                            record({"CALL", "OE2ABC", "LOTW_QSL_RCVD", "v"}) +
+                            record({"CALL", "OE3ABC", "EQSL_QSL_RCVD", "Y"}) +
+                            record({"CALL", "OE4ABC", "DCL_QSL_RCVD", "Y", "QSL_RCVD", "Y"}) +
+                            record({"CALL", "OE5ABC", "QSL_RCVD", "N", "EQSL_QSL_RCVD", "R"});
+    struct Case {
+        const char* list;
+        std::vector<RegionNumber> confirmed;
+    };
+    const Case cases[] = {
+        {"qsl,lotw", {160, 161, 163}},
+        {"qsl", {160, 163}},
+        {"eqsl", {162}},
+        {"dcl", {163}},
+        {"QSL,LoTW,eQSL,DCL", {160, 161, 162, 163}},
+    };
+    for (const Case& c : cases) {
+        ViewOptions options;
+        std::string error;
+        ASSERT_TRUE(parse_confirmations(c.list, options.confirmed_by, error)) << c.list;
+        const AwardReport report = report_of(log, options);
+        std::vector<RegionNumber> confirmed;
+        for (RegionNumber n = 160; n <= 164; ++n)
+            if (report.region(n).confirmed) confirmed.push_back(n);
+        EXPECT_EQ(confirmed, c.confirmed) << c.list;
+    }
+    // The default is what the report always counted.
+    EXPECT_EQ(ViewOptions{}.confirmed_by, kByQsl | kByLotw);
+    const AwardReport all = report_of(log, {{}, kByQsl | kByLotw | kByEqsl | kByDcl});
+    EXPECT_EQ(confirmation_names(all.views().detail(163).confirmed_by), (std::vector<std::string_view>{"qsl", "dcl"}));
+    const auto json = nlohmann::json::parse(render_json(all));
+    for (const auto& r : json["regions"]) {
+        if (r["region"] == 163) {
+            EXPECT_EQ(r["confirmed_by"], (nlohmann::json{"qsl", "dcl"}));
+        }
+        if (r["region"] == 164) {
+            EXPECT_EQ(r["confirmed_by"], nlohmann::json::array());
+        }
+    }
+    std::string error;
+    ConfirmKinds kinds = 0;
+    EXPECT_FALSE(parse_confirmations("qsl,card", kinds, error));
+    EXPECT_NE(error.find("card"), std::string::npos);
+}
+
+// ---- The contacts behind each region -------------------------------------------
+
+TEST(ViewFirstContacts, EarliestByDateAndTimeWhateverTheOrderOfTheLog) {
+    const std::string log =
+        record({"CALL", "OE1AAA", "QSO_DATE", "20240105", "TIME_ON", "1200", "BAND", "20m", "MODE", "CW"}) +
+        record({"CALL", "OE1BBB", "QSO_DATE", "20240105", "TIME_ON", "115959", "BAND", "40m", "MODE", "USB"}) +
+        record({"CALL", "OE1CCC", "BAND", "80m"}) +  // no date: after every dated one
+        record({"CALL", "OE1DDD", "QSO_DATE", "20240301", "QSL_RCVD", "Y", "FREQ", "7.1", "MODE", "FT8"}) +
+        record({"CALL", "OE1EEE", "QSO_DATE", "20240201", "TIME_ON", "0900", "LOTW_QSL_RCVD", "Y"}) +
+        record({"CALL", "OE1FFF", "QSO_DATE", "20240201", "TIME_ON", "0900", "QSL_RCVD", "Y"}) +  // a tie: the first met
+        record({"CALL", "OE2AAA", "BAND", "20m"}) + record({"CALL", "OE2BBB", "BAND", "40m"});
+    const AwardReport report = report_of(log);
+    const RegionDetail& wien = report.views().detail(160);
+    ASSERT_TRUE(wien.first && wien.first_confirmed);
+    EXPECT_EQ(wien.first->call, "OE1BBB");
+    EXPECT_EQ(time_text(*wien.first), "11:59:59");
+    EXPECT_EQ(band_text(wien.first->band), "40m");
+    EXPECT_EQ(wien.first->mode, "SSB");
+    EXPECT_EQ(wien.first_confirmed->call, "OE1EEE");
+    EXPECT_EQ(confirmation_names(wien.first_confirmed->confirmed_by), (std::vector<std::string_view>{"lotw"}));
+    EXPECT_EQ(confirmation_names(wien.confirmed_by), (std::vector<std::string_view>{"qsl", "lotw"}));
+    // Neither dated: the log's order.
+    ASSERT_TRUE(report.views().detail(161).first);
+    EXPECT_EQ(report.views().detail(161).first->call, "OE2AAA");
+    EXPECT_FALSE(report.views().detail(161).first_confirmed);
+
+    const auto json = nlohmann::json::parse(render_json(report));
+    const auto& r = json["regions"][0];
+    EXPECT_EQ(r["region"], 160);
+    EXPECT_EQ(r["qsos"], 6);
+    EXPECT_EQ(r["first"], (nlohmann::json{{"call", "OE1BBB"}, {"date", "2024-01-05"}, {"time", "11:59:59"},
+                                          {"band", "40m"}, {"mode", "SSB"}}));
+    EXPECT_EQ(r["first_confirmed"]["call"], "OE1EEE");
+    EXPECT_EQ(r["first_confirmed"]["by"], (nlohmann::json{"lotw"}));
+    EXPECT_TRUE(json["regions"][1]["first_confirmed"].is_null());
+
+    // The TSV: the same, in trailing columns.
+    const std::string tsv = render_tsv(report);
+    const std::size_t row = tsv.find("\n160\t");
+    ASSERT_NE(row, std::string::npos);
+    EXPECT_EQ(tsv.substr(row + 1, tsv.find('\n', row + 1) - row - 1),
+              "160\tWien\tAustria\t6\tyes\tqsl,lotw\tOE1BBB\t2024-01-05\t40m\tSSB\tOE1EEE\t2024-02-01\t\t\tlotw");
+}
+
+TEST(ViewQslWanted, EachUnconfirmedRegionWithItsContactsOldestFirst) {
+    const std::string log =
+        record({"CALL", "OE1AAA", "QSO_DATE", "20240301", "BAND", "20m", "MODE", "CW", "QSL_SENT", "Y"}) +
+        record({"CALL", "OE2AAA", "QSO_DATE", "20240105", "BAND", "40m", "MODE", "SSB"}) +
+        record({"CALL", "OE1BBB", "QSO_DATE", "20240102", "TIME_ON", "2300", "MODE", "FT8"}) +
+        record({"CALL", "OE1CCC", "QSO_DATE", "20240102", "TIME_ON", "0800"}) +
+        record({"CALL", "OE2BBB", "QSO_DATE", "20240106", "QSL_RCVD", "Y"}) +  // 161 confirmed: none listed
+        record({"CALL", "OE2CCC", "QSO_DATE", "20240107"}) + record({"CALL", "OE3AAA"});
+    ViewOptions options;
+    options.qsl_wanted = true;
+    const AwardReport report = report_of(log, options);
+    std::vector<std::string> calls;
+    for (const ContactSeen& c : report.views().waiting(160)) calls.push_back(c.call);
+    EXPECT_EQ(calls, (std::vector<std::string>{"OE1CCC", "OE1BBB", "OE1AAA"}));
+    EXPECT_TRUE(report.views().waiting(161).empty());
+
+    const std::string tsv = render_qsl_wanted_tsv(report);
+    EXPECT_EQ(tsv,
+              "region\tname\tcountry\tcall\tdate\ttime\tband\tmode\tqsl_sent\n"
+              "160\tWien\tAustria\tOE1CCC\t2024-01-02\t08:00\t\t\tno\n"
+              "160\tWien\tAustria\tOE1BBB\t2024-01-02\t23:00\t\tFT8\tno\n"
+              "160\tWien\tAustria\tOE1AAA\t2024-03-01\t\t20m\tCW\tyes\n"
+              "162\tNiederoesterreich\tAustria\tOE3AAA\t\t\t\t\tno\n");
+    const auto json = nlohmann::json::parse(render_qsl_wanted_json(report));
+    EXPECT_EQ(json["regions"], 2);
+    EXPECT_EQ(json["contacts"], 4);
+    ASSERT_EQ(json["qsl_wanted"].size(), 2u);
+    EXPECT_EQ(json["qsl_wanted"][0]["contacts"][2]["qsl_sent"], true);
+    const std::string text = render_qsl_wanted_text(report, false);
+    EXPECT_EQ(text.rfind("Worked, not confirmed: 2 regions, 4 contacts", 0), 0u) << text;
+    EXPECT_NE(text.find("160 Wien, Austria\n  2024-01-02 08:00    OE1CCC"), std::string::npos) << text;
+
+    // Without the option nothing is kept: memory stays that of the regions.
+    EXPECT_TRUE(report_of(log).views().waiting(160).empty());
+}
+
+// ---- The matrix ----------------------------------------------------------------
+
+TEST(ViewMatrix, CountsPerBandAndPerModeGroupInTextJsonAndTsv) {
+    const std::string log = record({"CALL", "OE1ABC", "BAND", "20m", "MODE", "CW", "QSL_RCVD", "Y"}) +
+                            record({"CALL", "OE1ABC", "FREQ", "7.020", "MODE", "USB"}) +
+                            record({"CALL", "OE2ABC", "BAND", "20M", "MODE", "FT8"}) +
+                            record({"CALL", "OE3ABC", "MODE", "CW"}) +  // no band: no column
+                            record({"CALL", "W1AW", "BAND", "10m"});    // not placed: no column either
+    ViewOptions by_band;
+    by_band.by = ViewBy::band;
+    const AwardReport report = report_of(log, by_band);
+    const std::vector<ViewColumn> columns = report.views().columns();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].name, "40m");
+    EXPECT_EQ(columns[0].worked, 1u);
+    EXPECT_EQ(columns[0].confirmed, 0u);
+    EXPECT_EQ(columns[1].name, "20m");
+    EXPECT_EQ(columns[1].worked, 2u);
+    EXPECT_EQ(columns[1].confirmed, 1u);
+    EXPECT_EQ(report.views().without_column(), 1u);
+
+    const auto json = nlohmann::json::parse(render_json(report));
+    EXPECT_EQ(json["matrix"]["by"], "band");
+    EXPECT_EQ(json["matrix"]["columns"][1], (nlohmann::json{{"band", "20m"}, {"worked", 2}, {"confirmed", 1},
+                                                            {"regions_total", 242}}));
+    EXPECT_EQ(json["matrix"]["contacts_without"], 1);
+    EXPECT_EQ(json["regions"][0]["bands"], (nlohmann::json{{"40m", "worked"}, {"20m", "confirmed"}}));
+    EXPECT_EQ(json["regions"][1]["bands"], (nlohmann::json{{"40m", "missing"}, {"20m", "worked"}}));
+
+    const std::string tsv = render_tsv(report);
+    EXPECT_NE(tsv.find("first_confirmed_by\t40m\t20m\n"), std::string::npos);
+    EXPECT_NE(tsv.find("\nworked\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t1\t2\nconfirmed\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t0\t1\n"),
+              std::string::npos);
+    const std::size_t row = tsv.find("\n160\t");
+    const std::string line = tsv.substr(row + 1, tsv.find('\n', row + 1) - row - 1);
+    EXPECT_EQ(line.substr(line.size() - std::string("\tworked\tconfirmed").size()), "\tworked\tconfirmed");
+
+    ViewOptions by_mode;
+    by_mode.by = ViewBy::mode;
+    const AwardReport modes = report_of(log, by_mode);
+    const auto mode_json = nlohmann::json::parse(render_json(modes));
+    EXPECT_EQ(mode_json["regions"][0]["modes"], (nlohmann::json{{"cw", "confirmed"}, {"phone", "worked"},
+                                                                {"digital", "missing"}}));
+    EXPECT_EQ(mode_json["matrix"]["columns"][2]["worked"], 1);  // digital: OE2ABC
+    EXPECT_EQ(mode_json["matrix"]["columns"][0]["worked"], 2);  // cw: OE1ABC, OE3ABC
+}
+
+// Each line fits 80 columns whatever bands the log holds, and each row has
+// its region's number and a mark per column under the column's name.
+TEST(ViewMatrix, TheTextFitsEightyColumnsWithAMarkPerColumn) {
+    std::string every_band;
+    for (std::size_t i = 0; i < adif_bands().size(); ++i)
+        every_band += record({"CALL", "OE1ABC", "BAND", adif_bands()[i].name, "QSL_RCVD", i % 2 ? "Y" : "N"});
+    const std::string few = record({"CALL", "OE1ABC", "BAND", "20m", "QSL_RCVD", "Y"}) +
+                            record({"CALL", "OE2ABC", "BAND", "70cm"}) + record({"CALL", "DL1ABC", "DARC_DOK", "C01",
+                                                                                "BAND", "20m"});
+    for (const std::string& log : {every_band, few}) {
+        ViewOptions options;
+        options.by = ViewBy::band;
+        const AwardReport report = report_of(log, options);
+        const std::string text = render_text(report, false);
+        std::size_t lines = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find('\n', at);
+            const std::string line = text.substr(at, end - at);
+            EXPECT_LE(line.size(), kReportWidth) << line;
+            at = end + 1;
+            ++lines;
+        }
+        // Wien's row: a mark a column; Salzburg's where it is worked.
+        const std::size_t columns = report.views().columns().size();
+        const std::size_t row = text.find("\n  160 ");
+        ASSERT_NE(row, std::string::npos) << text;
+        std::string marks = text.substr(row + 6, text.find('\n', row + 1) - row - 6);
+        std::erase(marks, ' ');
+        EXPECT_EQ(marks.size(), columns) << text;
+        if (columns == 2) {
+            EXPECT_EQ(marks, "*.");
+            EXPECT_NE(text.find("            20m 70cm\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("\n  161         .    +\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("Worked        2    1\nConfirmed     1    0\n"), std::string::npos) << text;
+            // The grid and the member-state table give way to the matrix.
+            EXPECT_EQ(text.find("Member state"), std::string::npos);
+        } else {
+            EXPECT_EQ(marks.substr(0, 4), "+*+*");
+        }
+        // The legend names the regions of each member state worked.
+        EXPECT_NE(text.find("Austria: 160 Wien, 161 Salzburg,"), std::string::npos) << text;
+        EXPECT_NE(text.find("Nothing worked in: Italy, France,"), std::string::npos) << text;
+    }
+    // In colour: a confirmed mark bold in its country's colour.
+    ViewOptions options;
+    options.by = ViewBy::band;
+    const std::string colour = render_text(report_of(few, options), true);
+    EXPECT_NE(colour.find("\x1b[1;94m*\x1b[0m"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarven
