@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "answers/answer_sheet.h"
+#include "app/whole_file.h"
 #include "rules/rules.h"
 #include "text/text.h"
 

@@ -1,0 +1,109 @@
+#include "answers/answer_choices.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "search/search.h"
+#include "text/text.h"
+
+namespace tarven {
+
+namespace {
+
+// Sorted values as runs: a run of at least `shortest` written "first-last",
+// shorter ones value by value; joined by ", ".
+template <class Name>
+std::string runs(const std::vector<int>& values, std::size_t shortest, Name name) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size();) {
+        std::size_t j = i;
+        while (j + 1 < values.size() && values[j + 1] == values[j] + 1) ++j;
+        const auto add = [&](std::string text) {
+            if (!out.empty()) out += ", ";
+            out += text;
+        };
+        if (j - i + 1 >= shortest) {
+            add(name(values[i]) + "-" + name(values[j]));
+        } else {
+            for (std::size_t k = i; k <= j; ++k) add(name(values[k]));
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
+// "1-Avon, 2-Bedfordshire," lines as "1 Avon; 2 Bedfordshire".
+std::string county_choices(std::span<const std::string_view> list) {
+    std::string out;
+    for (std::string_view line : list) {
+        while (!line.empty()) {
+            const std::size_t comma = line.find(',');
+            std::string_view item = trim_space(line.substr(0, comma));
+            line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
+            if (item.empty()) continue;
+            if (!out.empty()) out += "; ";
+            const std::size_t dash = item.find('-');
+            if (dash != std::string_view::npos && dash > 0 &&
+                std::all_of(item.begin(), item.begin() + static_cast<std::ptrdiff_t>(dash), is_digit)) {
+                append_cp850_as_utf8(out, item.substr(0, dash));
+                out += ' ';
+                append_cp850_as_utf8(out, item.substr(dash + 1));
+            } else {
+                append_cp850_as_utf8(out, item);
+            }
+        }
+    }
+    return out;
+}
+
+// The largest number a question could be given that is worth asking about:
+// the postal codes have at most four figures.
+constexpr int kLargestProbe = 9999;
+
+}  // namespace
+
+std::string answer_choices(const Resolution& r, std::string_view call) {
+    if (!r.question || !r.rule) return {};
+    const Question& question = *r.question;
+    if (question.topic == Topic::county && !r.question_list.empty()) return county_choices(r.question_list);
+
+    const CallsignParts parts = decompose(upper_case(trim_space(call)));
+    const Rule& rule = rule_for(*r.rule);
+    Answer answer;
+    const auto placed = [&] { return rule.decide(parts, &answer).kind == Verdict::Kind::placed; };
+
+    if (question.kind == AnswerKind::text) {
+        std::vector<int> letters;
+        for (int c = 'A'; c <= 'Z'; ++c) {
+            answer.text.assign(1, static_cast<char>(c));
+            if (placed()) letters.push_back(c);
+        }
+        if (!letters.empty()) return runs(letters, 5, [](int c) { return std::string(1, static_cast<char>(c)); });
+        // Two-letter codes (the Italian provinces).
+        std::string out;
+        for (int a = 'A'; a <= 'Z'; ++a) {
+            for (int b = 'A'; b <= 'Z'; ++b) {
+                answer.text = {static_cast<char>(a), static_cast<char>(b)};
+                if (!placed()) continue;
+                if (!out.empty()) out += ", ";
+                out += answer.text;
+            }
+        }
+        return out;
+    }
+
+    std::vector<int> numbers;
+    for (int n = 0; n <= kLargestProbe; ++n) {
+        answer.number = static_cast<std::int16_t>(n);
+        if (placed()) numbers.push_back(n);
+    }
+    if (numbers.empty()) return {};
+    std::string out = runs(numbers, 3, [](int n) { return std::to_string(n); });
+    if (question.topic == Topic::iota) return out;
+    const std::size_t figures = std::to_string(numbers.back()).size();
+    return std::to_string(figures) + (figures == 1 ? " figure: " : " figures: ") + out;
+}
+
+}  // namespace tarven

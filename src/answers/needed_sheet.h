@@ -1,0 +1,86 @@
+// Writing the answers sheet: the calls whose contacts wait for an answer,
+// as TSV (or JSON) for a spreadsheet or an editor.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "rules/rules.h"
+
+namespace tarven {
+
+
+// A field of the log that may help to answer (GRIDSQUARE, QTH, NAME, ...).
+struct Hint {
+    std::string_view name;
+    std::string_view value;
+};
+
+// One waiting contact.
+struct NeededContact {
+    std::string_view call;  // as logged
+    std::string_view country;
+    RuleId rule = RuleId::italy;
+    std::string_view question;  // the prompt (code page 850)
+    std::optional<Date> date;
+    Date valid_from{};                // contacts before it are left out
+    std::string_view refused_answer;  // the answer that was refused, if any
+    std::string_view refusal;         // why (code page 850), if refused
+    std::span<const Hint> hints;
+};
+
+// One row of the sheet, its fields cleaned (no tab, no line end, UTF-8).
+struct NeededRow {
+    std::string call, answer, country, question, choices;
+    std::size_t qsos = 0;
+    std::string first, last;  // "YYYY-MM-DD", empty when no contact had a date
+    std::string hints;
+};
+
+inline constexpr std::string_view kSheetHeader = "call\tanswer\tcountry\tquestion\tchoices\tqsos\tfirst\tlast\thints";
+
+// The sheet: one entry for each distinct call as logged (upper-cased,
+// without outer white space).
+class NeededSheet {
+public:
+    // Counts a waiting contact; false when it is left out (before its
+    // country's validity, or without a call). `choices` is asked only for
+    // the first contact of a call.
+    bool add(const NeededContact& contact, const std::function<std::string()>& choices);
+
+    // The answers already filled in an existing sheet: kept for the calls
+    // that still wait (the calls that no longer wait have no row). The error
+    // of an unusable sheet as read_sheet gives it.
+    [[nodiscard]] std::optional<std::string> merge_existing(std::string_view name, std::string_view bytes);
+
+    std::size_t size() const { return entries_.size(); }
+    // The rows by country, then rule, then call.
+    std::vector<NeededRow> rows() const;
+    std::string render_tsv() const;   // the header, then a line a row
+    std::string render_json() const;  // one object a line
+
+private:
+    struct Entry {
+        std::string country;
+        RuleId rule = RuleId::italy;
+        std::string question;
+        std::string choices;
+        std::string refused_answer;
+        std::size_t qsos = 0;
+        std::optional<Date> first, last;
+        std::vector<std::string> hints;  // "NAME value", distinct, in order seen
+        std::size_t hint_bytes = 0;
+    };
+    void add_hint(Entry& entry, std::string item);
+
+    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, std::string> kept_answers_;
+};
+
+}  // namespace tarven
