@@ -17,6 +17,7 @@
 #include "answers/annotate.h"
 #include "award/award_views.h"
 #include "answers/answer_sheet.h"
+#include "answers/sheet_collector.h"
 #include "app/whole_file.h"
 #include "award/report.h"
 #include "award/report_page.h"
@@ -286,21 +287,15 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
 
 namespace {
 
-// The fields of a record that may help to answer its question.
-constexpr std::string_view kHintFields[] = {"GRIDSQUARE", "QTH", "NAME", "STATE", "CNTY", "ADDRESS"};
-
-// Feeds the sheet with every contact that waits for an answer (asked, or
-// its answer refused), and with every contact that an answers file's
-// answer placed: the sheet is where that answer is kept, so its row stays
-// when the sheet is written again over itself.
-class SheetCollector final : public LogVisitor {
+// The contacts the filters keep, on to the sheet.
+class FilteredSheet final : public LogVisitor {
 public:
-    SheetCollector(NeededSheet& sheet, const ContactFilter& filter) : sheet_(sheet), filter_(filter) {}
+    FilteredSheet(SheetCollector& sheet, const ContactFilter& filter) : sheet_(sheet), filter_(filter) {}
 
     // The contacts the filters left out, for each reason.
     const std::array<std::size_t, kLeftOutReasons>& left_out() const { return left_out_; }
 
-    void judged(const AdifSegment&, const AdifSegment& record, const Contact& c) override {
+    void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& c) override {
         if (filter_.active()) {
             const LeftOut why = check(filter_, record);
             if (why != LeftOut::kept) {
@@ -308,35 +303,11 @@ public:
                 return;
             }
         }
-        const bool waiting = c.status == ContactStatus::needs_answer || c.status == ContactStatus::refused;
-        const bool answered_by_file = c.status == ContactStatus::placed && c.answer_line > 0;
-        const Resolution& r = c.resolution;
-        if ((!waiting && !answered_by_file) || !r.question || !r.rule) return;
-        const AdifField* call = record.field("CALL");
-        if (call == nullptr) return;
-
-        Hint hints[std::size(kHintFields)];
-        std::size_t count = 0;
-        for (std::string_view name : kHintFields) {
-            if (const AdifField* f = record.field(name)) hints[count++] = Hint{name, f->value};
-        }
-        std::string refusal;
-        if (c.status == ContactStatus::refused) refusal = message_text(r.messages);
-        NeededContact contact;
-        contact.call = call->value;
-        contact.country = r.country;
-        contact.rule = *r.rule;
-        contact.question = r.question->prompt;
-        contact.date = c.date;
-        contact.valid_from = r.valid_from;
-        contact.refused_answer = c.answer;  // what the answer column starts with
-        contact.refusal = refusal;
-        contact.hints = std::span<const Hint>(hints, count);
-        sheet_.add(contact, [&] { return answer_choices(r, c.call); });
+        sheet_.judged(segment, record, c);
     }
 
 private:
-    NeededSheet& sheet_;
+    SheetCollector& sheet_;
     const ContactFilter& filter_;
     std::array<std::size_t, kLeftOutReasons> left_out_{};
 };
@@ -388,13 +359,14 @@ int needed_command(const Options& options, std::FILE* err) {
     if (!open_output(options, out_name, out, err)) return kExitNotPlaced;
     hint_when_typed(inputs, err);
 
-    SheetCollector collector(sheet, options.views.filter);
+    SheetCollector collector(sheet);
+    FilteredSheet filtered(collector, options.views.filter);
     const LogsRead read = read_logs(inputs, err, [&](ByteSource& source, const NoticeHandler& notice) {
-        return walk_log(source, collector, notice, AdifReader::kMaxRecord, {}, settings);
+        return walk_log(source, filtered, notice, AdifReader::kMaxRecord, {}, settings);
     });
     const bool malformed = read.malformed, unread = read.unread;  // unread: no sheet
     tell_unmatched_answers(book, err);
-    tell_left_out(collector.left_out(), err);
+    tell_left_out(filtered.left_out(), err);
     if (unread) {
         if (out.through_temporary()) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
         out.discard();

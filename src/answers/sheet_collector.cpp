@@ -1,0 +1,47 @@
+#include "answers/sheet_collector.h"
+
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "answers/answer_choices.h"
+
+namespace tarven {
+
+namespace {
+
+// The fields of a record that may help to answer its question.
+constexpr std::string_view kHintFields[] = {"GRIDSQUARE", "QTH", "NAME", "STATE", "CNTY", "ADDRESS"};
+
+}  // namespace
+
+void SheetCollector::judged(const AdifSegment&, const AdifSegment& record, const Contact& c) {
+    const bool waiting = c.status == ContactStatus::needs_answer || c.status == ContactStatus::refused;
+    const bool answered_by_file = c.status == ContactStatus::placed && c.answer_line > 0;
+    const Resolution& r = c.resolution;
+    if ((!waiting && !answered_by_file) || !r.question || !r.rule) return;
+    const AdifField* call = record.field("CALL");
+    if (call == nullptr) return;
+
+    Hint hints[std::size(kHintFields)];
+    std::size_t count = 0;
+    for (std::string_view name : kHintFields) {
+        if (const AdifField* f = record.field(name)) hints[count++] = Hint{name, f->value};
+    }
+    std::string refusal;
+    if (c.status == ContactStatus::refused) refusal = message_text(r.messages);
+    NeededContact contact;
+    contact.call = call->value;
+    contact.country = r.country;
+    contact.rule = *r.rule;
+    contact.question = r.question->prompt;
+    contact.date = c.date;
+    contact.valid_from = r.valid_from;
+    contact.refused_answer = c.answer;  // what the answer column starts with
+    contact.refusal = refusal;
+    contact.hints = std::span<const Hint>(hints, count);
+    sheet_.add(contact, [&] { return answer_choices(r, c.call); });
+}
+
+}  // namespace tarven
