@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -55,42 +56,56 @@ void append_tsv_field(std::string& out, std::string_view field) {
     out += '"';
 }
 
-}  // namespace
-
-void NeededSheet::add_hint(Entry& entry, std::string item) {
+// `item` among the row's hints: at most kHintCount, distinct, and together
+// at most kHintBytes; a first hint longer than that is cut short.
+void add_hint(NeededRow& row, std::string item) {
     item = cleaned(trim_space(item));
-    if (item.empty() || entry.hints.size() >= kHintCount) return;
-    if (std::find(entry.hints.begin(), entry.hints.end(), item) != entry.hints.end()) return;
-    const std::size_t separator = entry.hints.empty() ? 0 : 2;
-    if (entry.hint_bytes + separator + item.size() > kHintBytes) {
-        if (!entry.hints.empty()) return;
+    if (item.empty() || row.hints.size() >= kHintCount) return;
+    if (std::find(row.hints.begin(), row.hints.end(), item) != row.hints.end()) return;
+    // The hints joined by "; " with `item` after them.
+    std::size_t bytes = 2 * row.hints.size() + item.size();
+    for (const std::string& hint : row.hints) bytes += hint.size();
+    if (bytes > kHintBytes) {
+        if (!row.hints.empty()) return;
         item = std::string(utf8_prefix(item, kHintBytes));
     }
-    entry.hint_bytes += separator + item.size();
-    entry.hints.push_back(std::move(item));
+    row.hints.push_back(std::move(item));
+}
+
+}  // namespace
+
+std::string NeededRow::hints_text() const {
+    std::string out;
+    for (const std::string& hint : hints) {
+        if (!out.empty()) out += "; ";
+        out += hint;
+    }
+    return out;
 }
 
 bool NeededSheet::add(const NeededContact& contact, const std::function<std::string()>& choices) {
     std::string call = upper_case(trim_space(contact.call));
     if (call.empty()) return false;
     if (contact.date && *contact.date < contact.valid_from) return false;
-    const auto [it, added] = entries_.try_emplace(std::move(call));
-    Entry& entry = it->second;
+    const auto [it, added] = rows_.try_emplace(std::move(call));
+    NeededRow& row = it->second;
     if (added) {
-        entry.country = from_cp850(contact.country);
-        entry.rule = contact.rule;
-        entry.question = from_cp850(trim_space(contact.question));
-        if (choices) entry.choices = choices();
+        row.call = cleaned(it->first);
+        row.country = cleaned(from_cp850(contact.country));
+        row.rule = contact.rule;
+        row.question = cleaned(from_cp850(trim_space(contact.question)));
+        if (choices) row.choices = cleaned(choices());
     }
-    ++entry.qsos;
+    ++row.qsos;
     if (contact.date) {
-        if (!entry.first || *contact.date < *entry.first) entry.first = contact.date;
-        if (!entry.last || *entry.last < *contact.date) entry.last = contact.date;
+        if (!row.first || *contact.date < *row.first) row.first = contact.date;
+        if (!row.last || *row.last < *contact.date) row.last = contact.date;
     }
-    if (entry.refused_answer.empty() && !trim_space(contact.refused_answer).empty()) {
-        append_utf8_or_latin1(entry.refused_answer, trim_space(contact.refused_answer));
+    if (row.answer.empty() && !trim_space(contact.refused_answer).empty()) {
+        append_utf8_or_latin1(row.answer, trim_space(contact.refused_answer));
+        row.answer = cleaned(row.answer);
     }
-    if (!contact.refusal.empty()) add_hint(entry, from_cp850(contact.refusal));
+    if (!contact.refusal.empty()) add_hint(row, from_cp850(contact.refusal));
     for (const Hint& hint : contact.hints) {
         const std::string_view value = trim_space(hint.value);
         if (value.empty()) continue;
@@ -98,7 +113,7 @@ bool NeededSheet::add(const NeededContact& contact, const std::function<std::str
         append_utf8_or_latin1(item, hint.name);
         item += ' ';
         append_utf8_or_latin1(item, value);
-        add_hint(entry, std::move(item));
+        add_hint(row, std::move(item));
     }
     return true;
 }
@@ -111,9 +126,9 @@ std::optional<std::string> NeededSheet::merge_existing(std::string_view name, st
 }
 
 std::vector<NeededRow> NeededSheet::rows() const {
-    std::vector<const std::pair<const std::string, Entry>*> order;
-    order.reserve(entries_.size());
-    for (const auto& item : entries_) order.push_back(&item);
+    std::vector<const std::pair<const std::string, NeededRow>*> order;
+    order.reserve(rows_.size());
+    for (const auto& item : rows_) order.push_back(&item);
     std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
         if (a->second.country != b->second.country) return a->second.country < b->second.country;
         if (a->second.rule != b->second.rule) return a->second.rule < b->second.rule;
@@ -122,21 +137,9 @@ std::vector<NeededRow> NeededSheet::rows() const {
     std::vector<NeededRow> rows;
     rows.reserve(order.size());
     for (const auto* item : order) {
-        const Entry& entry = item->second;
-        NeededRow& row = rows.emplace_back();
-        row.call = cleaned(item->first);
+        NeededRow& row = rows.emplace_back(item->second);
         const auto kept = kept_answers_.find(item->first);
-        row.answer = cleaned(kept != kept_answers_.end() ? kept->second : entry.refused_answer);
-        row.country = cleaned(entry.country);
-        row.question = cleaned(entry.question);
-        row.choices = cleaned(entry.choices);
-        row.qsos = entry.qsos;
-        row.first = date_field(entry.first);
-        row.last = date_field(entry.last);
-        for (const std::string& hint : entry.hints) {
-            if (!row.hints.empty()) row.hints += "; ";
-            row.hints += hint;
-        }
+        if (kept != kept_answers_.end()) row.answer = cleaned(kept->second);
     }
     return rows;
 }
@@ -145,14 +148,13 @@ std::string NeededSheet::render_tsv() const {
     std::string out(kSheetHeader);
     out += '\n';
     for (const NeededRow& row : rows()) {
-        const std::string qsos = std::to_string(row.qsos);
-        const std::string_view fields[] = {row.call,  row.answer, row.country, row.question, row.choices,
-                                           qsos,      row.first,  row.last,    row.hints};
-        bool first = true;
-        for (std::string_view field : fields) {
-            if (!first) out += '\t';
-            first = false;
-            append_tsv_field(out, field);
+        const std::string qsos = std::to_string(row.qsos), first = date_field(row.first),
+                          last = date_field(row.last), hints = row.hints_text();
+        const std::string_view fields[] = {row.call, row.answer, row.country, row.question, row.choices,
+                                           qsos,     first,      last,        hints};
+        for (std::size_t i = 0; i < std::size(fields); ++i) {
+            if (i > 0) out += '\t';
+            append_tsv_field(out, fields[i]);
         }
         out += '\n';
     }
@@ -177,9 +179,9 @@ std::string NeededSheet::render_json() const {
         text("choices", row.choices);
         writer.Key("qsos");
         writer.Uint64(row.qsos);
-        text("first", row.first);
-        text("last", row.last);
-        text("hints", row.hints);
+        text("first", date_field(row.first));
+        text("last", date_field(row.last));
+        text("hints", row.hints_text());
         writer.EndObject();
         out.append(buffer.GetString(), buffer.GetSize());
         out += '\n';

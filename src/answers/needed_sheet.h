@@ -35,17 +35,22 @@ struct NeededContact {
     std::span<const Hint> hints;
 };
 
-// One row of the sheet, its fields cleaned (no tab, no line end, UTF-8).
+// One row of the sheet: a call as logged and what its waiting contacts
+// tell. Every text is UTF-8 without a control character (so without a tab
+// or a line end).
 struct NeededRow {
     std::string call, answer, country, question, choices;
+    RuleId rule = RuleId::italy;
     std::size_t qsos = 0;
-    std::string first, last;  // "YYYY-MM-DD", empty when no contact had a date
-    std::string hints;
+    std::optional<Date> first, last;  // of the contacts that have a date
+    std::vector<std::string> hints;   // "NAME value", distinct, in the order seen
+
+    std::string hints_text() const;  // the hints joined by "; "
 };
 
 inline constexpr std::string_view kSheetHeader = "call\tanswer\tcountry\tquestion\tchoices\tqsos\tfirst\tlast\thints";
 
-// The sheet: one entry for each distinct call as logged (upper-cased,
+// The sheet: one row for each distinct call as logged (upper-cased,
 // without outer white space).
 class NeededSheet {
 public:
@@ -59,27 +64,16 @@ public:
     // of an unusable sheet as read_sheet gives it.
     [[nodiscard]] std::optional<std::string> merge_existing(std::string_view name, std::string_view bytes);
 
-    std::size_t size() const { return entries_.size(); }
-    // The rows by country, then rule, then call.
+    std::size_t size() const { return rows_.size(); }
+    // The rows by country, then rule, then call, with the answers kept from
+    // an existing sheet.
     std::vector<NeededRow> rows() const;
     std::string render_tsv() const;   // the header, then a line a row
     std::string render_json() const;  // one object a line
 
 private:
-    struct Entry {
-        std::string country;
-        RuleId rule = RuleId::italy;
-        std::string question;
-        std::string choices;
-        std::string refused_answer;
-        std::size_t qsos = 0;
-        std::optional<Date> first, last;
-        std::vector<std::string> hints;  // "NAME value", distinct, in order seen
-        std::size_t hint_bytes = 0;
-    };
-    void add_hint(Entry& entry, std::string item);
-
-    std::unordered_map<std::string, Entry> entries_;
+    // By the call upper-cased; `answer` is the first refused answer.
+    std::unordered_map<std::string, NeededRow> rows_;
     std::unordered_map<std::string, std::string> kept_answers_;
 };
 

@@ -358,13 +358,13 @@ TEST(NeededSheet, OneRowForEachCallAsLoggedWithItsContacts) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].call, "G4ABC");
     EXPECT_EQ(rows[0].qsos, 3u);
-    EXPECT_EQ(rows[0].first, "1999-12-31");
-    EXPECT_EQ(rows[0].last, "2010-01-02");
+    EXPECT_EQ(rows[0].first, (Date{1999, 12, 31}));
+    EXPECT_EQ(rows[0].last, (Date{2010, 1, 2}));
     EXPECT_EQ(rows[0].question, "Please insert the number of the County:");
     EXPECT_EQ(rows[0].choices, "1 Avon; 2 Bedfordshire");
     EXPECT_EQ(rows[1].call, "G4ABC/P");
     EXPECT_EQ(rows[1].qsos, 1u);
-    EXPECT_EQ(rows[1].first, "");
+    EXPECT_EQ(rows[1].first, std::nullopt);
 }
 
 TEST(NeededSheet, HintsAreTheFirstDistinctFewAndShort) {
@@ -382,7 +382,7 @@ TEST(NeededSheet, HintsAreTheFirstDistinctFewAndShort) {
     sheet.add(c, {});
     const NeededRow row = sheet.rows().at(0);
     EXPECT_EQ(row.answer, "99");  // the first refused answer
-    EXPECT_EQ(row.hints, "The number must be from 1 to 78; GRIDSQUARE IO91; QTH London; NAME Bob Smith; STATE KT");
+    EXPECT_EQ(row.hints_text(), "The number must be from 1 to 78; GRIDSQUARE IO91; QTH London; NAME Bob Smith; STATE KT");
 
     NeededSheet long_hints;
     const std::string long_address = std::string(191, 'a') + "\xC3\xA9" + std::string(100, 'b');
@@ -390,7 +390,7 @@ TEST(NeededSheet, HintsAreTheFirstDistinctFewAndShort) {
     c.hints = address;
     c.refusal = "";
     long_hints.add(c, {});
-    const std::string hints = long_hints.rows().at(0).hints;
+    const std::string hints = long_hints.rows().at(0).hints_text();
     EXPECT_LE(hints.size(), 200u);
     EXPECT_TRUE(is_utf8(hints));
     EXPECT_TRUE(hints.starts_with("ADDRESS aaa"));
