@@ -41,21 +41,6 @@ std::string date_field(const std::optional<Date>& date) {
     return text;
 }
 
-// A TSV field: quoted where a reader would otherwise take it for a quoted
-// field or a comment.
-void append_tsv_field(std::string& out, std::string_view field) {
-    if (field.find('"') == std::string_view::npos && !field.starts_with('#')) {
-        out += field;
-        return;
-    }
-    out += '"';
-    for (char c : field) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 // `item` among the row's hints: at most kHintCount, distinct, and together
 // at most kHintBytes; a first hint longer than that is cut short.
 void add_hint(NeededRow& row, std::string item) {
@@ -154,7 +139,7 @@ std::string NeededSheet::render_tsv() const {
                                            qsos,     first,      last,        hints};
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0) out += '\t';
-            append_tsv_field(out, fields[i]);
+            append_tsv_quoted(out, fields[i]);
         }
         out += '\n';
     }

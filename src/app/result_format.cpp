@@ -99,16 +99,6 @@ void append_detail(std::string& out, const Resolution& r) {
     if (message.empty() && r.status == Status::refused) out += "the answer is not accepted";
 }
 
-// A TSV field of the user's bytes: tabs and line ends, which would break
-// the row, become blanks.
-void append_tsv_field(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    append_user(out, text);
-    for (std::size_t i = start; i < out.size(); ++i) {
-        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
-    }
-}
-
 // --- JSON -------------------------------------------------------------------
 
 // The fields of a resolution, in their order, onto a RapidJSON writer (one
@@ -273,9 +263,9 @@ JsonLine& json_line() {
 // A TSV row's first two fields, the call and the answer as given, with
 // the tab between them.
 void append_tsv_head(std::string& out, std::string_view call, std::optional<std::string_view> answer) {
-    append_tsv_field(out, call);
+    append_tsv_blanked(out, call);
     out += '\t';
-    if (answer) append_tsv_field(out, *answer);
+    if (answer) append_tsv_blanked(out, *answer);
 }
 
 }  // namespace

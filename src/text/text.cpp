@@ -1,5 +1,7 @@
-// Blanks, trimming, case and UTF-8.
+// Blanks, trimming, case, UTF-8 and TSV fields.
 #include "text/text.h"
+
+#include <algorithm>
 
 namespace tarven {
 
@@ -101,6 +103,31 @@ std::string_view utf8_prefix(std::string_view text, std::size_t size) {
     if (text.size() <= size) return text;
     while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
     return text.substr(0, size);
+}
+
+void append_tsv_quoted(std::string& out, std::string_view field) {
+    if (field.find('"') == std::string_view::npos && !field.starts_with('#')) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void append_tsv_blanked(std::string& out, std::string_view field) {
+    const std::size_t start = out.size();
+    if (std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.append(field);
+    } else {
+        append_utf8_or_replacement(out, field);
+    }
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+    }
 }
 
 }  // namespace tarven

@@ -100,4 +100,16 @@ void append_cp850_as_utf8(std::string& out, std::string_view text);
 // other character that ASCII lacks as '?'.
 void append_cp850_as_ascii(std::string& out, std::string_view text);
 
+// --- TSV fields ---------------------------------------------------------------
+
+// Two ways to keep a field from breaking its TSV row.
+// Quoted: `field` (holding no tab or line end) as a field a TSV reader takes
+// back as it is: between quotes, its quotes doubled, where it holds a quote
+// or starts with "#", which a reader would take for a quoted field or a
+// comment; as it is otherwise.
+void append_tsv_quoted(std::string& out, std::string_view field);
+// Blanked: bytes from outside as UTF-8 (each byte that starts no
+// well-formed sequence as U+FFFD), their tabs and line ends as blanks.
+void append_tsv_blanked(std::string& out, std::string_view field);
+
 }  // namespace tarven
