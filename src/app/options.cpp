@@ -239,6 +239,123 @@ std::optional<std::string> refused_views(const Options& o, bool views_given, Act
     return std::nullopt;
 }
 
+// What the scan of the arguments gathers: the options, the mode, and which
+// options were given at all.
+struct Scan {
+    Options o;
+    Action mode = Action::run;
+    bool format_given = false;
+    bool output_given = false;
+    bool colour_given = false;
+    bool views_given = false;
+};
+
+// --batch, --annotate, --report or --needed (`c` is its short form).
+std::optional<Options> take_mode(int c, Scan& scan) {
+    const Action wanted = c == 'b'   ? Action::batch
+                          : c == 'a' ? Action::annotate
+                          : c == 'r' ? Action::report
+                                     : Action::needed;
+    if (scan.mode != Action::run && scan.mode != wanted)
+        return usage_error("--batch, --annotate, --report and --needed cannot be combined");
+    scan.mode = wanted;
+    return std::nullopt;
+}
+
+// The option `c` that getopt_long read, with its `value`, into `scan`;
+// `last` is the argument it read last. What to answer at once (help, the
+// version, a usage error), or none to read on.
+std::optional<Options> take_option(int c, const char* value, std::string_view last, Scan& scan) {
+    Options& o = scan.o;
+    switch (c) {
+    case 'h': return only(Action::help);
+    case 'V': return only(Action::version);
+    case 'b':
+    case 'a':
+    case 'r':
+    case 'n': return take_mode(c, scan);
+    case 'o':
+        o.output = value;
+        scan.output_given = true;
+        if (o.output.empty()) return usage_error("the output file name is empty");
+        return std::nullopt;
+    case 'F': o.force = true; return std::nullopt;
+    case 'f':
+        if (!parse_format(value, o.format))
+            return usage_error("invalid format '" + std::string(value) + "' (text, json, tsv, html or svg)");
+        scan.format_given = true;
+        return std::nullopt;
+    case kAnswersOption:
+        if (*value == '\0') return usage_error("the answers file name is empty");
+        o.answers.emplace_back(value);
+        return std::nullopt;
+    case kColorOption:
+        if (!parse_colour(value, o.colour))
+            return usage_error("invalid colour choice '" + std::string(value) + "' (auto, always or never)");
+        scan.colour_given = true;
+        return std::nullopt;
+    default:
+        if (is_view_option(c)) {
+            if (const auto error = parse_view_option(c, value, o.views)) return usage_error(*error);
+            scan.views_given = true;
+            return std::nullopt;
+        }
+        return refused_option(c, optopt, last);
+    }
+}
+
+// The options that go only with some modes, checked once all are read;
+// the mode of a CALL is set here, and --needed's default format. A usage
+// error, or the interactive program's options, to answer at once.
+std::optional<Options> check_mode(Scan& scan) {
+    Options& o = scan.o;
+    if (scan.output_given && scan.mode != Action::annotate && scan.mode != Action::needed)
+        return usage_error("--output goes with --annotate or --needed");
+    if (o.force && !scan.output_given) return usage_error("--force goes with --output");
+    if (scan.colour_given && scan.mode != Action::report) return usage_error("--color goes with --report");
+    if (const auto refused = refused_views(o, scan.views_given, scan.mode)) return usage_error(*refused);
+    switch (scan.mode) {
+    case Action::batch:
+        if (!o.operands.empty())
+            return usage_error("--batch reads its calls from standard input: unexpected argument '" +
+                               o.operands.front() + "'");
+        break;
+    case Action::annotate:
+        if (scan.format_given) return usage_error("--format does not go with --annotate");
+        break;
+    case Action::report: break;
+    case Action::needed:
+        // The sheet is TSV; "text" is the default everywhere else.
+        if (o.format == Format::text) o.format = Format::tsv;
+        break;
+    default:
+        if (o.operands.empty()) {
+            if (scan.format_given) return usage_error("--format needs a CALL, --batch, --report or --needed");
+            if (!o.answers.empty())
+                return usage_error("--answers goes with --annotate, --report, --needed, --batch or a CALL");
+            return o;  // the interactive program
+        }
+        if (o.operands.size() > 2) return usage_error("unexpected argument '" + o.operands[2] + "'");
+        scan.mode = Action::resolve;
+        break;
+    }
+    return std::nullopt;
+}
+
+// Standard input holds one thing: the answers, or the log (the calls).
+std::optional<std::string> refused_standard_input(const Options& o, Action mode) {
+    const bool log_from_stdin =
+        mode == Action::batch ||
+        ((mode == Action::annotate || mode == Action::report || mode == Action::needed) &&
+         (o.operands.empty() || std::find(o.operands.begin(), o.operands.end(), "-") != o.operands.end()));
+    const long answers_from_stdin = std::count(o.answers.begin(), o.answers.end(), "-");
+    if (answers_from_stdin > 0 && log_from_stdin)
+        return std::string("--answers - reads standard input, which holds the ") +
+               (mode == Action::batch ? "calls" : "log") + " here";
+    if (answers_from_stdin > 1) return "--answers - can be given once";
+    return std::nullopt;
+}
+
 }  // namespace
 
 Options parse_options(int argc, const char* const* argv) {
@@ -250,106 +367,21 @@ Options parse_options(int argc, const char* const* argv) {
     for (std::string& arg : storage) args.push_back(arg.data());
     args.push_back(nullptr);
 
-    Options o;
-    Action mode = Action::run;
-    bool format_given = false;
-    bool output_given = false;
-    bool colour_given = false;
-    bool views_given = false;
+    Scan scan;
     opterr = 0;
     optind = 0;  // a fresh scan, also when called again
     for (;;) {
         const int c = getopt_long(argc, args.data(), kShortOptions, kLongOptions, nullptr);
         if (c == -1) break;
-        switch (c) {
-        case 'h': return only(Action::help);
-        case 'V': return only(Action::version);
-        case 'b':
-        case 'a':
-        case 'r':
-        case 'n': {
-            const Action wanted = c == 'b'   ? Action::batch
-                                  : c == 'a' ? Action::annotate
-                                  : c == 'r' ? Action::report
-                                             : Action::needed;
-            if (mode != Action::run && mode != wanted)
-                return usage_error("--batch, --annotate, --report and --needed cannot be combined");
-            mode = wanted;
-            break;
-        }
-        case 'o':
-            o.output = optarg;
-            output_given = true;
-            if (o.output.empty()) return usage_error("the output file name is empty");
-            break;
-        case 'F': o.force = true; break;
-        case 'f':
-            if (!parse_format(optarg, o.format))
-                return usage_error("invalid format '" + std::string(optarg) + "' (text, json, tsv, html or svg)");
-            format_given = true;
-            break;
-        case kAnswersOption:
-            if (*optarg == '\0') return usage_error("the answers file name is empty");
-            o.answers.emplace_back(optarg);
-            break;
-        case kColorOption:
-            if (!parse_colour(optarg, o.colour))
-                return usage_error("invalid colour choice '" + std::string(optarg) + "' (auto, always or never)");
-            colour_given = true;
-            break;
-        default:
-            if (is_view_option(c)) {
-                if (const auto error = parse_view_option(c, optarg, o.views)) return usage_error(*error);
-                views_given = true;
-                break;
-            }
-            return refused_option(c, optopt, optind >= 1 && optind <= argc ? args[optind - 1] : "");
-        }
+        const std::string_view last = optind >= 1 && optind <= argc ? args[optind - 1] : "";
+        if (auto answer = take_option(c, optarg, last, scan)) return std::move(*answer);
     }
-    for (int i = optind; i < argc; ++i) o.operands.push_back(args[static_cast<std::size_t>(i)]);
+    for (int i = optind; i < argc; ++i) scan.o.operands.push_back(args[static_cast<std::size_t>(i)]);
 
-    if (output_given && mode != Action::annotate && mode != Action::needed)
-        return usage_error("--output goes with --annotate or --needed");
-    if (o.force && !output_given) return usage_error("--force goes with --output");
-    if (colour_given && mode != Action::report) return usage_error("--color goes with --report");
-    if (const auto refused = refused_views(o, views_given, mode)) return usage_error(*refused);
-    switch (mode) {
-    case Action::batch:
-        if (!o.operands.empty())
-            return usage_error("--batch reads its calls from standard input: unexpected argument '" +
-                               o.operands.front() + "'");
-        break;
-    case Action::annotate:
-        if (format_given) return usage_error("--format does not go with --annotate");
-        break;
-    case Action::report: break;
-    case Action::needed:
-        // The sheet is TSV; "text" is the default everywhere else.
-        if (o.format == Format::text) o.format = Format::tsv;
-        break;
-    default:
-        if (o.operands.empty()) {
-            if (format_given) return usage_error("--format needs a CALL, --batch, --report or --needed");
-            if (!o.answers.empty())
-                return usage_error("--answers goes with --annotate, --report, --needed, --batch or a CALL");
-            return o;  // the interactive program
-        }
-        if (o.operands.size() > 2) return usage_error("unexpected argument '" + o.operands[2] + "'");
-        mode = Action::resolve;
-        break;
-    }
-    // Standard input holds one thing: the answers, or the log (the calls).
-    const bool log_from_stdin =
-        mode == Action::batch ||
-        ((mode == Action::annotate || mode == Action::report || mode == Action::needed) &&
-         (o.operands.empty() || std::find(o.operands.begin(), o.operands.end(), "-") != o.operands.end()));
-    const long answers_from_stdin = std::count(o.answers.begin(), o.answers.end(), "-");
-    if (answers_from_stdin > 0 && log_from_stdin)
-        return usage_error(std::string("--answers - reads standard input, which holds the ") +
-                           (mode == Action::batch ? "calls" : "log") + " here");
-    if (answers_from_stdin > 1) return usage_error("--answers - can be given once");
-    o.action = mode;
-    return o;
+    if (auto answer = check_mode(scan)) return std::move(*answer);
+    if (const auto refused = refused_standard_input(scan.o, scan.mode)) return usage_error(*refused);
+    scan.o.action = scan.mode;
+    return std::move(scan.o);
 }
 
 std::string help_text() {
