@@ -1,0 +1,274 @@
+// The sheet's rows, merged with an existing sheet, written as TSV and JSON
+// and read back.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answers/needed_sheet.h"
+#include "answers/sheet_answers.h"
+#include "answers/sheet_reader.h"
+#include "rules/rules.h"
+#include "text/text.h"
+#include "tests/unit/answers/sheet_rows.h"
+
+namespace tarven {
+namespace {
+
+NeededContact waiting(std::string_view call, RuleId rule, std::string_view country, std::optional<Date> date = {}) {
+    NeededContact c;
+    c.call = call;
+    c.rule = rule;
+    c.country = country;
+    c.question = "Please insert the number of the County: ";
+    c.date = date;
+    return c;
+}
+
+std::vector<std::string> calls_of(const std::vector<NeededRow>& rows) {
+    std::vector<std::string> out;
+    for (const NeededRow& row : rows) out.push_back(row.call);
+    return out;
+}
+
+TEST(NeededSheet, SortedByCountryThenRuleThenCall) {
+    NeededSheet sheet;
+    const auto none = [] { return std::string(); };
+    sheet.add(waiting("GW4ZZZ", RuleId::wales, "United Kingdom"), none);
+    sheet.add(waiting("M0AAA", RuleId::england, "United Kingdom"), none);
+    sheet.add(waiting("G4ZZZ", RuleId::england, "United Kingdom"), none);
+    sheet.add(waiting("GM4AAA", RuleId::scotland, "United Kingdom"), none);
+    sheet.add(waiting("F5ZZZ", RuleId::france, "France"), none);
+    sheet.add(waiting("F5AAA", RuleId::france, "France"), none);
+    sheet.add(waiting("EI4AAA", RuleId::ireland, "Ireland"), none);
+    sheet.add(waiting("DL1AAA", RuleId::germany, "Germany"), none);
+    EXPECT_EQ(calls_of(sheet.rows()), (std::vector<std::string>{"F5AAA", "F5ZZZ", "DL1AAA", "EI4AAA", "G4ZZZ",
+                                                                 "M0AAA", "GM4AAA", "GW4ZZZ"}));
+}
+
+TEST(NeededSheet, OneRowForEachCallAsLoggedWithItsContacts) {
+    NeededSheet sheet;
+    int asked = 0;
+    const auto choices = [&asked] {
+        ++asked;
+        return std::string("1 Avon; 2 Bedfordshire");
+    };
+    const Date valid{1973, 1, 1};
+    NeededContact c = waiting(" g4abc ", RuleId::england, "United Kingdom", Date{2001, 5, 6});
+    c.valid_from = valid;
+    EXPECT_TRUE(sheet.add(c, choices));
+    c.call = "G4ABC";
+    c.date = Date{1999, 12, 31};
+    EXPECT_TRUE(sheet.add(c, choices));
+    c.date = Date{2010, 1, 2};
+    EXPECT_TRUE(sheet.add(c, choices));
+    c.date = Date{1972, 12, 31};  // before the country counts: left out
+    EXPECT_FALSE(sheet.add(c, choices));
+    c.call = "G4ABC/P";
+    c.date = std::nullopt;
+    EXPECT_TRUE(sheet.add(c, choices));
+    c.call = "  ";
+    EXPECT_FALSE(sheet.add(c, choices));
+
+    EXPECT_EQ(asked, 2);
+    const std::vector<NeededRow> rows = sheet.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].call, "G4ABC");
+    EXPECT_EQ(rows[0].qsos, 3u);
+    EXPECT_EQ(rows[0].first, (Date{1999, 12, 31}));
+    EXPECT_EQ(rows[0].last, (Date{2010, 1, 2}));
+    EXPECT_EQ(rows[0].question, "Please insert the number of the County:");
+    EXPECT_EQ(rows[0].choices, "1 Avon; 2 Bedfordshire");
+    EXPECT_EQ(rows[1].call, "G4ABC/P");
+    EXPECT_EQ(rows[1].qsos, 1u);
+    EXPECT_EQ(rows[1].first, std::nullopt);
+}
+
+TEST(NeededSheet, HintsAreTheFirstDistinctFewAndShort) {
+    NeededSheet sheet;
+    NeededContact c = waiting("G4ABC", RuleId::england, "United Kingdom");
+    c.refused_answer = "99";
+    c.refusal = "The number must be from 1 to 78";
+    const Hint first[] = {{"GRIDSQUARE", "IO91"}, {"QTH", " London\r\n"}, {"NAME", ""}};
+    c.hints = first;
+    sheet.add(c, {});
+    c.refused_answer = "98";
+    const std::string too_long(300, 'x');
+    const Hint second[] = {{"QTH", "London"}, {"NAME", "Bob\tSmith"}, {"ADDRESS", too_long}, {"STATE", "KT"}};
+    c.hints = second;
+    sheet.add(c, {});
+    const NeededRow row = sheet.rows().at(0);
+    EXPECT_EQ(row.answer, "99");  // the first refused answer
+    EXPECT_EQ(row.hints_text(), "The number must be from 1 to 78; GRIDSQUARE IO91; QTH London; NAME Bob Smith; STATE KT");
+
+    NeededSheet long_hints;
+    const std::string long_address = std::string(191, 'a') + "\xC3\xA9" + std::string(100, 'b');
+    const Hint address[] = {{"ADDRESS", long_address}};
+    c.hints = address;
+    c.refusal = "";
+    long_hints.add(c, {});
+    const std::string hints = long_hints.rows().at(0).hints_text();
+    EXPECT_LE(hints.size(), 200u);
+    EXPECT_TRUE(is_utf8(hints));
+    EXPECT_TRUE(hints.starts_with("ADDRESS aaa"));
+}
+
+TEST(NeededSheet, NoFieldHoldsATabOrALineEndAndEveryFieldIsUtf8) {
+    NeededSheet sheet;
+    NeededContact c = waiting("DL1XYZ", RuleId::germany, "Germany");
+    c.refused_answer = "\"J\tK\"";
+    const Hint hints[] = {{"QTH", "K\xF6ln\r\nNord"}, {"NAME", "\"Bob\""}};  // Latin-1 from the log
+    c.hints = hints;
+    sheet.add(c, [] { return std::string("A-I,\tK-Z\n"); });
+    const std::string tsv = sheet.render_tsv();
+    EXPECT_EQ(tsv, std::string(kSheetHeader) + "\n" +
+                       "DL1XYZ\t\"\"\"J K\"\"\"\tGermany\tPlease insert the number of the County:\tA-I, K-Z \t1\t\t\t"
+                       "\"QTH K\xC3\xB6ln  Nord; NAME \"\"Bob\"\"\"\n");
+    // Read back, the quoted fields are what was written.
+    const SheetRead read = read_sheet("sheet.tsv", tsv);
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(answers_of(read), (std::vector<Pair>{{"DL1XYZ", "\"J K\"", 2}}));
+}
+
+TEST(NeededSheet, JsonGivesTheSameRowsOneObjectALine) {
+    NeededSheet sheet;
+    NeededContact c = waiting("F5AAA", RuleId::france, "France", Date{2001, 2, 3});
+    c.question = "Insert the first two figures of the Zip Code: ";
+    const Hint hints[] = {{"QTH", "Paris \xE9t\xE9"}};  // Latin-1
+    c.hints = hints;
+    sheet.add(c, [] { return std::string("2 figures: 1-95"); });
+    sheet.add(waiting("G4ABC", RuleId::england, "United Kingdom"), {});
+    const std::string json = sheet.render_json();
+    std::stringstream lines(json);
+    std::string line;
+    std::vector<nlohmann::json> objects;
+    while (std::getline(lines, line)) objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0], nlohmann::json::parse(R"({"call":"F5AAA","answer":"","country":"France",
+        "question":"Insert the first two figures of the Zip Code:","choices":"2 figures: 1-95","qsos":1,
+        "first":"2001-02-03","last":"2001-02-03","hints":"QTH Paris \u00e9t\u00e9"})"));
+    EXPECT_EQ(objects[1]["call"], "G4ABC");
+    EXPECT_EQ(objects[1]["qsos"], 1);
+}
+
+TEST(NeededSheet, MergeKeepsFilledAnswersOfCallsThatStillWait) {
+    NeededSheet sheet;
+    NeededContact refused = waiting("DL1XYZ", RuleId::germany, "Germany");
+    refused.refused_answer = "J";
+    sheet.add(refused, {});
+    NeededContact refused_too = waiting("DL2XYZ", RuleId::germany, "Germany");
+    refused_too.refused_answer = "J";
+    sheet.add(refused_too, {});
+    sheet.add(waiting("G4ABC", RuleId::england, "United Kingdom"), {});
+    sheet.add(waiting("G4NEW", RuleId::england, "United Kingdom"), {});
+    const std::string existing =
+        "call\tanswer\tcountry\n"
+        "G4ABC\t41\tUnited Kingdom\n"  // still waits: its answer is kept
+        "F5DONE\t75\tFrance\n"         // no longer waits: no row
+        "DL1XYZ\tz\tGermany\n"         // the user's new answer beats the refused one
+        "DL2XYZ\t\tGermany\n";
+    ASSERT_EQ(sheet.merge_existing("sheet.tsv", existing), std::nullopt);
+    const std::vector<NeededRow> rows = sheet.rows();
+    EXPECT_EQ(calls_of(rows), (std::vector<std::string>{"DL1XYZ", "DL2XYZ", "G4ABC", "G4NEW"}));
+    EXPECT_EQ(rows[0].answer, "z");
+    EXPECT_EQ(rows[1].answer, "J");
+    EXPECT_EQ(rows[2].answer, "41");
+    EXPECT_EQ(rows[3].answer, "");
+
+    EXPECT_EQ(sheet.merge_existing("sheet.tsv", "G4ABC\t41\n"),
+              "sheet.tsv:1: the first row is no header naming the columns call and answer");
+}
+
+// A sheet as a spreadsheet saves it: each field quoted, CRLF, a byte-order mark.
+std::string as_spreadsheet_saves(const std::string& tsv, bool utf16_le) {
+    std::string text;
+    std::stringstream lines(tsv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::stringstream fields(line);
+        std::string field;
+        bool first = true;
+        while (std::getline(fields, field, '\t')) {
+            if (!first) text += '\t';
+            first = false;
+            // The sheet's own quoted fields are taken back to their text first.
+            if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+                std::string inner;
+                for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+                    inner += field[i];
+                    if (field[i] == '"') ++i;
+                }
+                field = inner;
+            }
+            text += '"';
+            for (char ch : field) {
+                if (ch == '"') text += '"';
+                text += ch;
+            }
+            text += '"';
+        }
+        if (line.ends_with('\t')) text += "\t\"\"";
+        text += "\r\n";
+    }
+    if (!utf16_le) return "\xEF\xBB\xBF" + text;
+    // UTF-8 to UTF-16 LE: the test texts stay within the basic plane.
+    std::string out = "\xFF\xFE";
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = static_cast<unsigned char>(text[i]);
+        std::size_t n = 1;
+        if (cp >= 0xE0) {
+            cp = ((cp & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+            n = 3;
+        } else if (cp >= 0xC0) {
+            cp = ((cp & 0x1F) << 6) | (text[i + 1] & 0x3F);
+            n = 2;
+        }
+        out += static_cast<char>(cp & 0xFF);
+        out += static_cast<char>(cp >> 8);
+        i += n;
+    }
+    return out;
+}
+
+TEST(NeededSheet, RenderedSheetFilledInAndSavedLoadsBackWithTheSameAnswers) {
+    NeededSheet sheet;
+    NeededContact c = waiting("G4ABC", RuleId::england, "United Kingdom", Date{2001, 2, 3});
+    const Hint hints[] = {{"QTH", "\"Little\" Snoring"}, {"NAME", "J\xC3\xBCrgen"}, {"STATE", "# none"}};
+    c.hints = hints;
+    sheet.add(c, [] { return std::string("1 Avon; 2 Bedfordshire"); });
+    sheet.add(waiting("DL1XYZ", RuleId::germany, "Germany"), [] { return std::string("A-I, K-Z"); });
+    sheet.add(waiting("F5AAA", RuleId::france, "France"), [] { return std::string("2 figures: 1-95"); });
+
+    // Unchanged, the sheet is accepted and answers nothing.
+    SheetAnswers unchanged;
+    ASSERT_EQ(unchanged.load("sheet.tsv", sheet.render_tsv()), std::nullopt);
+    EXPECT_TRUE(unchanged.empty());
+
+    // The answers filled in: G4ABC and DL1XYZ; F5AAA left empty.
+    NeededSheet filled = sheet;
+    ASSERT_EQ(filled.merge_existing("sheet.tsv", "call\tanswer\nG4ABC\t41\nDL1XYZ\tf\n"), std::nullopt);
+    const std::string tsv = filled.render_tsv();
+    for (const bool utf16_le : {false, true}) {
+        SheetAnswers book;
+        ASSERT_EQ(book.load("saved.tsv", as_spreadsheet_saves(tsv, utf16_le)), std::nullopt) << utf16_le;
+        EXPECT_EQ(book.size(), 2u);
+        ASSERT_TRUE(book.find("G4ABC"));
+        EXPECT_EQ(book.find("G4ABC")->answer, "41");
+        EXPECT_EQ(book.find("DL1XYZ")->answer, "f");
+        EXPECT_EQ(book.find("DL1XYZ")->line, 3u);  // after France's row
+        EXPECT_FALSE(book.find("F5AAA"));
+        // Merged into the next sheet, the answers stay.
+        NeededSheet next = sheet;
+        ASSERT_EQ(next.merge_existing("saved.tsv", as_spreadsheet_saves(tsv, utf16_le)), std::nullopt);
+        EXPECT_EQ(next.render_tsv(), tsv);
+    }
+}
+
+}  // namespace
+}  // namespace tarven
