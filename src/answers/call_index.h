@@ -1,5 +1,4 @@
-// An index of calls for the answers sheets: calls to the places their rows
-// are kept.
+// The answers sheets' index of calls.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +9,6 @@
 #include <vector>
 
 namespace tarven {
-
 
 // Calls to the places their rows are kept (0, 1, ...): open addressing over
 // a table of (hash, place) pairs at most half full, so that finding a call

@@ -15,7 +15,6 @@
 
 namespace tarven {
 
-
 // A field of the log that may help to answer (GRIDSQUARE, QTH, NAME, ...).
 struct Hint {
     std::string_view name;

@@ -29,7 +29,6 @@ struct SheetRead {
 // left open.
 SheetRead read_sheet(std::string_view name, std::string_view bytes);
 
-
 // "NAME:LINE": a place in a sheet, as the messages about sheets name it.
 std::string sheet_place(std::string_view name, std::size_t line);
 

@@ -17,7 +17,6 @@
 #include "answers/annotate.h"
 #include "award/award_views.h"
 #include "answers/answer_sheet.h"
-#include "answers/sheet_collector.h"
 #include "app/whole_file.h"
 #include "award/report.h"
 #include "award/report_page.h"
