@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -12,55 +13,55 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/open_writers.h"
+#include "app/out_place.h"
 #include "app/temporary_files.h"
 
 namespace tarven {
 
 namespace {
 
-// Where a link (and any link it names) finally points; the path itself
-// when it is no link. A dangling link gives the file it would name, so
-// that the new file is made there and the link kept.
-std::string follow_links(const std::string& path) {
-    std::string now = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st{};
-        if (::lstat(now.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return now;
-        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-        const ssize_t n = ::readlink(now.c_str(), buffer.data(), buffer.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return now;
-        std::string next(buffer.data(), static_cast<std::size_t>(n));
-        if (next.empty()) return now;
-        if (next[0] != '/') {
-            const std::size_t slash = now.rfind('/');
-            if (slash != std::string::npos) next = now.substr(0, slash + 1) + next;
-        }
-        now = next;
-    }
-    return now;  // a loop: the rename will fail on it
-}
-
-// The extended attributes of the file at `from` (ACLs, labels, the
-// user's own) on `to`, where the file systems have them.
-void copy_extended_attributes(const std::string& from, int to) {
-    ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+// The extended attributes of the file replaced (ACLs, labels, the user's
+// own) on `to`, where the file systems have them: read through `from`, a
+// descriptor of that file, or by its path when it could not be opened.
+void copy_extended_attributes(int from, const std::string& path, int to) {
+    const auto list = [&](char* names, std::size_t size) {
+        return from >= 0 ? ::flistxattr(from, names, size) : ::llistxattr(path.c_str(), names, size);
+    };
+    const auto get = [&](const char* name, void* value, std::size_t size) {
+        return from >= 0 ? ::fgetxattr(from, name, value, size) : ::lgetxattr(path.c_str(), name, value, size);
+    };
+    ssize_t size = list(nullptr, 0);
     if (size <= 0) return;
     std::vector<char> names(static_cast<std::size_t>(size));
-    size = ::llistxattr(from.c_str(), names.data(), names.size());
+    size = list(names.data(), names.size());
     if (size <= 0) return;
     std::vector<char> value;
     for (std::size_t at = 0; at < static_cast<std::size_t>(size);) {
         const char* name = names.data() + at;
         at += std::strlen(name) + 1;
-        const ssize_t length = ::lgetxattr(from.c_str(), name, nullptr, 0);
+        const ssize_t length = get(name, nullptr, 0);
         if (length < 0) continue;
         value.resize(static_cast<std::size_t>(length));
-        const ssize_t got = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+        const ssize_t got = get(name, value.data(), value.size());
         if (got < 0) continue;
         // Some (trusted.*, security.* as a plain user) cannot be set: the
         // file is written all the same, as other editors do.
         (void)::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0);
     }
+}
+
+// False with `error` when another process holds the file open for
+// writing: replacing it would send that program's later writes to the old
+// file, which nobody would see again.
+bool refuse_when_held_open(const OutPlace& place, std::string& error) {
+    const FileWriters writers = writers_of(place.dir_fd(), place.name());
+    if (!writers.held) return true;
+    error = "the file is held open for writing by " + writers_text(writers.seen) +
+            (writers.seen.empty() ? " (one you may not see)" : "") +
+            ": export the log from that program or close it, or write to another file (--force replaces it "
+            "all the same)";
+    return false;
 }
 
 }  // namespace
@@ -96,12 +97,17 @@ bool OutputFile::use(int fd, std::string& error) {
 }
 
 bool OutputFile::open(const std::string& path, bool force, std::string& error) {
-    target_ = follow_links(path);
+    if (!place_.find(path, error)) return false;
+    target_ = place_.path();
+    shown_ = path;
+    force_ = force;
+    const int dir_fd = place_.dir_fd();
+    const char* const name = place_.name().c_str();
     struct stat st{};
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    const bool exists = ::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         // A FIFO, a device: written directly, nothing to replace.
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        fd_ = ::openat(dir_fd, name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd_ < 0) {
             error = std::strerror(errno);
             return false;
@@ -110,24 +116,23 @@ bool OutputFile::open(const std::string& path, bool force, std::string& error) {
         return true;
     }
     // Refused as sed -i or vi refuse, even for root, who may write anything.
-    if (exists && (st.st_mode & S_IWUSR) == 0 && !force) {
-        error = "the file is read-only (use --force to replace it)";
-        return false;
+    if (exists && !force) {
+        error = write_refusal(st, ::geteuid(), ::faccessat(dir_fd, name, W_OK, AT_EACCESS) == 0);
+        if (!error.empty()) return false;
+        if (!refuse_when_held_open(place_, error)) return false;
     }
-    const std::size_t slash = target_.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    remove_stale_temporaries(dir, base);
-    if (!create_temporary(slash == std::string::npos ? std::string() : dir, base, error)) return false;
+    const std::size_t name_max = name_max_of(dir_fd);
+    remove_stale_temporaries(dir_fd, place_.name(), name_max, this_run(), std::time(nullptr));
+    if (!create_temporary(name_max, error)) return false;
     if (exists) {
         regular_ = true;
         dev_ = st.st_dev;
         ino_ = st.st_ino;
-        // Not the owner: the new file is the user's own, as with any edit.
-        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
-        }
+        keep_owner(st);
         ::fchmod(fd_, st.st_mode & 07777);
-        copy_extended_attributes(target_, fd_);
+        const int from = ::openat(dir_fd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        copy_extended_attributes(from, target_, fd_);
+        if (from >= 0) ::close(from);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -136,33 +141,29 @@ bool OutputFile::open(const std::string& path, bool force, std::string& error) {
     return true;
 }
 
-bool OutputFile::create_temporary(const std::string& dir, const std::string& base, std::string& error) {
-    const std::string stem = temporary_stem(base, name_max_of(dir.empty() ? "." : dir));
-    std::string name = dir + "." + stem + std::string(kTemporaryMark) + pid_text(::getpid()) + "-XXXXXX";
-    if (name.size() > PATH_MAX) {
-        error = std::strerror(ENAMETOOLONG);
-        return false;
-    }
-    install_cleanup_handlers();
-    // Signals are held while the name is made and recorded, so that none
-    // ends the program with a file nobody would remove.
-    sigset_t all{}, before{};
-    sigemptyset(&all);
-    for (int sig : kCleanupSignals) sigaddset(&all, sig);
-    ::sigprocmask(SIG_BLOCK, &all, &before);
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    const int saved = errno;
-    if (fd_ >= 0) {
-        temporary_ = name;
-        owned_ = true;
-        slot_ = claim_slot(name);
-    }
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    if (fd_ < 0) {
+void OutputFile::keep_owner(const struct stat& st) {
+    if (::fchown(fd_, st.st_uid, st.st_gid) == 0) return;
+    // Another user's file: the new one is the user's own, in the file's
+    // group where the user is one of it; said once the file is replaced.
+    const bool group_kept = ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) == 0;
+    owner_note_ = "the new file is yours: the owner " + user_text(st.st_uid) +
+                  (group_kept ? "" : " and the group " + group_text(st.st_gid)) +
+                  " of the file replaced could not be kept";
+}
+
+bool OutputFile::create_temporary(std::size_t name_max, std::string& error) {
+    Temporary made;
+    int failure = 0;
+    if (!create_temporary_in(place_.dir_fd(), place_.name(), name_max, made, failure)) {
+        const std::string dir = target_.substr(0, target_.size() - place_.name().size());
         error = "cannot create a temporary file in " + (dir.empty() ? std::string("./") : dir) + ": " +
-                std::strerror(saved);
+                std::strerror(failure);
         return false;
     }
+    fd_ = made.fd;
+    owned_ = true;
+    temporary_ = std::move(made.name);
+    slot_ = made.slot;
     return true;
 }
 
@@ -231,9 +232,11 @@ bool OutputFile::commit(std::string& error, const std::function<bool(std::string
         }
         return true;
     }
+    if (!force_ && !refuse_when_held_open(place_, error)) return false;
     if (last_look && !last_look(error)) return false;
     // The rename follows the last look at once: nothing else in between.
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int dir_fd = place_.dir_fd();
+    if (::renameat(dir_fd, temporary_.c_str(), dir_fd, place_.name().c_str()) != 0) {
         error = std::strerror(errno);
         return false;
     }
@@ -243,6 +246,7 @@ bool OutputFile::commit(std::string& error, const std::function<bool(std::string
     ::close(fd_);
     fd_ = -1;
     owned_ = false;
+    if (!owner_note_.empty()) std::fprintf(notices_, "tarven: %s: %s\n", shown_.c_str(), owner_note_.c_str());
     return true;
 }
 
@@ -255,7 +259,7 @@ int finish_output(OutputFile& out, std::FILE* err, int status) {
 
 void OutputFile::discard() {
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        ::unlinkat(place_.dir_fd(), temporary_.c_str(), 0);
         temporary_.clear();
     }
     release_slot(slot_);

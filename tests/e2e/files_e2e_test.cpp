@@ -224,24 +224,73 @@ TEST(InPlace, ABrokenPipeOnStandardErrorEndsTheRunCleanlyOrIsIgnored) {
     }
 }
 
+// "HOST-SPACE-" of the temporary files this machine's runs make here: the
+// host name and the inode of the PID namespace.
+std::string here_mark() {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    struct stat st{};
+    ::stat("/proc/self/ns/pid", &st);
+    return std::string(host) + "-" + std::to_string(st.st_ino) + "-";
+}
+
+void make_old(const fs::path& file) {
+    const timespec two_days_ago[2] = {{::time(nullptr) - 2 * 86400, 0}, {::time(nullptr) - 2 * 86400, 0}};
+    ::utimensat(AT_FDCWD, file.c_str(), two_days_ago, AT_SYMLINK_NOFOLLOW);
+}
+
 TEST(InPlace, ALaterRunRemovesOnlyTheTemporaryFilesOfRunsThatDied) {
     Folder dir;
     dir.write("log.adi", kLog);
     dir.write("victim", "kept");
-    const std::string dead = ".log.adi.tarven-" + std::to_string(dead_pid());
-    const std::string alive = ".log.adi.tarven-" + std::to_string(::getpid()) + "-abcdef";
-    dir.write(dead + "-abcdef", "left by a run killed");
-    dir.write(alive, "a run still going");
-    fs::create_symlink("victim", dir.path() / (dead + "-ghijkl"));
-    fs::create_directory(dir.path() / (dead + "-mnopqr"));
-    const std::string other = ".other.adi.tarven-" + std::to_string(dead_pid()) + "-abcdef";
-    dir.write(other, "another file's");
+    const std::string here = here_mark();
+    const std::string dead = std::to_string(dead_pid());
+    const std::string alive = std::to_string(::getpid());
+    const auto temporary = [](const std::string& mark) { return ".log.adi.tarven-" + mark + "-abcdef"; };
+    struct Case {
+        std::string name;
+        bool removed;
+        bool old = false;  // left over two days ago
+    };
+    const std::vector<Case> cases = {
+        {temporary(here + dead), true},
+        {temporary(here + alive), false},
+        // Another machine's or another namespace's PID says nothing here.
+        {temporary("other-host-" + here.substr(here.find('-') + 1) + dead), false},
+        {temporary(here.substr(0, here.find('-') + 1) + "4026530000-" + dead), false},
+        {temporary("other-host-4026530000-" + alive), false},
+        // Any of them once it is a day old, and the older form of the name.
+        {temporary("other-host-4026530000-" + dead), true, true},
+        {temporary(dead), false},
+        {temporary(dead).replace(temporary(dead).size() - 6, 6, "uvwxyz"), true, true},
+        {temporary(here + alive).replace(temporary(here + alive).size() - 6, 6, "uvwxyz"), true, true},
+        // Another log's, and names that are not a temporary file's.
+        {".other.adi.tarven-" + here + dead + "-abcdef", false},
+        {temporary(here + "x" + dead), false},
+        {".log.adi.tarven-" + here + dead + "-abc", false},
+    };
+    std::vector<std::string> kept = {"log.adi", "victim"};
+    for (const Case& c : cases) {
+        make_old(dir.write(c.name, "left by a run"));
+        if (!c.old) dir.write(c.name, "left by a run");
+        if (!c.removed) kept.push_back(c.name);
+    }
+    // A link and a folder of a dead run's name, another user's file.
+    const std::string link = temporary(here + dead).replace(temporary(here + dead).size() - 6, 6, "ghijkl");
+    fs::create_symlink("victim", dir.path() / link);
+    const std::string folder = temporary(here + dead).replace(temporary(here + dead).size() - 6, 6, "mnopqr");
+    fs::create_directory(dir.path() / folder);
+    kept.insert(kept.end(), {link, folder});
+    if (::geteuid() == 0) {
+        const std::string theirs = temporary(here + dead).replace(temporary(here + dead).size() - 6, 6, "stuvwx");
+        const fs::path path = dir.write(theirs, "another user's");
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        make_old(path);
+        kept.push_back(theirs);
+    }
     const CommandResult r = tarven({"-a", "-o", "log.adi", "log.adi"}, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("log.adi"), kAnnotated);
-    // Gone: the dead run's file. Kept: a link and a folder of that name, a
-    // live run's file, another log's.
-    std::vector<std::string> kept = {dead + "-ghijkl", dead + "-mnopqr", alive, other, "log.adi", "victim"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(dir.names(), kept);
     EXPECT_EQ(dir.read("victim"), "kept");
