@@ -127,7 +127,8 @@ std::string writers_text(const std::vector<FileWriter>& writers) {
     std::string text;
     for (const FileWriter& w : writers) {
         if (!text.empty()) text += ", ";
-        text += (w.program.empty() ? std::string() : w.program + " ") + "(pid " + std::to_string(w.pid) + ")";
+        const std::string pid = "pid " + std::to_string(w.pid);
+        text += w.program.empty() ? pid : w.program + " (" + pid + ")";
     }
     return text;
 }

@@ -21,13 +21,15 @@ struct FileWriter {
 };
 
 struct FileWriters {
-    bool held = false;                // by another process
-    std::vector<FileWriter> seen;     // those of them that could be named
-    bool asked_proc = false;          // the lease could not say: /proc was read
+    bool held = false;             // by another process
+    std::vector<FileWriter> seen;  // those of them that could be named
+    bool asked_proc = false;       // /proc was read: the lease could not say, or said yes
+
 };
 
 // Who besides this process holds the file `name` in the folder `dir_fd`
-// open for writing now. Nothing held when it cannot be opened to look.
+// open for writing now; nothing held when it is no regular file or is not
+// there.
 FileWriters writers_of(int dir_fd, const std::string& name);
 
 // The processes under `proc` (a /proc tree) with the file (dev, ino) open
@@ -35,8 +37,8 @@ FileWriters writers_of(int dir_fd, const std::string& name);
 // files this user may not read is not among them.
 std::vector<FileWriter> writers_in_proc(const std::string& proc, dev_t dev, ino_t ino);
 
-// "PROGRAM (pid N)" for each, joined with ", "; "another process" when
-// none was seen.
+// "PROGRAM (pid N)" (or "pid N") for each, joined with ", "; "another
+// process" when none was seen.
 std::string writers_text(const std::vector<FileWriter>& writers);
 
 }  // namespace tarven

@@ -98,8 +98,8 @@ bool OutPlace::find(const std::string& path, std::string& error) {
         }
         if (!link_may_be_followed(st, folder, ::geteuid())) {
             ::close(fd);
-            error = "the link is " + user_text(st.st_uid) +
-                    "'s, in a folder that every user may write: it is not followed (name the file it points to)";
+            error = "the link belongs to " + user_text(st.st_uid) +
+                    ", in a folder that every user may write: it is not followed (name the file it points to)";
             return false;
         }
         std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
@@ -133,8 +133,8 @@ std::string write_refusal(const struct stat& file, uid_t user, bool kernel_allow
     if (owner_bit_counts && (file.st_mode & S_IWUSR) == 0) return "the file is read-only (use --force to replace it)";
     if (kernel_allows) return {};
     if (user == file.st_uid) return "the file is read-only (use --force to replace it)";
-    return "the file is " + user_text(file.st_uid) +
-           "'s and you may not write it (use --force to replace it by a file of your own)";
+    return "the file belongs to " + user_text(file.st_uid) +
+           " and you may not write it (use --force to replace it by a file of your own)";
 }
 
 }  // namespace tarven

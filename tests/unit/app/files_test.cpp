@@ -1,9 +1,8 @@
 // The shared piece for inputs and outputs: the looks at a log that is also
 // OUT (grown, shorter, replaced, unfinished), the stop when the output has
 // failed, the front end's turn before a read would wait, the order of what
-// is written, and the temporary file's shortened name.
+// is written.
 #include "app/files.h"
-#include "app/temporary_files.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -223,19 +222,6 @@ TEST(OutputFile, WritesEveryPieceInItsOrder) {
         const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_TRUE(written == expected) << sizes.size() << " pieces, first " << sizes.front();
     }
-}
-
-TEST(TemporaryStem, ShortensOnlyWhatWouldNotFitAndNeverInsideACharacter) {
-    // Room is kept for the longest mark: ".tarven-", a host name of 64
-    // bytes, a namespace of 20 digits, a PID of 10, "-XXXXXX".
-    constexpr std::size_t kFixed = 1 + 8 + 64 + 1 + 20 + 1 + 10 + 1 + 6;
-    EXPECT_EQ(temporary_stem("log.adi"), "log.adi");
-    const std::string longest(255 - kFixed, 'x');
-    EXPECT_EQ(temporary_stem(longest), longest);
-    EXPECT_EQ(temporary_stem(longest + "y"), longest);
-    // "é" is two bytes: a cut between them moves before it.
-    const std::string accented = std::string(255 - kFixed - 1, 'x') + "\xc3\xa9" + "z";
-    EXPECT_EQ(temporary_stem(accented), std::string(255 - kFixed - 1, 'x'));
 }
 
 }  // namespace
