@@ -143,11 +143,16 @@ bool OutputFile::open(const std::string& path, bool force, std::string& error) {
 
 void OutputFile::keep_owner(const struct stat& st) {
     if (::fchown(fd_, st.st_uid, st.st_gid) == 0) return;
-    // Another user's file: the new one is the user's own, in the file's
-    // group where the user is one of it; said once the file is replaced.
+    // Another user's file, or a group the user is not one of: the new file
+    // is the user's own, in the file's group where the user may give it;
+    // said once the file is replaced.
+    const bool owner_kept = st.st_uid == ::geteuid();
     const bool group_kept = ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) == 0;
-    owner_note_ = "the new file is yours: the owner " + user_text(st.st_uid) +
-                  (group_kept ? "" : " and the group " + group_text(st.st_gid)) +
+    if (owner_kept && group_kept) return;
+    std::string lost;
+    if (!owner_kept) lost = "the owner " + user_text(st.st_uid);
+    if (!group_kept) lost += (lost.empty() ? "the group " : " and the group ") + group_text(st.st_gid);
+    owner_note_ = (owner_kept ? "the new file is in your group: " : "the new file is yours: ") + lost +
                   " of the file replaced could not be kept";
 }
 

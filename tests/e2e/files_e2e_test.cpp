@@ -672,6 +672,17 @@ TEST(AnotherUsersFile, IsRefusedUnlessForcedAndTheRunSaysTheOwnerWasNotKept) {
     EXPECT_EQ(st.st_uid, kOther);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.adi", "root.adi"}));
+
+    // The user's own file in a group the user is not one of: the owner is
+    // kept, the group is not, and the run says so.
+    const fs::path own = dir.write("own.adi", kLog);
+    ASSERT_EQ(::chown(own.c_str(), kOther, 0), 0);
+    const CommandResult grouped = tarven_as(kOther, {"-a", "-o", "own.adi", "own.adi"}, dir.path());
+    EXPECT_EQ(grouped.status, 0) << grouped.err;
+    EXPECT_EQ(grouped.err,
+              "tarven: own.adi: the new file is in your group: the group " + group_name + " of the file replaced could "
+              "not be kept\n");
+    EXPECT_EQ(dir.read("own.adi"), kAnnotated);
 }
 
 // Feeds a log into a pipe until the reader is gone: the bytes it took.
