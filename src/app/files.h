@@ -15,6 +15,7 @@
 
 #include "adif/adif_reader.h"
 #include "answers/annotate.h"
+#include "app/out_place.h"
 
 namespace tarven {
 
@@ -75,10 +76,16 @@ public:
     // A descriptor already open (standard output, a stream's), written
     // directly and left open; standard output as above.
     bool use(int fd, std::string& error);
-    // OUT: a link is followed (its target is replaced, the link kept); a
-    // regular file without its owner's write bit is refused unless `force`.
-    // The temporary file gets OUT's mode, owner and extended attributes.
+    // OUT: a link is followed (its target is replaced, the link kept) as
+    // the kernel's rule for shared folders would follow it, a loop refused.
+    // Unless `force`, a regular file is refused that the user may not write
+    // (write_refusal) or that another process holds open for writing. The
+    // temporary file, made in the folder that holds OUT, gets OUT's mode,
+    // owner (where the user may give it) and extended attributes.
     bool open(const std::string& path, bool force, std::string& error);
+    // Where the note goes that OUT's owner could not be kept (standard
+    // error unless told).
+    void tell_on(std::FILE* notices) { notices_ = notices; }
 
     // Small pieces are gathered into blocks; a large one, with nothing held
     // before it, is written as it is.
@@ -97,9 +104,11 @@ public:
     const std::string& target() const { return target_; }
     bool through_temporary() const { return !temporary_.empty(); }
 
-    // Makes the output final: the temporary file synced, `last_look` asked
-    // (false keeps OUT as it was, with its reason in `error`), and the file
-    // renamed over OUT at once; or OUT closed, or standard output flushed.
+    // Makes the output final: the temporary file synced, OUT looked at
+    // again for a process that holds it open for writing (unless forced),
+    // `last_look` asked (false keeps OUT as it was, with its reason in
+    // `error`), and the file renamed over OUT at once; or OUT closed, or
+    // standard output flushed.
     // False with `error` (the reason alone) when that failed.
     bool commit(std::string& error, const std::function<bool(std::string&)>& last_look = {});
     // Removes the temporary file: OUT stays as it was.
@@ -107,14 +116,20 @@ public:
 
 private:
     void put(std::string_view bytes);
-    bool create_temporary(const std::string& dir, const std::string& base, std::string& error);
+    bool create_temporary(std::size_t name_max, std::string& error);
+    void keep_owner(const struct stat& st);
 
     int fd_ = -1;
     bool owned_ = false;
     int error_ = 0;
     bool synced_ = false;
     std::string target_;
-    std::string temporary_;
+    std::string shown_;         // OUT as given
+    OutPlace place_;            // the folder that holds the file replaced
+    bool force_ = false;
+    std::string owner_note_;    // why the owner could not be kept
+    std::FILE* notices_ = stderr;
+    std::string temporary_;     // its name in that folder
     int slot_ = -1;  // where the signal handlers find the temporary file's name
     dev_t dev_ = 0;
     ino_t ino_ = 0;
@@ -127,17 +142,6 @@ private:
 // as "tarven: write error: REASON": the status 1 then, else `status`. For
 // the front ends that write to standard output.
 int finish_output(OutputFile& out, std::FILE* err, int status);
-
-// The part of a temporary file's name that stands for OUT's own name
-// `base`: shortened (not inside a UTF-8 character) so that the whole name,
-// ".BASE.tarven-PID-XXXXXX", fits in `name_max` bytes.
-std::string temporary_stem(std::string_view base, std::size_t name_max = 255);
-
-// Removes, in `dir`, the temporary files for OUT's name `base` that earlier
-// runs left when they died (SIGKILL, a power loss): regular files of this
-// user named ".BASE.tarven-PID-XXXXXX" whose process no longer exists.
-// Returns how many it removed.
-std::size_t remove_stale_temporaries(const std::string& dir, std::string_view base);
 
 // Removes every temporary file not committed yet, now: for the last resort
 // of a program about to abort. Safe in a signal handler.

@@ -413,6 +413,7 @@ std::string help_text() {
            "                         --needed: write the sheet to OUT, keeping the\n"
            "                         answers already filled in it\n"
            "      --force          with --output: replace OUT even when it is read-only\n"
+           "                         or another program holds it open for writing\n"
            "  -r, --report         show the award's progress in ADIF logs\n"
            "  -n, --needed         write the answers sheet: a row for each call of ADIF\n"
            "                         logs that waits for an answer (TSV, or JSON)\n"

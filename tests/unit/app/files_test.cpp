@@ -1,7 +1,7 @@
 // The shared piece for inputs and outputs: the looks at a log that is also
 // OUT (grown, shorter, replaced, unfinished), the stop when the output has
 // failed, the front end's turn before a read would wait, the order of what
-// is written, and the temporary file's shortened name.
+// is written.
 #include "app/files.h"
 
 #include <cstdio>
@@ -222,16 +222,6 @@ TEST(OutputFile, WritesEveryPieceInItsOrder) {
         const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_TRUE(written == expected) << sizes.size() << " pieces, first " << sizes.front();
     }
-}
-
-TEST(TemporaryStem, ShortensOnlyWhatWouldNotFitAndNeverInsideACharacter) {
-    EXPECT_EQ(temporary_stem("log.adi"), "log.adi");
-    const std::string longest(255 - 26, 'x');
-    EXPECT_EQ(temporary_stem(longest), longest);
-    EXPECT_EQ(temporary_stem(longest + "y"), longest);
-    // "é" is two bytes: a cut between them moves before it.
-    const std::string accented = std::string(255 - 27, 'x') + "\xc3\xa9" + "z";
-    EXPECT_EQ(temporary_stem(accented), std::string(255 - 27, 'x'));
 }
 
 }  // namespace
