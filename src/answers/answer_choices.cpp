@@ -34,26 +34,16 @@ std::string runs(const std::vector<int>& values, std::size_t shortest, Name name
     return out;
 }
 
-// "1-Avon, 2-Bedfordshire," lines as "1 Avon; 2 Bedfordshire".
-std::string county_choices(std::span<const std::string_view> list) {
+// A county list as "1 Avon; 2 Bedfordshire".
+std::string county_choices(const CountyEntries& counties) {
     std::string out;
-    for (std::string_view line : list) {
-        while (!line.empty()) {
-            const std::size_t comma = line.find(',');
-            std::string_view item = trim_space(line.substr(0, comma));
-            line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
-            if (item.empty()) continue;
-            if (!out.empty()) out += "; ";
-            const std::size_t dash = item.find('-');
-            if (dash != std::string_view::npos && dash > 0 &&
-                std::all_of(item.begin(), item.begin() + static_cast<std::ptrdiff_t>(dash), is_digit)) {
-                append_cp850_as_utf8(out, item.substr(0, dash));
-                out += ' ';
-                append_cp850_as_utf8(out, item.substr(dash + 1));
-            } else {
-                append_cp850_as_utf8(out, item);
-            }
+    for (const CountyEntry& county : counties) {
+        if (!out.empty()) out += "; ";
+        if (!county.number.empty()) {
+            append_cp850_as_utf8(out, county.number);
+            out += ' ';
         }
+        append_cp850_as_utf8(out, county.name);
     }
     return out;
 }
@@ -67,10 +57,10 @@ constexpr int kLargestProbe = 9999;
 std::string answer_choices(const Resolution& r, std::string_view call) {
     if (!r.question || !r.rule) return {};
     const Question& question = *r.question;
-    if (question.topic == Topic::county && !r.question_list.empty()) return county_choices(r.question_list);
+    const Rule& rule = rule_for(*r.rule);
+    if (question.topic == Topic::county && !rule.counties.empty()) return county_choices(rule.county_entries());
 
     const CallsignParts parts = decompose(upper_case(trim_space(call)));
-    const Rule& rule = rule_for(*r.rule);
     Answer answer;
     const auto placed = [&] { return rule.decide(parts, &answer).kind == Verdict::Kind::placed; };
 

@@ -30,24 +30,12 @@ std::optional<std::string_view> given(std::optional<std::string_view> value) {
     return v;
 }
 
-// The DOK letter: a regular DOK (a letter and two digits) gives its letter;
-// any other DOK is special and answered Z, as the question says. A DOK
-// beginning with J is special too: the rule itself asks for Z then.
-std::string dok_answer(std::string_view dok) {
-    if (dok.size() == 3 && is_letter(dok[0]) && is_digit(dok[1]) && is_digit(dok[2]) && upper(dok[0]) != 'J')
-        return std::string(1, upper(dok[0]));
-    return "Z";
-}
-
-// An IOTA reference in Europe, "EU-052": its number.
-std::optional<std::string> iota_answer(std::string_view iota) {
-    if (iota.size() < 4 || iota.size() > 6 || upper(iota[0]) != 'E' || upper(iota[1]) != 'U' || iota[2] != '-')
-        return std::nullopt;
-    const std::string_view digits = iota.substr(3);
-    for (char c : digits) {
-        if (!is_digit(c)) return std::nullopt;
-    }
-    return std::string(digits);
+// The record's value of the field a rule names.
+std::optional<std::string_view> field_named(const ContactFields& fields, std::string_view name) {
+    if (name == "DARC_DOK") return fields.darc_dok;
+    if (name == "IOTA") return fields.iota;
+    if (name == "STATE") return fields.state;
+    return std::nullopt;
 }
 
 bool is_confirmation(std::optional<std::string_view> value) {
@@ -98,22 +86,9 @@ std::string_view contact_status_name(ContactStatus status) {
     return "";
 }
 
-namespace {
-
-// The standard field that answers the question of `topic` from `rule`.
-std::string_view answer_field(RuleId rule, Topic topic) {
-    if (rule == RuleId::germany && topic == Topic::dok) return "DARC_DOK";
-    if (rule == RuleId::italy && topic == Topic::province) return "STATE";
-    if ((rule == RuleId::poland || rule == RuleId::sweden) && topic == Topic::region_letter) return "STATE";
-    if (rule == RuleId::greece && topic == Topic::iota) return "IOTA";
-    return {};
-}
-
-}  // namespace
-
 std::string_view answer_field_for(const Resolution& alone) {
     if (alone.status != Status::needs_answer || !alone.rule || !alone.question) return {};
-    return answer_field(*alone.rule, alone.question->topic);
+    return rule_for(*alone.rule).field.name;
 }
 
 std::optional<Date> read_adif_date(std::string_view text) {
@@ -168,24 +143,22 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
         c.answer_line = found->line;
         return true;
     }
-    // Each field answers only its own question: DARC_DOK and IOTA where the
-    // rule asks for them, STATE wherever the country's code fixes the answer.
-    std::string_view from = answer_field_for(asking);
-    std::optional<std::string> answer;
-    if (from == "DARC_DOK") {
-        if (const auto dok = given(fields.darc_dok)) answer = dok_answer(*dok);
-    } else if (from == "IOTA") {
-        if (const auto iota = given(fields.iota)) answer = iota_answer(*iota);
-    }
-    if (!answer) {
-        if (const auto state = given(fields.state)) {
-            answer = answer_from_state(asking, *state);
-            if (answer) from = "STATE";
+    // Each field answers only its own question: the field the rule reads
+    // (DARC_DOK, IOTA), then STATE wherever the country's code fixes the answer.
+    const AnswerField& field = rule_for(*asking.rule).field;
+    if (field.answer) {
+        const auto value = given(field_named(fields, field.name));
+        if (value && field.answer(*value, c.answer)) {
+            c.answer_from = field.name;
+            return true;
         }
     }
+    const auto state = given(fields.state);
+    if (!state) return false;
+    std::optional<std::string> answer = answer_from_state(asking, *state);
     if (!answer) return false;
     c.answer = std::move(*answer);
-    c.answer_from = from;
+    c.answer_from = "STATE";
     return true;
 }
 

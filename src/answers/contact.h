@@ -95,8 +95,9 @@ std::string status_text(const Contact& contact);
 void append_status_text(std::string& out, const Contact& contact);
 
 // Which field answers the question the call's rule asks, besides
-// APP_TARVEN_ANSWER; empty when no standard field does. STATE where the
-// country's codes answer the question (for some codes or all).
+// APP_TARVEN_ANSWER: the field its rule names (DARC_DOK, IOTA, or STATE
+// where the country's codes are the answers); empty when none does. STATE
+// may still answer through the rule's codes.
 std::string_view answer_field_for(const Resolution& alone);
 
 // "YYYYMMDD" as a calendar date.

@@ -1,5 +1,6 @@
 #include "answers/portable_call.h"
 
+#include "rules/rules.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -27,13 +28,23 @@ const Marker* trailing_marker(std::string_view call) {
     return nullptr;
 }
 
-// A Greek call of area 2 signed /A is Mount Athos by its rule: the /A is
-// read, not a marker.
-bool athos_reads_the_a(std::string_view call_with_a) {
+bool some_rule_keeps(std::string_view marker) {
+    for (int id = 0; id < kRuleCount; ++id) {
+        if (rule_for(static_cast<RuleId>(id)).kept_marker.marker == marker) return true;
+    }
+    return false;
+}
+
+// True when the rule `call` is sent to reads its trailing `marker` as part
+// of the call (Mount Athos' /A), not as how the station operates.
+bool kept_by_its_rule(std::string_view call, std::string_view marker) {
+    if (!some_rule_keeps(marker)) return false;
     CallsignParts parts;
-    decompose_pieces(call_with_a, parts);
+    decompose_pieces(call, parts);
     const Route to = route(parts);
-    return to.kind == Route::Kind::rule && to.rule == RuleId::greece && parts.third == "2";
+    if (to.kind != Route::Kind::rule) return false;
+    const KeptMarker& kept = rule_for(to.rule).kept_marker;
+    return kept.marker == marker && kept.keeps(parts);
 }
 
 }  // namespace
@@ -42,7 +53,7 @@ HomeCall home_call(std::string_view upper_call) {
     HomeCall out{upper_call, HomeCall::Marker::none, {}};
     std::string_view call = upper_call;
     while (const Marker* m = trailing_marker(call)) {
-        if (m->text == "/A" && athos_reads_the_a(call)) break;
+        if (kept_by_its_rule(call, m->text)) break;
         call.remove_suffix(m->text.size());
         // At sea or in the air outweighs a portable marker beside it.
         if (out.marker != HomeCall::Marker::at_sea_or_air) out.marker = m->kind;

@@ -23,8 +23,9 @@ struct HomeCall {
 // `upper_call` without a trailing /P, /M, /A, /QRP, /QRPP or /LH (one or
 // more of them, "/P/QRP"), or without /MM or /AM, which then say the station
 // is at sea or in the air. A call area ("/2") or a prefix ("/EA8") is part
-// of the call and stays. /A stays on a Greek call of area 2, where the
-// rule reads it (Mount Athos). A marker is never the whole call.
+// of the call and stays, and so does a marker the call's rule reads (its
+// kept marker: /A on a Greek call of area 2, Mount Athos). A marker is
+// never the whole call.
 HomeCall home_call(std::string_view upper_call);
 
 // True for a special-event call: two or more digits right after its

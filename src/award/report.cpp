@@ -21,19 +21,7 @@ constexpr std::size_t kGridColumns = 15;
 // Lists and long reasons wrap here, a little inside kReportWidth.
 constexpr std::size_t kTextWidth = 78;
 
-// The rules' own name for the part of a member state each decides for:
-// England, Scotland and Wales share their country's validity but not
-// their county list. Indexed by RuleId.
-constexpr std::string_view kRuleLabels[] = {
-    "Italy",       "France",   "Germany",   "Germany (former GDR)", "Spain",   "Portugal",
-    "Belgium",     "Netherlands", "Netherlands (PJ)", "Netherlands (P4)", "England", "Scotland",
-    "Wales",       "Ireland",  "Denmark",   "Finland",   "Sweden",  "Estonia",  "Latvia",
-    "Lithuania",   "Austria",  "Hungary",   "Slovenia",  "Greece",  "Cyprus",   "Malta",
-    "Romania",     "Bulgaria", "Poland",    "Czech Republic", "Slovakia",
-};
-static_assert(std::size(kRuleLabels) == kRuleCount, "every rule has its label");
-
-std::string_view rule_label(RuleId id) { return kRuleLabels[static_cast<std::size_t>(id)]; }
+std::string_view rule_label(RuleId id) { return rule_for(id).label; }
 
 std::string utf8_of_cp850(std::string_view text) {
     std::string out;

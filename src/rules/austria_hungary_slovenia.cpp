@@ -47,11 +47,11 @@ Verdict decide_hungary(const CallsignParts& p, const Answer*) {
     return placed_or(find_code(kHungarianAreas, call_area(p)), Verdict::decline({}, Ending::not_eu));
 }
 
+constexpr Question kSlovenianQuestion{"Please insert the first digit of the ZIP Code: ", AnswerKind::number,
+                                      Topic::postal_code};
+
 Verdict decide_slovenia(const CallsignParts&, const Answer* answer) {
-    if (!answer) {
-        return Verdict::ask({"Please insert the first digit of the ZIP Code: ", AnswerKind::number,
-                             Topic::postal_code});
-    }
+    if (!answer) return Verdict::ask(kSlovenianQuestion);
     return placed_or(find_range(kSlovenianDigits, answer->number),
                      Verdict::refuse({"This digit is wrong, please try again"}, Retry::opening));
 }
@@ -62,8 +62,13 @@ constexpr std::string_view kSloveniaOpening[] = {"Slovenia: contacts are valid f
 
 }  // namespace
 
-const Rule kAustria{RuleId::austria, "Austria", kAustriaOpening, 1, {1995, 1, 1}, decide_austria};
-const Rule kHungary{RuleId::hungary, "Hungary", kHungaryOpening, 1, {2004, 5, 1}, decide_hungary};
-const Rule kSlovenia{RuleId::slovenia, "Slovenia", kSloveniaOpening, 1, {2004, 5, 1}, decide_slovenia};
+const Rule kAustria{.id = RuleId::austria, .country = "Austria", .opening = kAustriaOpening, .validity_lines = 1,
+                    .valid_from = {1995, 1, 1}, .decide = decide_austria, .label = "Austria"};
+const Rule kHungary{.id = RuleId::hungary, .country = "Hungary", .opening = kHungaryOpening, .validity_lines = 1,
+                    .valid_from = {2004, 5, 1}, .decide = decide_hungary, .label = "Hungary"};
+const Rule kSlovenia{.id = RuleId::slovenia, .country = "Slovenia", .opening = kSloveniaOpening,
+                     .validity_lines = 1, .valid_from = {2004, 5, 1}, .decide = decide_slovenia,
+                     .label = "Slovenia", .question = kSlovenianQuestion,
+                     .postal = PostalForm{{"SI", "SLO"}, PostalShape::figures, 4, 1}};
 
 }  // namespace tarven

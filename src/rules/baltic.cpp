@@ -38,18 +38,18 @@ Verdict decide_estonia(const CallsignParts& p, const Answer*) {
 }
 
 // Latvia and Lithuania ask once: a number outside their table ends the search.
+constexpr Question kLatvianQuestion{"Insert first 2 digits of the ZIP Code: ", AnswerKind::number,
+                                    Topic::postal_code};
+constexpr Question kLithuanianQuestion{"Insert the ZIP Code (2 digits): ", AnswerKind::number, Topic::postal_code};
+
 Verdict decide_latvia(const CallsignParts&, const Answer* answer) {
-    if (!answer) {
-        return Verdict::ask({"Insert first 2 digits of the ZIP Code: ", AnswerKind::number, Topic::postal_code});
-    }
+    if (!answer) return Verdict::ask(kLatvianQuestion);
     return placed_or(find_range(kLatvianPostalCodes, answer->number),
                      Verdict::decline({"Sorry I cannot manage this ZIP Code"}));
 }
 
 Verdict decide_lithuania(const CallsignParts&, const Answer* answer) {
-    if (!answer) {
-        return Verdict::ask({"Insert the ZIP Code (2 digits): ", AnswerKind::number, Topic::postal_code});
-    }
+    if (!answer) return Verdict::ask(kLithuanianQuestion);
     return placed_or(find_range(kLithuanianPostalCodes, answer->number),
                      Verdict::decline({"Sorry, cannot recognize this ZIP Code"}));
 }
@@ -61,8 +61,13 @@ constexpr Date k2004{2004, 5, 1};
 
 }  // namespace
 
-const Rule kEstonia{RuleId::estonia, "Estonia", kEstoniaOpening, 1, k2004, decide_estonia};
-const Rule kLatvia{RuleId::latvia, "Latvia", kLatviaOpening, 1, k2004, decide_latvia};
-const Rule kLithuania{RuleId::lithuania, "Lithuania", kLithuaniaOpening, 1, k2004, decide_lithuania};
+const Rule kEstonia{.id = RuleId::estonia, .country = "Estonia", .opening = kEstoniaOpening, .validity_lines = 1,
+                    .valid_from = k2004, .decide = decide_estonia, .label = "Estonia"};
+const Rule kLatvia{.id = RuleId::latvia, .country = "Latvia", .opening = kLatviaOpening, .validity_lines = 1,
+                   .valid_from = k2004, .decide = decide_latvia, .label = "Latvia", .question = kLatvianQuestion,
+                   .postal = PostalForm{{"LV", ""}, PostalShape::figures, 4, 2}};
+const Rule kLithuania{.id = RuleId::lithuania, .country = "Lithuania", .opening = kLithuaniaOpening,
+                      .validity_lines = 1, .valid_from = k2004, .decide = decide_lithuania, .label = "Lithuania",
+                      .question = kLithuanianQuestion, .postal = PostalForm{{"LT", ""}, PostalShape::figures, 5, 2}};
 
 }  // namespace tarven

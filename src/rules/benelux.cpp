@@ -33,17 +33,34 @@ constexpr CodeRow kPjCallAreas[] = {
     {"2", 55}, {"4", 55}, {"9", 55},             // Dutch South America
 };
 
+constexpr Question kBelgianQuestion{"Please insert the zip code:", AnswerKind::number, Topic::postal_code};
+constexpr Question kDutchQuestion{"Please insert first two figures of the Zip Code: ", AnswerKind::number,
+                                  Topic::postal_code};
+
+// STATE in Belgium: each province lies in one of the three regions.
+constexpr StateCode kBelgianStates[] = {
+    {"BR", "1000"},                                                                // Bruxelles
+    {"AN", "2000"}, {"LB", "2000"}, {"OV", "2000"}, {"VB", "2000"}, {"WV", "2000"},  // Vlaams Belgie
+    {"BW", "4000"}, {"HT", "4000"}, {"LG", "4000"}, {"LU", "4000"}, {"NM", "4000"},  // Region Wallonne
+};
+
+// STATE in the Netherlands: the provinces whose postal codes all lie in one
+// of the rule's ranges. Gelderland, Noord-Brabant, Limburg, Overijssel,
+// Drenthe and Fryslan each have codes in two regions.
+constexpr StateCode kDutchStates[] = {
+    {"NH", "10"}, {"ZH", "10"}, {"UT", "10"}, {"FL", "10"},  // Holland-Central Netherlands
+    {"ZE", "45"}, {"ZL", "45"},                              // Zeeland-Southern Netherlands
+    {"GR", "97"},                                            // Fries-Northern Netherlands
+};
+
 Verdict decide_belgium(const CallsignParts&, const Answer* answer) {
-    if (!answer) return Verdict::ask({"Please insert the zip code:", AnswerKind::number, Topic::postal_code});
+    if (!answer) return Verdict::ask(kBelgianQuestion);
     return placed_or(find_range(kBelgianPostalCodes, answer->number),
                      Verdict::refuse({"Wrong ZIP, retry."}, Retry::opening));
 }
 
 Verdict decide_netherlands(const CallsignParts&, const Answer* answer) {
-    if (!answer) {
-        return Verdict::ask({"Please insert first two figures of the Zip Code: ", AnswerKind::number,
-                             Topic::postal_code});
-    }
+    if (!answer) return Verdict::ask(kDutchQuestion);
     return placed_or(find_range(kDutchPostalCodes, answer->number),
                      Verdict::refuse({"Wrong Zip, try again."}, Retry::opening));
 }
@@ -63,10 +80,19 @@ constexpr Date k1958{1958, 1, 1};
 
 }  // namespace
 
-const Rule kBelgium{RuleId::belgium, "Belgium", kBelgiumOpening, 1, k1958, decide_belgium};
-const Rule kNetherlands{RuleId::netherlands, "Netherlands", kNetherlandsOpening, 1, k1958, decide_netherlands};
-const Rule kNetherlandsPj{RuleId::netherlands_pj, "Netherlands", kNetherlandsOpening, 1, k1958,
-                          decide_netherlands_pj};
-const Rule kNetherlandsP4{RuleId::netherlands_p4, "Netherlands", kP4Opening, 1, k1958, decide_netherlands_p4};
+const Rule kBelgium{.id = RuleId::belgium, .country = "Belgium", .opening = kBelgiumOpening, .validity_lines = 1,
+                    .valid_from = k1958, .decide = decide_belgium, .label = "Belgium",
+                    .question = kBelgianQuestion, .state = {kBelgianStates},
+                    .postal = PostalForm{{"B", "BE"}, PostalShape::figures, 4, 4}};
+const Rule kNetherlands{.id = RuleId::netherlands, .country = "Netherlands", .opening = kNetherlandsOpening,
+                        .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands,
+                        .label = "Netherlands", .question = kDutchQuestion, .state = {kDutchStates},
+                        .postal = PostalForm{{"NL", ""}, PostalShape::dutch, 4, 2}};
+const Rule kNetherlandsPj{.id = RuleId::netherlands_pj, .country = "Netherlands", .opening = kNetherlandsOpening,
+                          .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands_pj,
+                          .label = "Netherlands (PJ)"};
+const Rule kNetherlandsP4{.id = RuleId::netherlands_p4, .country = "Netherlands", .opening = kP4Opening,
+                          .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands_p4,
+                          .label = "Netherlands (P4)"};
 
 }  // namespace tarven

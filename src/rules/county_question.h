@@ -27,7 +27,8 @@ struct CountyQuestion {
     std::span<const CountyGroup> table;      // grouped by region
 };
 
-inline constexpr std::string_view kCountyPrompt = "Please insert the number of the County: ";
+inline constexpr Question kCountyQuestion{"Please insert the number of the County: ", AnswerKind::number,
+                                          Topic::county};
 
 // The region whose group holds `county`, or nothing.
 std::optional<RegionNumber> county_region(const CountyQuestion& question, int county);

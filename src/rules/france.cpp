@@ -59,11 +59,11 @@ constexpr std::array<RegionNumber, kLastDepartement + 1> by_number() {
 }
 constexpr auto kRegionOf = by_number();
 
+constexpr Question kQuestion{"Insert the first two figures of the Zip Code: ", AnswerKind::number,
+                             Topic::postal_code};
+
 Verdict decide_france(const CallsignParts&, const Answer* answer) {
-    if (!answer) {
-        return Verdict::ask({"Insert the first two figures of the Zip Code: ", AnswerKind::number,
-                             Topic::postal_code});
-    }
+    if (!answer) return Verdict::ask(kQuestion);
     const int d = answer->number;
     if (d >= 1 && d <= kLastDepartement) return Verdict::placed_in(kRegionOf[d]);
     return Verdict::refuse({"Wrong Zip! Try again."}, Retry::opening);
@@ -71,8 +71,28 @@ Verdict decide_france(const CallsignParts&, const Answer* answer) {
 
 constexpr std::string_view kOpening[] = {"France: contacts are valid from 1st January 1958", ""};
 
+// STATE: the département number; Corsica's two codes are département 20.
+constexpr StateCode kStateCodes[] = {
+    {"01", "01"}, {"02", "02"}, {"03", "03"}, {"04", "04"}, {"05", "05"}, {"06", "06"}, {"07", "07"},
+    {"08", "08"}, {"09", "09"}, {"10", "10"}, {"11", "11"}, {"12", "12"}, {"13", "13"}, {"14", "14"},
+    {"15", "15"}, {"16", "16"}, {"17", "17"}, {"18", "18"}, {"19", "19"}, {"2A", "20"}, {"2B", "20"},
+    {"21", "21"}, {"22", "22"}, {"23", "23"}, {"24", "24"}, {"25", "25"}, {"26", "26"}, {"27", "27"},
+    {"28", "28"}, {"29", "29"}, {"30", "30"}, {"31", "31"}, {"32", "32"}, {"33", "33"}, {"34", "34"},
+    {"35", "35"}, {"36", "36"}, {"37", "37"}, {"38", "38"}, {"39", "39"}, {"40", "40"}, {"41", "41"},
+    {"42", "42"}, {"43", "43"}, {"44", "44"}, {"45", "45"}, {"46", "46"}, {"47", "47"}, {"48", "48"},
+    {"49", "49"}, {"50", "50"}, {"51", "51"}, {"52", "52"}, {"53", "53"}, {"54", "54"}, {"55", "55"},
+    {"56", "56"}, {"57", "57"}, {"58", "58"}, {"59", "59"}, {"60", "60"}, {"61", "61"}, {"62", "62"},
+    {"63", "63"}, {"64", "64"}, {"65", "65"}, {"66", "66"}, {"67", "67"}, {"68", "68"}, {"69", "69"},
+    {"70", "70"}, {"71", "71"}, {"72", "72"}, {"73", "73"}, {"74", "74"}, {"75", "75"}, {"76", "76"},
+    {"77", "77"}, {"78", "78"}, {"79", "79"}, {"80", "80"}, {"81", "81"}, {"82", "82"}, {"83", "83"},
+    {"84", "84"}, {"85", "85"}, {"86", "86"}, {"87", "87"}, {"88", "88"}, {"89", "89"}, {"90", "90"},
+    {"91", "91"}, {"92", "92"}, {"93", "93"}, {"94", "94"}, {"95", "95"},
+};
+
 }  // namespace
 
-const Rule kFrance{RuleId::france, "France", kOpening, 1, {1958, 1, 1}, decide_france};
+const Rule kFrance{.id = RuleId::france, .country = "France", .opening = kOpening, .validity_lines = 1,
+                   .valid_from = {1958, 1, 1}, .decide = decide_france, .label = "France", .question = kQuestion,
+                   .state = {kStateCodes}, .postal = PostalForm{{"F", "FR"}, PostalShape::figures, 5, 2}};
 
 }  // namespace tarven

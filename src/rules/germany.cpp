@@ -1,6 +1,7 @@
 // Germany: the first letter of the station's DOK names the region; calls of
 // the former East Germany are explained and not placed.
 #include "rules/common.h"
+#include "text/text.h"
 
 namespace tarven {
 
@@ -53,6 +54,29 @@ Verdict decide_germany(const CallsignParts& p, const Answer* answer) {
     return placed_or(find_code(kDokLetters, dok), Verdict::refuse({}, Retry::opening));
 }
 
+// The DOK letter a log's DOK gives: a regular DOK (a letter and two digits)
+// gives its letter; any other DOK is special and answered Z, as the
+// question says. A DOK beginning with J is special too: the rule itself
+// asks for Z then.
+bool dok_letter(std::string_view dok, std::string& answer) {
+    const bool regular =
+        dok.size() == 3 && is_letter(dok[0]) && is_digit(dok[1]) && is_digit(dok[2]) && upper(dok[0]) != 'J';
+    answer.assign(1, regular ? upper(dok[0]) : 'Z');
+    return true;
+}
+
+// A whole DOK as a log writes it: 2 to 12 letters and digits, at least one
+// of them a letter.
+bool is_whole_dok(std::string_view s) {
+    if (s.size() < 2 || s.size() > 12) return false;
+    bool letter = false;
+    for (char c : s) {
+        if (is_letter(c)) letter = true;
+        else if (!is_digit(c)) return false;
+    }
+    return letter;
+}
+
 Verdict decide_former_gdr(const CallsignParts&, const Answer*) {
     return Verdict::decline({"This call belonged to ex DDR. It can be valid only if the QSO was",
                              "on or after October 3rd 1990, before this station got a new call.",
@@ -67,8 +91,11 @@ constexpr std::string_view kOpening[] = {
 
 }  // namespace
 
-const Rule kGermany{RuleId::germany, "Germany", kOpening, 2, {1958, 1, 1}, decide_germany};
+const Rule kGermany{.id = RuleId::germany, .country = "Germany", .opening = kOpening, .validity_lines = 2,
+                    .valid_from = {1958, 1, 1}, .decide = decide_germany, .label = "Germany",
+                    .question = kDokQuestion, .field = {"DARC_DOK", dok_letter, is_whole_dok}};
 // The former GDR has no validity line of its own: its text says when it counts.
-const Rule kFormerGdr{RuleId::former_gdr, "Germany", {}, 0, {1990, 10, 3}, decide_former_gdr};
+const Rule kFormerGdr{.id = RuleId::former_gdr, .country = "Germany", .opening = {}, .validity_lines = 0,
+                      .valid_from = {1990, 10, 3}, .decide = decide_former_gdr, .label = "Germany (former GDR)"};
 
 }  // namespace tarven

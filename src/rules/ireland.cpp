@@ -18,6 +18,14 @@ constexpr std::string_view kIrelandOpening[] = {
     "",
 };
 
+// STATE: the county's number on the list (C is Cork's old code).
+constexpr StateCode kStateCodes[] = {
+    {"CW", "1"},  {"CN", "2"},  {"CE", "3"},  {"CO", "4"},  {"C", "4"},   {"DL", "5"},  {"D", "6"},
+    {"G", "7"},   {"KY", "8"},  {"KE", "9"},  {"KK", "10"}, {"LS", "11"}, {"LM", "12"}, {"LK", "13"},
+    {"LD", "14"}, {"LH", "15"}, {"MO", "16"}, {"MH", "17"}, {"MN", "18"}, {"OY", "19"}, {"RN", "20"},
+    {"SO", "21"}, {"TA", "22"}, {"WD", "23"}, {"WH", "24"}, {"WX", "25"}, {"WW", "26"},
+};
+
 constexpr CountyGroup kIrelandTable[] = {
     {156, {2, 5, 18}},                                       // Ulster
     {157, {7, 12, 16, 20, 21}},                              // Connaught
@@ -36,6 +44,8 @@ Verdict decide_ireland(const CallsignParts&, const Answer* a) { return decide_co
 
 }  // namespace
 
-const Rule kIreland{RuleId::ireland, "Ireland", kIrelandOpening, 1, {1973, 1, 1}, decide_ireland};
+const Rule kIreland{.id = RuleId::ireland, .country = "Ireland", .opening = kIrelandOpening, .validity_lines = 1,
+                    .valid_from = {1973, 1, 1}, .decide = decide_ireland, .label = "Ireland",
+                    .question = kCountyQuestion, .state = {kStateCodes}, .counties = kIrelandCounties.list};
 
 }  // namespace tarven

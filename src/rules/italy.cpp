@@ -281,8 +281,19 @@ Verdict decide_italy(const CallsignParts& p, const Answer* answer) {
 
 constexpr std::string_view kOpening[] = {"Italy: contacts are valid from 1st January 1958", ""};
 
+// STATE holds the province code itself; the provinces newer than the
+// tables are answered by an older province of the same region.
+constexpr StateCode kNewerProvinces[] = {
+    {"CI", "CA"}, {"MD", "CA"}, {"OG", "CA"}, {"OT", "CA"}, {"SU", "CA"}, {"VS", "CA"},  // Sardegna
+    {"FM", "AP"},                                                                        // Marche
+    {"BT", "BA"},                                                                        // Puglia
+};
+
 }  // namespace
 
-const Rule kItaly{RuleId::italy, "Italy", kOpening, 1, {1958, 1, 1}, decide_italy};
+const Rule kItaly{.id = RuleId::italy, .country = "Italy", .opening = kOpening, .validity_lines = 1,
+                  .valid_from = {1958, 1, 1}, .decide = decide_italy, .label = "Italy",
+                  .question = kProvinceQuestion, .field = {"STATE"},
+                  .state = {kNewerProvinces, true}};
 
 }  // namespace tarven

@@ -57,11 +57,33 @@ constexpr CodeRow kSwedishArea7Letters[] = {
     {"L", 119}, {"M", 119},                          // Skaane
 };
 
+constexpr Question kDanishQuestion{"Please insert first two figures of the Zip Code: ", AnswerKind::number,
+                                   Topic::postal_code};
+constexpr Question kFinnishQuestion{"Insert the first two figures of the Zip Code: ", AnswerKind::number,
+                                    Topic::postal_code};
+constexpr Question kSwedishQuestion{"Please insert the 1 letter code (F, G, H, K, L, M): ", AnswerKind::text,
+                                    Topic::region_letter};
+
+// STATE in Denmark: each county (amt) lies on Zealand, Lolland-Falster or
+// Funen, on Bornholm, or in Jutland.
+constexpr StateCode kDanishStates[] = {
+    {"015", "10"}, {"020", "10"}, {"025", "10"}, {"030", "10"}, {"035", "10"}, {"042", "10"},
+    {"101", "10"}, {"147", "10"},                                              // Sjaelland-Lolland-Falster-Fyn
+    {"040", "37"},                                                             // Bornholm
+    {"050", "60"}, {"055", "60"}, {"060", "60"}, {"065", "60"}, {"070", "60"},
+    {"076", "60"}, {"080", "60"},                                              // Jylland
+};
+
+// STATE in Finland: the Aland municipalities (Maerket, Market Reef, is no
+// postal area). The mainland municipalities would need their postal codes.
+constexpr StateCode kFinnishStates[] = {
+    {"001", "22"}, {"002", "22"}, {"003", "22"}, {"004", "22"}, {"005", "22"}, {"006", "22"},
+    {"007", "22"}, {"008", "22"}, {"009", "22"}, {"010", "22"}, {"011", "22"}, {"012", "22"},
+    {"013", "22"}, {"014", "22"}, {"015", "22"}, {"016", "22"},
+};
+
 Verdict decide_denmark(const CallsignParts&, const Answer* answer) {
-    if (!answer) {
-        return Verdict::ask({"Please insert first two figures of the Zip Code: ", AnswerKind::number,
-                             Topic::postal_code});
-    }
+    if (!answer) return Verdict::ask(kDanishQuestion);
     return placed_or(find_range(kDanishPostalCodes, answer->number),
                      Verdict::refuse({"Wrong Zip, try again."}, Retry::opening));
 }
@@ -69,10 +91,7 @@ Verdict decide_denmark(const CallsignParts&, const Answer* answer) {
 Verdict decide_finland(const CallsignParts& p, const Answer* answer) {
     if (p.second == "J" && p.area == "0") return Verdict::placed_in(131);  // Market Reef
     if (p.area == "0") return Verdict::placed_in(130);                     // Aland Islands
-    if (!answer) {
-        return Verdict::ask({"Insert the first two figures of the Zip Code: ", AnswerKind::number,
-                             Topic::postal_code});
-    }
+    if (!answer) return Verdict::ask(kFinnishQuestion);
     return placed_or(find_range(kFinnishPostalCodes, answer->number),
                      Verdict::refuse({"Wrong Zip, try again"}, Retry::opening));
 }
@@ -80,10 +99,7 @@ Verdict decide_finland(const CallsignParts& p, const Answer* answer) {
 Verdict decide_sweden(const CallsignParts& p, const Answer* answer) {
     if (const auto region = find_code(kSwedishCallAreas, p.area)) return Verdict::placed_in(*region);
     if (p.area != "7") return Verdict::decline({" This call seems to be wrong, please check."});
-    if (!answer) {
-        return Verdict::ask({"Please insert the 1 letter code (F, G, H, K, L, M): ", AnswerKind::text,
-                             Topic::region_letter});
-    }
+    if (!answer) return Verdict::ask(kSwedishQuestion);
     return placed_or(find_code(kSwedishArea7Letters, answer->text),
                      Verdict::refuse({" The letter you inserted is not concerning the call-area #7, please check."},
                                      Retry::cleared_opening));
@@ -95,8 +111,17 @@ constexpr std::string_view kSwedenOpening[] = {"Sweden: contact are valid from 1
 
 }  // namespace
 
-const Rule kDenmark{RuleId::denmark, "Denmark", kDenmarkOpening, 1, {1973, 1, 1}, decide_denmark};
-const Rule kFinland{RuleId::finland, "Finland", kFinlandOpening, 1, {1995, 1, 1}, decide_finland};
-const Rule kSweden{RuleId::sweden, "Sweden", kSwedenOpening, 1, {1995, 1, 1}, decide_sweden};
+const Rule kDenmark{.id = RuleId::denmark, .country = "Denmark", .opening = kDenmarkOpening, .validity_lines = 1,
+                    .valid_from = {1973, 1, 1}, .decide = decide_denmark, .label = "Denmark",
+                    .question = kDanishQuestion, .state = {kDanishStates},
+                    .postal = PostalForm{{"DK", ""}, PostalShape::figures, 4, 2}};
+const Rule kFinland{.id = RuleId::finland, .country = "Finland", .opening = kFinlandOpening, .validity_lines = 1,
+                    .valid_from = {1995, 1, 1}, .decide = decide_finland, .label = "Finland",
+                    .question = kFinnishQuestion, .state = {kFinnishStates},
+                    .postal = PostalForm{{"FI", "FIN"}, PostalShape::figures, 5, 2}};
+// STATE holds the county letter itself.
+const Rule kSweden{.id = RuleId::sweden, .country = "Sweden", .opening = kSwedenOpening, .validity_lines = 1,
+                   .valid_from = {1995, 1, 1}, .decide = decide_sweden, .label = "Sweden",
+                   .question = kSwedishQuestion, .field = {"STATE"}, .state = {{}, true}};
 
 }  // namespace tarven

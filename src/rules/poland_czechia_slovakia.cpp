@@ -55,11 +55,34 @@ constexpr RangeRow kSlovakFigures[] = {
     {974, 990, 215},  // Strdoslovensko
 };
 
+constexpr Question kPolishQuestion{
+    "Insert the one letter code of the Province (B, C, D, F, G, J, K, L, M, O, P, R, S, U, W, Z): ",
+    AnswerKind::text, Topic::region_letter};
+constexpr Question kCzechQuestion{"Please insert the one letter code of the Czech Region (from A to H) ",
+                                  AnswerKind::text, Topic::region_letter};
+constexpr Question kSlovakQuestion{"Please insert the first 3 figures of the zip code: ", AnswerKind::number,
+                                   Topic::postal_code};
+
+// STATE in the Czech Republic: a district code's first letter is its
+// region letter.
+constexpr StateCode kCzechStates[] = {
+    {"APA", "A"}, {"APB", "A"}, {"APC", "A"}, {"APD", "A"}, {"APE", "A"}, {"APF", "A"}, {"APG", "A"},
+    {"APH", "A"}, {"API", "A"}, {"APJ", "A"}, {"BBE", "B"}, {"BBN", "B"}, {"BKD", "B"}, {"BKH", "B"},
+    {"BKO", "B"}, {"BMB", "B"}, {"BME", "B"}, {"BNY", "B"}, {"BPB", "B"}, {"BPV", "B"}, {"BPZ", "B"},
+    {"BRA", "B"}, {"CBU", "C"}, {"CCK", "C"}, {"CJH", "C"}, {"CPE", "C"}, {"CPI", "C"}, {"CPR", "C"},
+    {"CST", "C"}, {"CTA", "C"}, {"DCH", "D"}, {"DDO", "D"}, {"DKL", "D"}, {"DKV", "D"}, {"DPJ", "D"},
+    {"DPM", "D"}, {"DPS", "D"}, {"DRO", "D"}, {"DSO", "D"}, {"DTA", "D"}, {"ECH", "E"}, {"ECL", "E"},
+    {"EDE", "E"}, {"EJA", "E"}, {"ELI", "E"}, {"ELO", "E"}, {"ELT", "E"}, {"EMO", "E"}, {"ETE", "E"},
+    {"EUL", "E"}, {"FCR", "F"}, {"FHB", "F"}, {"FHK", "F"}, {"FJI", "F"}, {"FNA", "F"}, {"FPA", "F"},
+    {"FRK", "F"}, {"FSE", "F"}, {"FSV", "F"}, {"FTR", "F"}, {"FUO", "F"}, {"GBL", "G"}, {"GBM", "G"},
+    {"GBR", "G"}, {"GBV", "G"}, {"GHO", "G"}, {"GJI", "G"}, {"GKR", "G"}, {"GPR", "G"}, {"GTR", "G"},
+    {"GUH", "G"}, {"GVY", "G"}, {"GZL", "G"}, {"GZN", "G"}, {"GZS", "G"}, {"HBR", "H"}, {"HFM", "H"},
+    {"HJE", "H"}, {"HKA", "H"}, {"HNJ", "H"}, {"HOL", "H"}, {"HOP", "H"}, {"HOS", "H"}, {"HPR", "H"},
+    {"HSU", "H"}, {"HVS", "H"},
+};
+
 Verdict decide_poland(const CallsignParts&, const Answer* answer) {
-    if (!answer) {
-        return Verdict::ask({"Insert the one letter code of the Province (B, C, D, F, G, J, K, L, M, O, P, R, S, U, W, Z): ",
-                             AnswerKind::text, Topic::region_letter});
-    }
+    if (!answer) return Verdict::ask(kPolishQuestion);
     return placed_or(find_code(kPolishProvinces, answer->text),
                      Verdict::refuse({"The code you entered is wrong, please try again", ""}, Retry::cleared_opening));
 }
@@ -68,19 +91,13 @@ Verdict decide_czech(const CallsignParts& p, const Answer* answer) {
     if (p.second == "L") {
         if (const auto region = find_code(kCzechOlAreas, p.area)) return Verdict::placed_in(*region);
     }
-    if (!answer) {
-        return Verdict::ask({"Please insert the one letter code of the Czech Region (from A to H) ", AnswerKind::text,
-                             Topic::region_letter});
-    }
+    if (!answer) return Verdict::ask(kCzechQuestion);
     return placed_or(find_code(kCzechLetters, answer->text),
                      Verdict::refuse({"The Code you entered is wrong plese try again"}, Retry::opening));
 }
 
 Verdict decide_slovakia(const CallsignParts&, const Answer* answer) {
-    if (!answer) {
-        return Verdict::ask({"Please insert the first 3 figures of the zip code: ", AnswerKind::number,
-                             Topic::postal_code});
-    }
+    if (!answer) return Verdict::ask(kSlovakQuestion);
     return placed_or(find_range(kSlovakFigures, answer->number),
                      Verdict::refuse({"Sorry, you entered a wrong code, plese try again"}, Retry::cleared_opening));
 }
@@ -92,8 +109,15 @@ constexpr Date k2004{2004, 5, 1};
 
 }  // namespace
 
-const Rule kPoland{RuleId::poland, "Poland", kPolandOpening, 1, k2004, decide_poland};
-const Rule kCzech{RuleId::czech, "Czech Republic", kCzechOpening, 1, k2004, decide_czech};
-const Rule kSlovakia{RuleId::slovakia, "Slovakia", kSlovakiaOpening, 1, k2004, decide_slovakia};
+// STATE holds the province letter itself.
+const Rule kPoland{.id = RuleId::poland, .country = "Poland", .opening = kPolandOpening, .validity_lines = 1,
+                   .valid_from = k2004, .decide = decide_poland, .label = "Poland", .question = kPolishQuestion,
+                   .field = {"STATE"}, .state = {{}, true}};
+const Rule kCzech{.id = RuleId::czech, .country = "Czech Republic", .opening = kCzechOpening, .validity_lines = 1,
+                  .valid_from = k2004, .decide = decide_czech, .label = "Czech Republic",
+                  .question = kCzechQuestion, .state = {kCzechStates}};
+const Rule kSlovakia{.id = RuleId::slovakia, .country = "Slovakia", .opening = kSlovakiaOpening,
+                     .validity_lines = 1, .valid_from = k2004, .decide = decide_slovakia, .label = "Slovakia",
+                     .question = kSlovakQuestion, .postal = PostalForm{{"SK", ""}, PostalShape::slovak, 5, 3}};
 
 }  // namespace tarven

@@ -29,15 +29,6 @@ Lines printed(const Lines& lines) {
     return out;
 }
 
-// What a rule's opening shows besides its validity lines (a county list),
-// without the empty lines around it.
-std::span<const std::string_view> shown_once(const Rule& rule) {
-    std::span<const std::string_view> rest = rule.opening.subspan(rule.validity_lines);
-    while (!rest.empty() && rest.front().empty()) rest = rest.subspan(1);
-    while (!rest.empty() && rest.back().empty()) rest = rest.first(rest.size() - 1);
-    return rest;
-}
-
 // A declined verdict as the resolver reports it.
 void report_decline(const Verdict& v, Resolution& r) {
     r.messages = printed(v.lines);
@@ -223,7 +214,7 @@ Resolution resolve_parts(const CallsignParts& parts, std::optional<std::string_v
     Verdict v = rule.decide(parts, nullptr);
     if (v.kind == Verdict::Kind::ask) {
         r.question = v.question;
-        r.question_list = shown_once(rule);
+        r.question_list = rule.counties;
         if (!answer) {
             r.status = Status::needs_answer;
             return r;

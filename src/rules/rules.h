@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -128,9 +129,109 @@ struct Verdict {
     }
 };
 
+// --- What a logbook needs of a rule besides its decision ---
+
+// The ADIF field that answers a rule's question whole, and how its value
+// gives the answer.
+struct AnswerField {
+    std::string_view name;  // "DARC_DOK", "IOTA", "STATE"; empty when none
+    // Into `answer`, the answer a value (blanks around it removed, not
+    // empty) gives, or false; null where the rule's STATE codes give it.
+    bool (*answer)(std::string_view value, std::string& answer) = nullptr;
+    // True for an answer a log writes as a value of the field (a whole DOK,
+    // "C01"): it is read as the field is.
+    bool (*written_as_value)(std::string_view written) = nullptr;
+};
+
+// A STATE code (ADIF's primary subdivision) that fixes a rule's answer.
+struct StateCode {
+    std::string_view code;    // as ADIF writes it, upper-cased
+    std::string_view answer;  // as typed at the question
+};
+
+// How a log's STATE field answers a rule's question. A code neither here
+// nor taken as written gives no answer: one whose area lies in two
+// regions is left out rather than guessed.
+struct StateAnswers {
+    std::span<const StateCode> codes;
+    // A value not among `codes` is itself the answer, as the rule's own
+    // codes are ADIF's (Italy, Poland, Sweden).
+    bool others_as_written = false;
+};
+
+// How a country writes its whole postal code.
+enum class PostalShape : std::uint8_t {
+    figures,     // `figures` digits
+    dutch,       // four digits, optionally two letters after them (after blanks or none)
+    slovak,      // three digits, a blank, two digits (or the five digits together)
+    portuguese,  // four digits, a dash, three digits
+};
+
+struct PostalForm {
+    // The ISO code and, where it differs, the letters of the postal address,
+    // written before a dash ("F-75001", "E-28001", "B-1000"); "" for none.
+    std::array<std::string_view, 2> letters;
+    PostalShape shape = PostalShape::figures;
+    std::uint8_t figures = 0;  // of the whole code (its first part for Portugal)
+    std::uint8_t asked = 0;    // the figures the question reads, from the start
+};
+
+// One entry of a county list, "12-Buckinghamshire": its number and its name
+// as written. An entry not written so has no number and is all name.
+struct CountyEntry {
+    std::string_view number;
+    std::string_view name;
+};
+
+// The entries of a county list's lines ("1-Avon, 2-Bedfordshire,"), in
+// order, blanks around each removed and empty ones left out.
+class CountyEntries {
+public:
+    constexpr CountyEntries() = default;
+    constexpr explicit CountyEntries(std::span<const std::string_view> lines) : lines_(lines) {}
+
+    class iterator {
+    public:
+        using value_type = CountyEntry;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        explicit iterator(std::span<const std::string_view> lines) : lines_(lines) { advance(); }
+        const CountyEntry& operator*() const { return entry_; }
+        const CountyEntry* operator->() const { return &entry_; }
+        iterator& operator++() {
+            advance();
+            return *this;
+        }
+        void operator++(int) { advance(); }
+        bool operator==(std::default_sentinel_t) const { return done_; }
+
+    private:
+        void advance();
+        std::span<const std::string_view> lines_;  // the lines not yet begun
+        std::string_view line_;                    // what is left of the current one
+        CountyEntry entry_;
+        bool done_ = false;
+    };
+    iterator begin() const { return iterator(lines_); }
+    std::default_sentinel_t end() const { return {}; }
+    bool empty() const { return begin() == end(); }
+
+private:
+    std::span<const std::string_view> lines_;
+};
+
+// A marker after a call that a rule reads as part of the call rather than
+// as how the station operates (Mount Athos: a Greek area-2 call signed /A).
+struct KeptMarker {
+    std::string_view marker;  // "/A"; empty when the rule keeps none
+    // True when the call, decomposed with the marker, keeps it.
+    bool (*keeps)(const CallsignParts& parts) = nullptr;
+};
+
 // One member state's rule: its opening, printed before it decides, and its
 // decision. `decide` without an answer says what the callsign alone gives;
-// with the answer to the question it asked, what that answer gives.
+// with the answer to the question it asked, what that answer gives. The
+// rest is what the logbooks need to know of it.
 struct Rule {
     RuleId id;
     std::string_view country;
@@ -141,7 +242,20 @@ struct Rule {
     Date valid_from;  // the first date of the validity line
     Verdict (*decide)(const CallsignParts& parts, const Answer* answer);
 
+    // The rule's own name for the part of a member state it decides for
+    // (England, Scotland and Wales share their country's validity).
+    std::string_view label;
+    // The one question the rule may ask (its topic and form); none for a
+    // rule placed by the call alone.
+    std::optional<Question> question{};
+    AnswerField field{};
+    StateAnswers state{};
+    std::optional<PostalForm> postal{};  // for a postal_code question
+    std::span<const std::string_view> counties{};  // the county list of a county question
+    KeptMarker kept_marker{};
+
     std::span<const std::string_view> validity() const { return opening.first(validity_lines); }
+    CountyEntries county_entries() const { return CountyEntries(counties); }
 };
 
 const Rule& rule_for(RuleId id);

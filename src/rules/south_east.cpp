@@ -1,6 +1,7 @@
 // Greece by Mount Athos, call area or IOTA number; Cyprus and Malta at once;
 // Romania by call area; Bulgaria by postal code.
 #include "rules/common.h"
+#include "text/text.h"
 
 namespace tarven {
 namespace {
@@ -66,6 +67,26 @@ constexpr RangeRow kBulgarianCodes[] = {
     {9000, 9999, 242},  // Ludogorije-Dobrudzha
 };
 
+constexpr Question kIotaQuestion{"Please insert the IOTA reference number (without EU): ", AnswerKind::number,
+                                 Topic::iota};
+
+// The number of a European IOTA reference as a log writes it ("EU-052").
+bool iota_number(std::string_view iota, std::string& answer) {
+    if (iota.size() < 4 || iota.size() > 6 || upper(iota[0]) != 'E' || upper(iota[1]) != 'U' || iota[2] != '-')
+        return false;
+    const std::string_view digits = iota.substr(3);
+    for (char c : digits) {
+        if (!is_digit(c)) return false;
+    }
+    answer.assign(digits);
+    return true;
+}
+
+// A call of area 2 keeps its /A: the rule reads it as Mount Athos.
+bool athos_keeps_the_a(const CallsignParts& p) { return p.third == "2"; }
+
+constexpr Question kBulgarianQuestion{"Please insert the zip code:", AnswerKind::number, Topic::postal_code};
+
 Verdict decide_greece(const CallsignParts& p, const Answer* answer) {
     // Call area 2 signed /A, and SY2, are Mount Athos.
     if (p.third == "2" && p.tail == "/A") return Verdict::placed_in(kMountAthos);
@@ -74,10 +95,7 @@ Verdict decide_greece(const CallsignParts& p, const Answer* answer) {
     if (area && area->region != kNoRegion) return Verdict::placed_in(area->region);
     if (area && area->cannot_manage) return Verdict::decline({"Sorry I cannot manage this call."});
     // Call area 8, a letter, another character or none: the IOTA number.
-    if (!answer) {
-        return Verdict::ask({"Please insert the IOTA reference number (without EU): ", AnswerKind::number,
-                             Topic::iota});
-    }
+    if (!answer) return Verdict::ask(kIotaQuestion);
     return placed_or(find_range(kGreekIota, answer->number),
                      Verdict::refuse({"What is this, guy? Is it the number of your shoes?", "", "Ok, again...", ""},
                                      Retry::opening));
@@ -92,7 +110,7 @@ Verdict decide_romania(const CallsignParts& p, const Answer*) {
 }
 
 Verdict decide_bulgaria(const CallsignParts&, const Answer* answer) {
-    if (!answer) return Verdict::ask({"Please insert the zip code:", AnswerKind::number, Topic::postal_code});
+    if (!answer) return Verdict::ask(kBulgarianQuestion);
     return placed_or(find_range(kBulgarianCodes, answer->number),
                      Verdict::refuse({"Wrong ZIP, retry."}, Retry::opening));
 }
@@ -105,10 +123,19 @@ constexpr std::string_view kBulgariaOpening[] = {"Bulgaria: contacts are valid f
 
 }  // namespace
 
-const Rule kGreece{RuleId::greece, "Greece", kGreeceOpening, 1, {1981, 1, 1}, decide_greece};
-const Rule kCyprus{RuleId::cyprus, "Cyprus", kCyprusOpening, 1, {2004, 5, 1}, decide_cyprus};
-const Rule kMalta{RuleId::malta, "Malta", kMaltaOpening, 1, {2004, 5, 1}, decide_malta};
-const Rule kRomania{RuleId::romania, "Romania", kRomaniaOpening, 1, {2007, 1, 1}, decide_romania};
-const Rule kBulgaria{RuleId::bulgaria, "Bulgaria", kBulgariaOpening, 1, {2007, 1, 1}, decide_bulgaria};
+const Rule kGreece{.id = RuleId::greece, .country = "Greece", .opening = kGreeceOpening, .validity_lines = 1,
+                   .valid_from = {1981, 1, 1}, .decide = decide_greece, .label = "Greece",
+                   .question = kIotaQuestion, .field = {"IOTA", iota_number},
+                   .kept_marker = {"/A", athos_keeps_the_a}};
+const Rule kCyprus{.id = RuleId::cyprus, .country = "Cyprus", .opening = kCyprusOpening, .validity_lines = 1,
+                   .valid_from = {2004, 5, 1}, .decide = decide_cyprus, .label = "Cyprus"};
+const Rule kMalta{.id = RuleId::malta, .country = "Malta", .opening = kMaltaOpening, .validity_lines = 1,
+                  .valid_from = {2004, 5, 1}, .decide = decide_malta, .label = "Malta"};
+const Rule kRomania{.id = RuleId::romania, .country = "Romania", .opening = kRomaniaOpening, .validity_lines = 1,
+                    .valid_from = {2007, 1, 1}, .decide = decide_romania, .label = "Romania"};
+const Rule kBulgaria{.id = RuleId::bulgaria, .country = "Bulgaria", .opening = kBulgariaOpening,
+                     .validity_lines = 1, .valid_from = {2007, 1, 1}, .decide = decide_bulgaria,
+                     .label = "Bulgaria", .question = kBulgarianQuestion,
+                     .postal = PostalForm{{"BG", ""}, PostalShape::figures, 4, 4}};
 
 }  // namespace tarven

@@ -115,9 +115,38 @@ Verdict decide_portugal(const CallsignParts& p, const Answer* answer) {
 constexpr std::string_view kSpainOpening[] = {"Spain: contacts are valid from 1st January 1986", ""};
 constexpr std::string_view kPortugalOpening[] = {"Portugal: contacts are valid from 1st January 1986", ""};
 
+// STATE in Spain, with the Balearic and Canary Islands, Ceuta and Melilla:
+// the province number, which is the first two figures of its postal codes.
+// The rule accepts it only where the call area's set holds it.
+constexpr StateCode kSpanishStates[] = {
+    {"VI", "01"}, {"AB", "02"}, {"A", "03"},  {"AL", "04"}, {"AV", "05"}, {"BA", "06"}, {"IB", "07"},
+    {"B", "08"},  {"BU", "09"}, {"CC", "10"}, {"CA", "11"}, {"CS", "12"}, {"CR", "13"}, {"CO", "14"},
+    {"C", "15"},  {"CU", "16"}, {"GI", "17"}, {"GR", "18"}, {"GU", "19"}, {"SS", "20"}, {"H", "21"},
+    {"HU", "22"}, {"J", "23"},  {"LE", "24"}, {"L", "25"},  {"LO", "26"}, {"LU", "27"}, {"M", "28"},
+    {"MA", "29"}, {"MU", "30"}, {"NA", "31"}, {"OR", "32"}, {"OU", "32"}, {"O", "33"},  {"P", "34"},
+    {"GC", "35"}, {"PO", "36"}, {"SA", "37"}, {"TF", "38"}, {"S", "39"},  {"SG", "40"}, {"SE", "41"},
+    {"SO", "42"}, {"T", "43"},  {"TE", "44"}, {"TO", "45"}, {"V", "46"},  {"VA", "47"}, {"BI", "48"},
+    {"ZA", "49"}, {"Z", "50"},  {"CE", "51"}, {"ML", "52"},
+};
+
+// STATE in Portugal: the districts that lie in one region (Faro is the
+// Algarve) and the islands. The other districts' postal codes cross the
+// rule's ranges.
+constexpr StateCode kPortugueseStates[] = {
+    {"FR", "8000"},  // Algarve
+    {"MD", "9000"},  // Madeira
+    {"AC", "9500"},  // Acores
+};
+
 }  // namespace
 
-const Rule kSpain{RuleId::spain, "Spain", kSpainOpening, 1, {1986, 1, 1}, decide_spain};
-const Rule kPortugal{RuleId::portugal, "Portugal", kPortugalOpening, 1, {1986, 1, 1}, decide_portugal};
+const Rule kSpain{.id = RuleId::spain, .country = "Spain", .opening = kSpainOpening, .validity_lines = 1,
+                  .valid_from = {1986, 1, 1}, .decide = decide_spain, .label = "Spain",
+                  .question = kProvinceQuestion, .state = {kSpanishStates},
+                  .postal = PostalForm{{"E", "ES"}, PostalShape::figures, 5, 2}};
+const Rule kPortugal{.id = RuleId::portugal, .country = "Portugal", .opening = kPortugalOpening,
+                     .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_portugal,
+                     .label = "Portugal", .question = kPostalQuestion, .state = {kPortugueseStates},
+                     .postal = PostalForm{{"P", "PT"}, PostalShape::portuguese, 4, 4}};
 
 }  // namespace tarven

@@ -101,8 +101,14 @@ Verdict decide_wales(const CallsignParts&, const Answer* a) { return decide_coun
 
 }  // namespace
 
-const Rule kEngland{RuleId::england, "United Kingdom", kEnglandOpening, 1, {1973, 1, 1}, decide_england};
-const Rule kScotland{RuleId::scotland, "United Kingdom", kScotlandOpening, 1, {1973, 1, 1}, decide_scotland};
-const Rule kWales{RuleId::wales, "United Kingdom", kWalesOpening, 1, {1986, 1, 1}, decide_wales};
+const Rule kEngland{.id = RuleId::england, .country = "United Kingdom", .opening = kEnglandOpening,
+                    .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_england,
+                    .label = "England", .question = kCountyQuestion, .counties = kEnglandCounties.list};
+const Rule kScotland{.id = RuleId::scotland, .country = "United Kingdom", .opening = kScotlandOpening,
+                     .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_scotland,
+                     .label = "Scotland", .question = kCountyQuestion, .counties = kScotlandCounties.list};
+const Rule kWales{.id = RuleId::wales, .country = "United Kingdom", .opening = kWalesOpening,
+                  .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_wales,
+                  .label = "Wales", .question = kCountyQuestion, .counties = kWalesCounties.list};
 
 }  // namespace tarven
