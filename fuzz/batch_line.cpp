@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include "fuzz/targets.h"
 #include "adif/adif.h"
@@ -44,13 +46,57 @@ std::string_view one_line(const std::string& out, std::size_t from, const char* 
     const std::string_view line = std::string_view(out).substr(from);
     check(!line.empty() && line.back() == '\n', format);
     const std::string_view body = line.substr(0, line.size() - 1);
-    for (char c : body) {
-        const auto b = static_cast<unsigned char>(c);
-        check(!((b < 0x20 && c != '\t') || b == 0x7F), "a result holds a control byte or a second line");
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const auto b = static_cast<unsigned char>(body[i]);
+        if (b >= 0x80) {
+            const std::size_t n = utf8_sequence_length(body.substr(i));
+            check(n > 0, "a result is not UTF-8");
+            i += n - 1;
+        } else {
+            check(b >= 0x20 ? b != 0x7F : b == '\t', "a result holds a control byte or a second line");
+        }
     }
-    check(is_utf8(body), "a result is not UTF-8");
     return body;
 }
+
+// The top level strings of a JSON object, as RapidJSON's reader hands them
+// over; the rest is only parsed.
+struct TopStrings : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TopStrings> {
+    int depth = 0;
+    std::string key;
+    std::string call, answer, status;
+    bool object = false;
+
+    bool Default() { return true; }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (depth != 1) return true;
+        if (key == "call") call.assign(text, length);
+        else if (key == "answer") answer.assign(text, length);
+        else if (key == "status") status.assign(text, length);
+        return true;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (depth == 1) key.assign(text, length);
+        return true;
+    }
+    bool StartObject() {
+        object = object || depth == 0;
+        ++depth;
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) {
+        --depth;
+        return true;
+    }
+    bool StartArray() {
+        ++depth;
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) {
+        --depth;
+        return true;
+    }
+};
 
 // Field `n` of a TSV row.
 std::string_view tsv_field(std::string_view row, std::size_t n) {
@@ -65,12 +111,6 @@ std::string as_tsv(std::string_view text) {
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     }
     return out;
-}
-
-std::string_view json_text(const rapidjson::Value& object, const char* key) {
-    const auto it = object.FindMember(key);
-    if (it == object.MemberEnd() || !it->value.IsString()) return {};
-    return {it->value.GetString(), it->value.GetStringLength()};
 }
 
 // One batch line as run_job judges it, in the three formats.
@@ -98,12 +138,16 @@ void judge(std::string_view line, bool too_long, std::size_t number, std::string
           "a TSV row without the header's fields");
     const std::string_view json = one_line(out[2], 0, "a JSON result is not one line");
 
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseValidateEncodingFlag>(json.data(), json.size());
-    check(!doc.HasParseError() && doc.IsObject(), "a JSON line does not parse as an object");
-    check(json_text(doc, "status") == tsv_field(row, 2), "JSON and TSV give different statuses");
-    check(as_tsv(json_text(doc, "call")) == tsv_field(row, 0), "JSON and TSV give different calls");
-    check(as_tsv(json_text(doc, "answer")) == tsv_field(row, 1), "JSON and TSV give different answers");
+    // One reader for every line: its stack is kept from one to the next.
+    static rapidjson::Reader reader;
+    TopStrings top;
+    rapidjson::MemoryStream bytes(json.data(), json.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+    const bool parsed = !reader.Parse<rapidjson::kParseValidateEncodingFlag>(in, top).IsError();
+    check(parsed && top.object, "a JSON line does not parse as an object");
+    check(top.status == tsv_field(row, 2), "JSON and TSV give different statuses");
+    check(as_tsv(top.call) == tsv_field(row, 0), "JSON and TSV give different calls");
+    check(as_tsv(top.answer) == tsv_field(row, 1), "JSON and TSV give different answers");
 }
 
 }  // namespace
