@@ -54,6 +54,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := text_answer number_answer key_decoding program resolver
 # ADIF logs; adif_readings starts from the seeds of adif.
 FUZZ_TARGETS += adif adif_readings
+# Hostile input of the front ends: a sheet, batch lines, a log made a page.
+FUZZ_TARGETS += answers_sheet batch_line award_page
 fuzz:
 	@sh scripts/deps.sh --fuzz
 	@CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

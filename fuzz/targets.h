@@ -31,4 +31,12 @@ int adif(const std::uint8_t* data, std::size_t size);
 int adif_readings(const std::uint8_t* data, std::size_t size);
 int adif_every_reading(const std::uint8_t* data, std::size_t size);
 
+// Hostile input of the front ends: an answers sheet read and loaded
+// (fuzz/answers_sheet.cpp), --batch input line by line in every format
+// (fuzz/batch_line.cpp), and the award page and picture made from a log
+// (fuzz/award_page.cpp).
+int answers_sheet(const std::uint8_t* data, std::size_t size);
+int batch_line(const std::uint8_t* data, std::size_t size);
+int award_page(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tarven::fuzz

@@ -69,6 +69,7 @@ std::size_t FdSource::read(char* into, std::size_t size) {
 
 std::size_t MemorySource::read(char* into, std::size_t size) {
     const std::size_t n = std::min({size, chunk_, data_.size()});
+    if (n == 0) return 0;  // an empty view may hold no pointer, which memcpy may not be given
     std::memcpy(into, data_.data(), n);
     data_.remove_prefix(n);
     return n;

@@ -149,7 +149,11 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                                            Target{"resolver", fuzz::resolver},
                                            // ADIF logs, read whole and in every other way.
                                            Target{"adif", fuzz::adif},
-                                           Target{"adif_readings", fuzz::adif_every_reading, "adif"}),
+                                           Target{"adif_readings", fuzz::adif_every_reading, "adif"},
+                                           // Hostile input of the front ends.
+                                           Target{"answers_sheet", fuzz::answers_sheet},
+                                           Target{"batch_line", fuzz::batch_line},
+                                           Target{"award_page", fuzz::award_page}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A target with faults on purpose: the replay must see each one, name its

@@ -1,0 +1,139 @@
+// The award page or picture made from a hostile log. The first byte
+// chooses the views (bits 0-1: none, by band, by mode, by band; bit 2:
+// --qsl-wanted; bit 3: every kind of confirmation) and the output (bit 6:
+// the picture, as a digit has it clear: the page); the rest is the log.
+// Whatever the log holds, the page and the picture hold only the page
+// writer's own tags, each closed with its attributes' quotes paired, only
+// its own character references, and no control byte but tab and newline: nothing of
+// the log becomes markup.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "fuzz/targets.h"
+#include "adif/adif.h"
+#include "award/award.h"
+#include "text/text.h"
+
+namespace tarven::fuzz {
+
+namespace {
+
+// Every element the page writer makes.
+constexpr std::array<std::string_view, 35> kTags = {
+    "?xml",  "!DOCTYPE", "body",  "caption", "circle", "details", "div",     "figcaption", "figure",
+    "footer", "g",       "h1",    "h2",      "head",   "html",    "main",    "meta",       "p",
+    "path",  "rect",     "section", "span",  "strong", "style",   "summary", "svg",        "table",
+    "tbody", "td",       "text",  "tfoot",   "th",     "thead",   "title",   "tr",
+};
+
+// Every character reference the page writer makes.
+constexpr std::array<std::string_view, 6> kEntities = {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;", "&#160;"};
+
+// The checks read every byte of a page of some 100 kB, once for each input:
+// compared without memcmp (which the fuzzer intercepts), and built without
+// the fuzzer's coverage (fuzz/CMakeLists.txt), they take a small part of
+// the run.
+bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+// True when `text` begins with one of `names`.
+template <std::size_t N>
+bool begins_with_one(std::string_view text, const std::array<std::string_view, N>& names) {
+    for (std::string_view name : names) {
+        if (same(text.substr(0, name.size()), name)) return true;
+    }
+    return false;
+}
+
+bool is_tag(std::string_view name) {
+    static const std::unordered_set<std::string_view> tags(kTags.begin(), kTags.end());
+    return tags.contains(name);
+}
+
+// The name of the tag that begins at `text` (after its "<" and "/"): up to
+// a blank, line end, "/" or ">".
+std::string_view tag_name(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] != ' ' && text[n] != '\n' && text[n] != '/' && text[n] != '>') ++n;
+    return text.substr(0, n);
+}
+
+// Ends the run, showing where in `page` the check failed.
+[[noreturn]] void fail_at(std::string_view page, std::size_t at, const char* what) {
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    const std::string_view around = page.substr(from, 80);
+    std::fprintf(stderr, "at byte %zu: %.*s\n", at, static_cast<int>(around.size()), around.data());
+    check(false, what);
+    std::abort();
+}
+
+// `xml`: the picture, where an '&' begins a reference; on the page an '&'
+// before a blank stands for itself ("Wessex & Cornwall" in the region list).
+void check_markup(std::string_view page, bool xml) {
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const auto b = static_cast<unsigned char>(page[i]);
+        if (b >= 0x20 && b < 0x7F && b != '&' && b != '<') continue;
+        if (b >= 0x80) {
+            const std::size_t n = utf8_sequence_length(page.substr(i));
+            if (n == 0) fail_at(page, i, "the page is not UTF-8");
+            // U+0080..U+009F: C2 80..C2 9F.
+            if (b == 0xC2 && static_cast<unsigned char>(page[i + 1]) < 0xA0) fail_at(page, i, "a C1 control in the page");
+            i += n - 1;
+        } else if (b == '&') {
+            const bool bare = !xml && i + 1 < page.size() && page[i + 1] == ' ';
+            if (!bare && !begins_with_one(page.substr(i), kEntities))
+                fail_at(page, i, "an '&' that begins no character reference of the page's own");
+        } else if (b == '<') {
+            std::string_view rest = page.substr(i + 1);
+            if (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+            const std::string_view name = tag_name(rest);
+            if (name.size() == rest.size() || !is_tag(name)) fail_at(page, i, "a tag that the page writer does not make");
+            std::size_t quotes = 0, end = i + 1;
+            for (; end < page.size() && page[end] != '>'; ++end) {
+                if (page[end] == '<') fail_at(page, i, "a tag within a tag");
+                quotes += page[end] == '"';
+            }
+            if (end == page.size()) fail_at(page, i, "a tag left open");
+            if (quotes % 2 != 0) fail_at(page, i, "an attribute's quote left open");
+            i = end;
+        } else if (b != '\t' && b != '\n') {
+            fail_at(page, i, "a control byte in the page");
+        }
+    }
+}
+
+// The logs' names as the page shows them: a hostile one too.
+constexpr std::string_view kSource = "<script>alert(\"&amp;\")</script>\x01\x1B[2J\xC2\x85'log'.adi";
+
+}  // namespace
+
+int award_page(const std::uint8_t* data, std::size_t size) {
+    const std::uint8_t views = size > 0 ? data[0] : 0;
+    const std::string_view log =
+        size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string_view();
+
+    ViewOptions options;
+    options.by = (views & 3) == 0 ? ViewBy::none : (views & 3) == 2 ? ViewBy::mode : ViewBy::band;
+    options.qsl_wanted = (views & 4) != 0;
+    if (views & 8) options.confirmed_by = kByQsl | kByLotw | kByEqsl | kByDcl;
+    AwardReport report(options);
+    MemorySource in(log);
+    tally_log(in, report, [](const LogNotice&) {});
+
+    if (views & 0x40) check_markup(render_svg(report, std::string(kSource)), true);
+    else check_markup(render_html(report, std::string(kSource)), false);
+    return 0;
+}
+
+}  // namespace tarven::fuzz
