@@ -253,7 +253,7 @@ TEST_F(FarewellOnTime, WritesThatTakeNothingAreNotABusyLoop) {
     for (const char* behaviour : {"eagain", "zero"}) {
         SCOPED_TRACE(behaviour);
         fs::remove(log_);
-        PtySession s(options_for({behaviour, Device::stub, behaviour, milliseconds(300), true}));
+        PtySession s(options_for({behaviour, Device::stub, behaviour}));
         reach_farewell(s);
         EXPECT_EQ(s.wait_exit(milliseconds(20000)).code, 0);
         const int writes = calls(log_, "write");
