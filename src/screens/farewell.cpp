@@ -17,7 +17,7 @@ Next farewell(Session& s) {
 
     MusicState music;
     std::vector<ToneEvent> tune;
-    for (std::string_view text : kFarewellTune) {
+    for (std::string_view text : farewell_tune()) {
         auto events = parse_music(text, music);
         tune.insert(tune.end(), events.begin(), events.end());
     }

@@ -49,6 +49,11 @@ inline constexpr std::array<std::string_view, 6> kFarewellTune = {
     "P4",
 };
 
+// The tune the farewell plays: kFarewellTune. It is defined alone in its own
+// file, farewell_tune.cpp, so that a program built for the tests can link a
+// shorter tune in its place; the installed program always plays this one.
+std::span<const std::string_view> farewell_tune();
+
 // Peak of the square wave, well below full scale.
 inline constexpr std::int16_t kToneAmplitude = 8000;
 

@@ -3,6 +3,13 @@
 // Ctrl+C ends it at once, the terminal is left as it was found, and a
 // terminal that goes away during the tune ends the program.
 //
+// The program is mostly tarven_short_tune: the installed program's sources
+// with a half-second tune linked in, so that a device given up at the tune's
+// end is waited for half a second rather than the whole greeting's seven.
+// Faults that the farewell gives up by a limit of their own (a second
+// without progress, the memory budget) play the installed program's whole
+// tune, so that their own limit, not the tune's end, is what ends them.
+//
 // The misbehaving devices are the stand-in libasound of tests/fixtures
 // (put first in the program's LD_LIBRARY_PATH) and, for the real library,
 // a configuration that never ends and a file device on a FIFO nobody reads.
@@ -33,7 +40,7 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-constexpr milliseconds kTuneLength{7125};
+constexpr milliseconds kWholeTuneLength{7125};
 // The program's promises: the farewell outlasts its tune by half a second at
 // most, and a Ctrl+C ends it within a tenth of a second.
 constexpr milliseconds kMostLate{500};
@@ -81,6 +88,14 @@ struct Fault {
     // misbehaves and before the farewell gives the device up by itself
     // (with a call that hangs: once it hangs).
     milliseconds ctrl_c_after{300};
+    // Played with the installed program's whole tune; otherwise the short one.
+    bool whole_tune = false;
+    // When the farewell gives the device up by itself before the tune's
+    // end: how long after the tune starts, at most.
+    std::optional<milliseconds> given_up_by{};
+
+    const char* program() const { return whole_tune ? TARVEN_BINARY : TARVEN_SHORT_TUNE_BINARY; }
+    milliseconds tune_length() const { return whole_tune ? kWholeTuneLength : testing::kShortTuneLength; }
 };
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
@@ -100,6 +115,7 @@ protected:
     // The program, with its sound device set up to show `fault`.
     PtyOptions options_for(const Fault& fault, bool ignore_sighup = false) {
         PtyOptions options;
+        options.program = fault.program();
         options.home = home_.string();
         options.ignore_sighup = ignore_sighup;
         options.env = {{"XDG_CONFIG_HOME", (home_ / ".config").string()}};
@@ -148,27 +164,29 @@ const Fault kFaults[] = {
     {"CardPlaysNormally", Device::stub, "card"},
     // A sound server that accepts the connection and never answers.
     {"OpenNeverReturns", Device::stub, "hang_open"},
-    // A sound server stopped mid-tune: the write after 1 s of sound hangs.
+    // A sound server stopped mid-tune: the write after a quarter of a second
+    // of sound hangs.
     {"WriteBlocksMidTune", Device::stub, "card,hang_write"},
-    // The last steps hang: the drain (from about 7.03 s) or the close (from
-    // about 7.13 s), while the farewell still waits for the tune's end.
+    // The last steps hang: the drain (from about 0.4 s) or the close (from
+    // about 0.5 s), while the farewell still waits for the tune's end.
     {"DrainNeverReturns", Device::stub, "card,hang_drain"},
     {"CloseNeverReturns", Device::stub, "card,hang_close"},
     // Dropping the stream after a Ctrl+C blocks in the plugin.
-    {"DropNeverReturns", Device::stub, "card,hang_drop", milliseconds(1500)},
+    {"DropNeverReturns", Device::stub, "card,hang_drop", milliseconds(250)},
     // Writes that never take anything (given up after a second).
-    {"WritesSayTryAgainForEver", Device::stub, "eagain"},
-    {"WritesTakeNothingForEver", Device::stub, "zero"},
+    {"WritesSayTryAgainForEver", Device::stub, "eagain", milliseconds(300), true, milliseconds(1100)},
+    {"WritesTakeNothingForEver", Device::stub, "zero", milliseconds(300), true, milliseconds(1100)},
     // Everything the library says goes somewhere the terminal never shows.
     {"LibraryPrintsOnEveryCall", Device::stub, "card,noisy"},
     // Parsed until the library has grown too much (about half a second).
-    {"ConfigurationNeverEnds", Device::config_never_ends, "", milliseconds(150)},
-    {"FileDeviceOnAFifoNobodyReads", Device::fifo_nobody_reads, "", milliseconds(1500)},
+    {"ConfigurationNeverEnds", Device::config_never_ends, "", milliseconds(150), true},
+    {"FileDeviceOnAFifoNobodyReads", Device::fifo_nobody_reads, "", milliseconds(600)},
 };
 
 class FarewellFaults : public FarewellOnTime, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(FarewellFaults, EndsByTheTunesLengthAndLeavesTheTerminalAsFound) {
+    const milliseconds tune = GetParam().tune_length();
     PtySession s(options_for(GetParam()));
     const auto start = reach_farewell(s);
     if (HasFailure()) return;
@@ -176,14 +194,17 @@ TEST_P(FarewellFaults, EndsByTheTunesLengthAndLeavesTheTerminalAsFound) {
     const ExitStatus status = s.wait_exit();
     ASSERT_TRUE(status.exited) << "signal " << status.signal << "\n" << s.screen_text();
     EXPECT_EQ(status.code, 0);
-    EXPECT_LE(ms(end - start), ms(kTuneLength + kMostLate + kHarnessSlack));
+    EXPECT_LE(ms(end - start), ms(tune + kMostLate + kHarnessSlack));
+    if (GetParam().given_up_by) {
+        EXPECT_LE(ms(end - start), ms(*GetParam().given_up_by + kHarnessSlack));
+    }
     const std::string hang = hanging_call(GetParam().behaviours);
     if (!hang.empty() && hang != "drop hangs") {
         EXPECT_EQ(calls(log_, hang), 1) << "the device did not hang";
     }
     if (std::string(GetParam().behaviours).find("card") != std::string::npos) {
         // A device that plays is heard to the end: the farewell did not give up early.
-        EXPECT_GE(ms(end - start), ms(kTuneLength) - 200);
+        EXPECT_GE(ms(end - start), ms(tune) - 200);
     }
     EXPECT_TRUE(same_modes(s.modes_before(), s.modes_now())) << "terminal line settings not restored";
     EXPECT_EQ(s.emulator_modes(), EmulatorModes{});
@@ -194,13 +215,14 @@ TEST_P(FarewellFaults, EndsByTheTunesLengthAndLeavesTheTerminalAsFound) {
 }
 
 TEST_P(FarewellFaults, CtrlCEndsItAtOnce) {
+    const milliseconds tune = GetParam().tune_length();
     PtySession s(options_for(GetParam()));
     const auto start = reach_farewell(s);
     if (HasFailure()) return;
     const std::string hang = hanging_call(GetParam().behaviours);
     if (!hang.empty() && hang != "drop hangs") {
         // Typed while that call hangs.
-        s.wait_until([&] { return calls(log_, hang) > 0 || has_ended(s.pid()); }, kTuneLength + kMostLate);
+        s.wait_until([&] { return calls(log_, hang) > 0 || has_ended(s.pid()); }, tune + kMostLate);
         ASSERT_EQ(calls(log_, hang), 1) << "the device never hung";
         std::this_thread::sleep_for(milliseconds(50));
     } else {
@@ -258,8 +280,8 @@ TEST_F(FarewellOnTime, ConfigurationThatNeverEndsDoesNotEatTheMemory) {
         EXPECT_EQ(line.rfind("maxrss_kib=", 0), 0u) << line;
         return line.size() > 11 ? std::stol(line.substr(11)) : 0L;
     };
-    const long ordinary = peak_of({"card", Device::stub, ""});
-    const long never_ends = peak_of({"zero", Device::config_never_ends});
+    const long ordinary = peak_of({"card", Device::stub, "", milliseconds(300), true});
+    const long never_ends = peak_of({"zero", Device::config_never_ends, "", milliseconds(300), true});
     // The sound library may grow the program by 64 MiB, checked every 10 ms.
     EXPECT_LT(never_ends - ordinary, 96L * 1024) << ordinary << " KiB, then " << never_ends << " KiB";
 }
@@ -285,7 +307,7 @@ TEST_F(FarewellOnTime, TerminalGoneDuringTheTuneEndsTheProgram) {
         PtySession s(options_for(c.fault, c.ignore_sighup));
         const auto start = reach_farewell(s);
         if (HasFailure()) return;
-        std::this_thread::sleep_until(start + milliseconds(1000));
+        std::this_thread::sleep_until(start + c.fault.tune_length() / 2);
         const auto gone = steady_clock::now();
         s.close_pty();
         const auto end = wait_end(s, milliseconds(20000));

@@ -1,5 +1,6 @@
 // The built program's farewell tune, caught by ALSA's file plugin and read
-// back frame by frame; and a farewell whose sound device cannot be opened.
+// back frame by frame; the same for the short tune of the program the
+// timing tests run; and a farewell whose sound device cannot be opened.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,11 +33,12 @@ protected:
         fs::remove_all(home_, ignored);
     }
 
-    // Runs the program with `asoundrc`, ends it through the menu and returns
+    // Runs `program` with `asoundrc`, ends it through the menu and returns
     // its exit code.
-    int run_farewell(const std::string& asoundrc) {
+    int run_farewell(const std::string& asoundrc, const std::string& program = TARVEN_BINARY) {
         std::ofstream(home_ / ".asoundrc") << asoundrc;
         PtyOptions options;
+        options.program = program;
         options.home = home_.string();
         options.env = {{"XDG_CONFIG_HOME", (home_ / ".config").string()}};
         PtySession session(options);
@@ -78,6 +80,17 @@ TEST_F(FarewellTuneEndToEnd, PlaysTheMorseGreetingFrameExact) {
     EXPECT_EQ(tones, 30);
 
     EXPECT_EQ(samples, render_tones(testing::farewell_events()));
+}
+
+// The timing tests' program differs from the installed one by its tune
+// alone: it plays the short tune to the frame.
+TEST_F(FarewellTuneEndToEnd, TheTimingTestsProgramPlaysTheShortTune) {
+    const fs::path raw = home_ / "tune.raw";
+    ASSERT_EQ(run_farewell(testing::file_device_config(raw), TARVEN_SHORT_TUNE_BINARY), 0);
+    const auto samples = testing::raw_samples(raw);
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(testing::kShortTuneFrames));
+    EXPECT_EQ(testing::kShortTuneFrames * 1000 / kSampleRate, testing::kShortTuneLength.count());
+    EXPECT_EQ(samples, render_tones(testing::short_tune_events()));
 }
 
 TEST_F(FarewellTuneEndToEnd, EndsNormallyWithoutASoundDevice) {

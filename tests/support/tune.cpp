@@ -5,15 +5,19 @@
 
 namespace tarven::testing {
 
-std::vector<ToneEvent> farewell_events() {
+std::vector<ToneEvent> tune_events(std::span<const std::string_view> tune) {
     MusicState state;
     std::vector<ToneEvent> events;
-    for (auto text : kFarewellTune) {
+    for (auto text : tune) {
         auto part = parse_music(text, state);
         events.insert(events.end(), part.begin(), part.end());
     }
     return events;
 }
+
+std::vector<ToneEvent> farewell_events() { return tune_events(kFarewellTune); }
+
+std::vector<ToneEvent> short_tune_events() { return tune_events(kShortTune); }
 
 std::string file_device_config(const std::filesystem::path& raw) {
     return "pcm.!default { type file; slave.pcm \"null\"; file \"" + raw.string() + "\"; format \"raw\" }\n";

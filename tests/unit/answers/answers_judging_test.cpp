@@ -1,6 +1,6 @@
 // Contacts judged with the answers files: where their answer stands among
-// the record's own fields, what a refusal names, and the judge's memo
-// against judging afresh.
+// the record's own fields, what a refusal names, and one judge reused with
+// the answers files against judging afresh.
 #include <string>
 #include <vector>
 
@@ -78,10 +78,10 @@ TEST(AnswersJudging, ARefusedAnswerFromAFileNamesItsFileAndLine) {
     EXPECT_EQ(status_text(own).rfind("refused: '999' from APP_TARVEN_ANSWER: ", 0), 0u) << status_text(own);
 }
 
-// The memo against judging afresh, with a book: the same call comes with
-// and without its own answer and fields, and calls the book holds come
-// between calls it does not, more of them than the memo keeps.
-TEST(AnswersJudging, TheMemoAgreesWithJudgingAfreshWithABook) {
+// One judge reused against judging afresh, with a book: the same call comes
+// with and without its own answer and fields, and calls the book holds come
+// between calls it does not.
+TEST(AnswersJudging, AJudgeReusedWithABookAgreesWithJudgingAfresh) {
     std::string sheet = "call\tanswer\n";
     const char* calls[] = {"DL1ABC", "G3ABC", "F5ABC", "I1ABC", "EI2ABC", "SM7ABC"};
     const char* book_answers[] = {"C", "41", "999", "TO", "6", "x"};
@@ -99,13 +99,13 @@ TEST(AnswersJudging, TheMemoAgreesWithJudgingAfreshWithABook) {
             const std::size_t k = (i * 7919 + static_cast<std::size_t>(round) * 104729) % texts.size();
             const ContactFields fields = fields_of(texts[k].c_str(), own_answers[(i + k) % 4],
                                                    (i % 5 == 0) ? "C01" : nullptr);
-            const Contact& cached = judge.judge(fields);
+            const Contact& reused = judge.judge(fields);
             const Contact fresh = judge_contact(fields, &book);
-            ASSERT_EQ(contact_status_name(cached.status), contact_status_name(fresh.status)) << texts[k];
-            ASSERT_EQ(cached.region, fresh.region) << texts[k];
-            ASSERT_EQ(cached.answer, fresh.answer) << texts[k];
-            ASSERT_EQ(cached.answer_line, fresh.answer_line) << texts[k];
-            ASSERT_EQ(status_text(cached), status_text(fresh)) << texts[k];
+            ASSERT_EQ(contact_status_name(reused.status), contact_status_name(fresh.status)) << texts[k];
+            ASSERT_EQ(reused.region, fresh.region) << texts[k];
+            ASSERT_EQ(reused.answer, fresh.answer) << texts[k];
+            ASSERT_EQ(reused.answer_line, fresh.answer_line) << texts[k];
+            ASSERT_EQ(status_text(reused), status_text(fresh)) << texts[k];
             // A judge without the book shares nothing with one that has it.
             const Contact& without = plain.judge(fields);
             ASSERT_EQ(status_text(without), status_text(judge_contact(fields))) << texts[k];

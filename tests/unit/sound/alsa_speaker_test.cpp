@@ -2,7 +2,9 @@
 // hardware: ALSA's file plugin (over the "null" device, or into a FIFO the
 // test reads, or does not, or a server process reads and then stops) and its
 // "shm" client (a sound server on a socket that accepts and never answers).
-// Each test points HOME at its own .asoundrc.
+// Each test points HOME at its own .asoundrc. The tests that wait for a
+// hanging device to be given up play the half-second short tune; the others
+// the whole greeting.
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -38,8 +40,7 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 using testing::farewell_events;
-
-constexpr milliseconds kTuneLength{7125};
+using testing::short_tune_events;
 // The most the farewell may outlast its tune, and the most a Ctrl+C may take.
 constexpr milliseconds kMostLate{500};
 constexpr milliseconds kMostAfterInterrupt{100};
@@ -171,7 +172,8 @@ TEST_F(AlsaSpeakerTest, DeviceThatCannotOpenIsSilentAndDoesNotWait) {
 
 // A FIFO as the file device's file, read by the test: at the pace of a
 // sound card, not at all, or up to a point and then no more (a sound server
-// that stopped).
+// that stopped). A FIFO read from the start holds a page: a writer whose
+// reader stops blocks soon after, as on a sound card's buffer.
 class Fifo {
 public:
     explicit Fifo(fs::path path) : path_(std::move(path)) {
@@ -187,6 +189,7 @@ public:
     // comes), until `limit` bytes, the end of the data or stop_reading().
     void start_reading(std::size_t limit, std::size_t bytes_per_second = 0) {
         open_end();
+        EXPECT_GT(::fcntl(fd_, F_SETPIPE_SZ, kSmallPipe), 0) << std::strerror(errno);
         reader_ = std::thread([this, limit, bytes_per_second] {
             const auto start = steady_clock::now();
             while (!stop_ && !ended_ && read_ < limit) {
@@ -219,6 +222,8 @@ public:
     bool writer_closed() const { return ended_; }
 
 private:
+    static constexpr int kSmallPipe = 4096;
+
     void open_end() {
         if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
@@ -276,9 +281,10 @@ TEST_F(AlsaSpeakerTest, InterruptionStopsTheSoundAndReturnsFalse) {
 enum class Hang { server_never_answers, fifo_nobody_reads, reader_stops_mid_tune, server_stopped };
 
 // A sound server as a process of its own: it reads the FIFO at the pace of
-// a sound card, stops itself (SIGSTOP) once a second of sound has come,
-// and once continued reads the rest as fast as it comes until the writer
-// closes. Only async-signal-safe calls after the fork: the test is threaded.
+// a sound card, stops itself (SIGSTOP) once an eighth
+// of a second of sound has come, and once continued reads the rest as fast
+// as it comes until the writer closes. Only async-signal-safe calls after
+// the fork: the test is threaded.
 pid_t start_server_that_stops(const fs::path& fifo) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
@@ -297,7 +303,7 @@ pid_t start_server_that_stops(const fs::path& fifo) {
             ::clock_gettime(CLOCK_MONOTONIC, &now);
             const long elapsed_us = (now.tv_sec - start.tv_sec) * 1'000'000L + (now.tv_nsec - start.tv_nsec) / 1000;
             want = std::min(want, elapsed_us * kBytesPerSecond / 1'000'000L - total);
-            if (total >= kBytesPerSecond) {
+            if (total >= kBytesPerSecond / 8) {
                 ::raise(SIGSTOP);
                 stopped = true;
                 continue;
@@ -344,6 +350,7 @@ TEST_P(AlsaSpeakerHangs, PlayReturnsOnTime) {
     const HangCase& c = GetParam();
     int server = -1;
     pid_t stopped_server = -1;
+    int held_fifo = -1;
     std::optional<Fifo> fifo;
     if (c.hang == Hang::server_never_answers) {
         // A socket that takes the connection and never answers: connect()
@@ -361,20 +368,27 @@ TEST_P(AlsaSpeakerHangs, PlayReturnsOnTime) {
         const fs::path path = home_ / "server.fifo";
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
         use_config(testing::file_device_config(path));
+        // The FIFO holds a page, as a sound card's buffer, from before the
+        // device opens it: held open here until the end, so that the size
+        // outlasts the server's own opening.
+        held_fifo = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(held_fifo, 0) << std::strerror(errno);
+        ASSERT_GT(::fcntl(held_fifo, F_SETPIPE_SZ, 4096), 0) << std::strerror(errno);
         stopped_server = start_server_that_stops(path);
         ASSERT_GT(stopped_server, 0);
     } else {
         fifo.emplace(home_ / "device.fifo");
         use_config(testing::file_device_config(fifo->path()));
-        if (c.hang == Hang::reader_stops_mid_tune) fifo->start_reading(100'000);
+        // An eighth of a second of the tune's half.
+        if (c.hang == Hang::reader_stops_mid_tune) fifo->start_reading(12'000);
     }
 
     auto speaker = make_alsa_speaker();
     const auto start = steady_clock::now();
     // Once the server has stopped, when there is one.
-    const auto typed = start + milliseconds(c.hang == Hang::server_stopped ? 1500 : 300);
+    const auto typed = start + milliseconds(c.hang == Hang::server_stopped ? 400 : 300);
     const bool finished =
-        speaker->play(farewell_events(), [&] { return c.interrupt && steady_clock::now() >= typed; });
+        speaker->play(short_tune_events(), [&] { return c.interrupt && steady_clock::now() >= typed; });
     const auto returned = steady_clock::now();
     EXPECT_TRUE(speaker_busy()) << "the device did not hang after all";
 
@@ -383,7 +397,7 @@ TEST_P(AlsaSpeakerHangs, PlayReturnsOnTime) {
         EXPECT_LE(ms(returned - typed), ms(kMostAfterInterrupt));
     } else {
         EXPECT_TRUE(finished);
-        EXPECT_LE(ms(returned - start), ms(kTuneLength + kMostLate));
+        EXPECT_LE(ms(returned - start), ms(testing::kShortTuneLength + kMostLate));
     }
     // A second tune meanwhile neither waits nor plays.
     const auto again = steady_clock::now();
@@ -396,6 +410,7 @@ TEST_P(AlsaSpeakerHangs, PlayReturnsOnTime) {
     if (stopped_server > 0) {
         EXPECT_TRUE(continue_and_reap(stopped_server)) << "the device was never closed";
     }
+    if (held_fifo >= 0) ::close(held_fifo);
     EXPECT_TRUE(wait_until_idle());
 }
 

@@ -1,0 +1,57 @@
+// The fields of a record that a contact is judged by: found by their names
+// in any case, never by a near miss, and the annotation's own fields told
+// apart.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "adif/adif_reader.h"
+#include "adif/contact_fields.h"
+
+namespace tarven {
+namespace {
+
+TEST(ContactFields, FoundByTheirNamesInAnyCaseAndNoOthers) {
+    // Which field of ContactFields a value lands in; "annotation" for the
+    // fields the annotation replaces; "" for none.
+    auto landed = [](std::string_view name) -> std::string {
+        const std::string log = "<" + std::string(name) + ":2>xy <EOR>";
+        MemorySource in(log);
+        AdifReader reader(in);
+        AdifSegment record;
+        if (!reader.next(record) || record.fields.size() != 1) return "unread";
+        bool annotated = false;
+        const ContactFields f = contact_fields(record, &annotated);
+        EXPECT_EQ(annotated, is_annotation_field(name)) << name;
+        const std::pair<const char*, const std::optional<std::string_view>*> slots[] = {
+            {"call", &f.call},     {"qso_date", &f.qso_date}, {"answer", &f.answer},
+            {"darc_dok", &f.darc_dok}, {"state", &f.state},  {"iota", &f.iota},
+            {"qsl_rcvd", &f.qsl_rcvd}, {"lotw_qsl_rcvd", &f.lotw_qsl_rcvd},
+        };
+        std::string found = annotated ? "annotation" : "";
+        for (const auto& [slot, value] : slots) {
+            if (*value) found += found.empty() ? slot : std::string("+") + slot;
+        }
+        return found;
+    };
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"CALL", "call"}, {"call", "call"}, {"cAlL", "call"}, {"IOTA", "iota"}, {"State", "state"},
+        {"QSO_DATE", "qso_date"}, {"qsl_rcvd", "qsl_rcvd"}, {"DARC_DOK", "darc_dok"},
+        {"LOTW_QSL_RCVD", "lotw_qsl_rcvd"}, {"app_tarven_answer", "answer"},
+        {"APP_TARVEN_ER", "annotation"}, {"APP_TARVEN_ER_NAME", "annotation"}, {"App_Tarven_Status", "annotation"},
+        // Near misses: one byte off, the case bit on a non-letter, a byte
+        // that sets to '_' or to a small letter, too short or too long.
+        {"CALM", ""}, {"CAL", ""}, {"CALLS", ""}, {"XCALL", ""}, {"C_LL", ""}, {"QSO-DATE", ""},
+        {"QSO\x7f" "DATE", ""}, {"QSODATE_", ""}, {"QSL_RCVE", ""}, {"DARC_DOC", ""}, {"STATF", ""},
+        {"@PP_TARVEN_ER", ""}, {"APP_TARVEN_E", ""}, {"APP_TARVEN_ERR", ""}, {"APP_TARVEN_ANSWEX", ""},
+        {"APP_TARVEN_STATU\xd3", ""}, {"LOTW_QSL\x7fRCVD", ""}, {"APP_TARVEN_ER_NAMES", ""},
+        {"BAND", ""}, {"NAME", ""}, {"RST_SENT", ""},
+    };
+    for (const auto& [name, slot] : cases) EXPECT_EQ(landed(name), slot) << name;
+}
+
+}  // namespace
+}  // namespace tarven
