@@ -1,4 +1,4 @@
-// The fields the award reads, found by comparing names as ADIF does: equal
+// The fields the program reads, found by comparing names as ADIF does: equal
 // but for the case of their letters.
 #include "adif/contact_fields.h"
 
@@ -12,7 +12,7 @@ namespace tarven {
 
 namespace {
 
-// Each name the award reads, and the member it goes to. A field read
+// Each name the program reads, and the member it goes to. A field read
 // later is a line here and a member of ContactFields.
 struct NamedField {
     std::string_view name;
@@ -27,17 +27,27 @@ constexpr NamedField kNamedFields[] = {
     {"IOTA", &ContactFields::iota},
     {"QSL_RCVD", &ContactFields::qsl_rcvd},
     {"LOTW_QSL_RCVD", &ContactFields::lotw_qsl_rcvd},
+    {"EQSL_QSL_RCVD", &ContactFields::eqsl_qsl_rcvd},
+    {"DCL_QSL_RCVD", &ContactFields::dcl_qsl_rcvd},
+    {"TIME_ON", &ContactFields::time_on},
+    {"BAND", &ContactFields::band},
+    {"FREQ", &ContactFields::freq},
+    {"MODE", &ContactFields::mode},
+    {"SUBMODE", &ContactFields::submode},
+    {"QSL_SENT", &ContactFields::qsl_sent},
 };
 
 constexpr std::string_view kAnnotationFields[] = {kRegionField, kRegionNameField, kStatusField};
 constexpr std::size_t kNamedCount = std::size(kNamedFields);
 
-// The names above differ in their length and last letter, so that one look
-// at a table made from them gives the one name a field may have; that name
-// is then compared in full. Other fields mostly find an empty slot.
+// The names above differ in four times their length plus their first and
+// last letters, so that one look at a table made from them gives the one
+// name a field may have; that name is then compared in full. Other fields mostly find an empty slot.
 constexpr std::size_t kSlots = 64;
 constexpr std::size_t slot_of(std::string_view name) {
-    return (name.size() + static_cast<unsigned char>(upper(name.back()))) % kSlots;
+    return (4 * name.size() + static_cast<unsigned char>(upper(name.front())) +
+            static_cast<unsigned char>(upper(name.back()))) %
+           kSlots;
 }
 
 // Each slot: 0 when empty, 1 + the index of a named field, or
@@ -68,6 +78,13 @@ std::size_t entry_of(std::string_view name) { return name.empty() ? 0 : kSlotTab
 bool is_annotation_field(std::string_view name) {
     const std::size_t entry = entry_of(name);
     return entry > kNamedCount && same_letters(name, kAnnotationFields[entry - 1 - kNamedCount]);
+}
+
+std::optional<std::string_view> given_value(std::optional<std::string_view> value) {
+    if (!value) return std::nullopt;
+    const std::string_view v = trim_space(*value);
+    if (v.empty()) return std::nullopt;
+    return v;
 }
 
 ContactFields contact_fields(const AdifSegment& record, bool* annotated) {

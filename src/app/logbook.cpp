@@ -18,7 +18,6 @@
 #include "award/award_views.h"
 #include "answers/answer_sheet.h"
 #include "award/report.h"
-#include "award/report_page.h"
 
 namespace tarven {
 
@@ -294,19 +293,13 @@ constexpr std::string_view kHintFields[] = {"GRIDSQUARE", "QTH", "NAME", "STATE"
 // when the sheet is written again over itself.
 class SheetCollector final : public LogVisitor {
 public:
-    SheetCollector(NeededSheet& sheet, const ContactFilter& filter) : sheet_(sheet), filter_(filter) {}
+    SheetCollector(NeededSheet& sheet, const ContactFilter& filter) : sheet_(sheet), gate_(filter) {}
 
     // The contacts the filters left out, for each reason.
-    const std::array<std::size_t, kLeftOutReasons>& left_out() const { return left_out_; }
+    const std::array<std::size_t, kLeftOutReasons>& left_out() const { return gate_.counts(); }
 
     void judged(const AdifSegment&, const AdifSegment& record, const Contact& c) override {
-        if (filter_.active()) {
-            const LeftOut why = check(filter_, record);
-            if (why != LeftOut::kept) {
-                ++left_out_[static_cast<std::size_t>(why)];
-                return;
-            }
-        }
+        if (!gate_.admit(record, c)) return;
         const bool waiting = c.status == ContactStatus::needs_answer || c.status == ContactStatus::refused;
         const bool answered_by_file = c.status == ContactStatus::placed && c.answer_line > 0;
         const Resolution& r = c.resolution;
@@ -336,8 +329,7 @@ public:
 
 private:
     NeededSheet& sheet_;
-    const ContactFilter& filter_;
-    std::array<std::size_t, kLeftOutReasons> left_out_{};
+    FilterGate gate_;
 };
 
 // "tarven: N contacts left out by the filters: N without BAND or FREQ, ..."
