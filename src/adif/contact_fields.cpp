@@ -12,8 +12,9 @@ namespace tarven {
 
 namespace {
 
-// Each name the program reads, and the member it goes to. A field read
-// later is a line here and a member of ContactFields.
+// Each name the program reads, and the member it goes to: first those
+// that judge a contact, then those only the award's views read. A field
+// read later is a line here and a member of ContactFields.
 struct NamedField {
     std::string_view name;
     std::optional<std::string_view> ContactFields::*slot;
@@ -29,6 +30,7 @@ constexpr NamedField kNamedFields[] = {
     {"LOTW_QSL_RCVD", &ContactFields::lotw_qsl_rcvd},
     {"EQSL_QSL_RCVD", &ContactFields::eqsl_qsl_rcvd},
     {"DCL_QSL_RCVD", &ContactFields::dcl_qsl_rcvd},
+    // The views'.
     {"TIME_ON", &ContactFields::time_on},
     {"BAND", &ContactFields::band},
     {"FREQ", &ContactFields::freq},
@@ -39,6 +41,8 @@ constexpr NamedField kNamedFields[] = {
 
 constexpr std::string_view kAnnotationFields[] = {kRegionField, kRegionNameField, kStatusField};
 constexpr std::size_t kNamedCount = std::size(kNamedFields);
+constexpr std::size_t kJudgedCount = 10;  // CALL .. DCL_QSL_RCVD
+static_assert(kNamedFields[kJudgedCount - 1].slot == &ContactFields::dcl_qsl_rcvd, "the judged fields come first");
 
 // The names above differ in four times their length plus their first and
 // last letters, so that one look at a table made from them gives the one
@@ -90,23 +94,44 @@ std::optional<std::string_view> given_value(std::optional<std::string_view> valu
 ContactFields contact_fields(const AdifSegment& record, bool* annotated) {
     ContactFields f;
     read_contact_fields(record, f, annotated);
+    read_view_fields(record, f);
     return f;
 }
 
+namespace {
+
+// The first field of each name of entries [from, to) into `f`; the others
+// left as they are.
+void read_fields(const AdifSegment& record, ContactFields& f, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) (f.*kNamedFields[i].slot).reset();
+    for (const AdifField& field : record.fields) {
+        const std::size_t entry = entry_of(field.name);
+        if (entry <= from || entry > to) continue;
+        const NamedField& named = kNamedFields[entry - 1];
+        std::optional<std::string_view>& slot = f.*named.slot;
+        if (!slot && same_letters(field.name, named.name)) slot = field.value;
+    }
+}
+
+}  // namespace
+
 void read_contact_fields(const AdifSegment& record, ContactFields& f, bool* annotated) {
-    for (const NamedField& named : kNamedFields) (f.*named.slot).reset();
-    if (annotated) *annotated = false;
+    if (annotated == nullptr) return read_fields(record, f, 0, kJudgedCount);
+    for (std::size_t i = 0; i < kJudgedCount; ++i) (f.*kNamedFields[i].slot).reset();
+    *annotated = false;
     for (const AdifField& field : record.fields) {
         const std::size_t entry = entry_of(field.name);
         if (entry == 0) continue;
-        if (entry <= kNamedCount) {
+        if (entry <= kJudgedCount) {
             const NamedField& named = kNamedFields[entry - 1];
             std::optional<std::string_view>& slot = f.*named.slot;
             if (!slot && same_letters(field.name, named.name)) slot = field.value;
-        } else if (annotated && same_letters(field.name, kAnnotationFields[entry - 1 - kNamedCount])) {
+        } else if (entry > kNamedCount && same_letters(field.name, kAnnotationFields[entry - 1 - kNamedCount])) {
             *annotated = true;
         }
     }
 }
+
+void read_view_fields(const AdifSegment& record, ContactFields& f) { read_fields(record, f, kJudgedCount, kNamedCount); }
 
 }  // namespace tarven

@@ -22,8 +22,8 @@ struct ContactFields {
     std::optional<std::string_view> lotw_qsl_rcvd;
     std::optional<std::string_view> eqsl_qsl_rcvd;
     std::optional<std::string_view> dcl_qsl_rcvd;
-    // The award's views: when, on which band and in which mode, and
-    // whether a card went out.
+    // The award's views (read_view_fields): when, on which band and in
+    // which mode, and whether a card went out.
     std::optional<std::string_view> time_on;
     std::optional<std::string_view> band;
     std::optional<std::string_view> freq;
@@ -44,9 +44,13 @@ bool is_annotation_field(std::string_view name);
 // A field's value without the blanks around it; none when that leaves nothing.
 std::optional<std::string_view> given_value(std::optional<std::string_view> value);
 
-// The fields of a record; `annotated` tells whether it carries annotations.
+// Every field of a record; `annotated` tells whether it carries annotations.
 ContactFields contact_fields(const AdifSegment& record, bool* annotated = nullptr);
-// The same into `fields`, for a loop over records: every field is set.
+// For a loop over records, into `fields`: those that judge a contact (CALL
+// .. DCL_QSL_RCVD), each set; the views' are left as they are.
 void read_contact_fields(const AdifSegment& record, ContactFields& fields, bool* annotated = nullptr);
+// The views' fields (TIME_ON .. QSL_SENT), each set; the others left as
+// they are. Read by the award alone, for the contacts it keeps.
+void read_view_fields(const AdifSegment& record, ContactFields& fields);
 
 }  // namespace tarven

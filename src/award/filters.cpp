@@ -96,7 +96,7 @@ bool FilterGate::admit(const ContactFields& fields, const Contact& contact) {
 
 bool FilterGate::admit(const AdifSegment& record, const Contact& contact) {
     if (!filter_.active()) return true;
-    read_contact_fields(record, fields_);
+    read_view_fields(record, fields_);
     return admit(fields_, contact);
 }
 

@@ -6,7 +6,12 @@
 
 namespace tarven {
 
-std::string region_label(RegionNumber n) { return std::to_string(n) + " " + cp850_to_utf8(region_name(n)); }
+std::string region_label(RegionNumber n) {
+    std::string out = std::to_string(n);
+    out += ' ';
+    append_cp850_as_utf8(out, region_name(n));
+    return out;
+}
 
 std::string_view country_of(RegionNumber n) {
     const CountryBlock* block = block_of(n);

@@ -101,8 +101,9 @@ void AwardReport::add(const Contact& c, const ContactFields& fields) {
 }
 
 void AwardReport::add(const Contact& c, const AdifSegment& record) {
-    // The views read the fields of placed contacts, the filters those of all.
-    if (c.status == ContactStatus::placed || views_.options().filter.active()) read_contact_fields(record, fields_);
+    // The views read the fields of placed contacts, the filters those of all;
+    // the judged ones the contact holds already (its date, its confirmations).
+    if (c.status == ContactStatus::placed || views_.options().filter.active()) read_view_fields(record, fields_);
     add(c, fields_);
 }
 

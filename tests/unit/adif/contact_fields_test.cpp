@@ -67,6 +67,30 @@ TEST(ContactFields, EveryFieldSetAgainForTheNextRecord) {
     EXPECT_TRUE(annotated);
 }
 
+// The views' fields are read apart, for the contacts the award keeps: each
+// reading sets only its own.
+TEST(ContactFields, TheViewsFieldsAreReadApartFromThoseThatJudge) {
+    ContactFields f;
+    const Record first("<CALL:5>I1ABC <BAND:3>20m <MODE:2>CW <QSL_SENT:1>Y <EOR>");
+    read_contact_fields(first.segment, f);
+    EXPECT_EQ(f.call, "I1ABC");
+    EXPECT_FALSE(f.band.has_value());
+    read_view_fields(first.segment, f);
+    EXPECT_EQ(f.band, "20m");
+    EXPECT_EQ(f.mode, "CW");
+    EXPECT_EQ(f.qsl_sent, "Y");
+
+    const Record second("<CALL:4>W1AW <FREQ:5>7.074 <EOR>");
+    read_view_fields(second.segment, f);
+    EXPECT_EQ(f.call, "I1ABC");  // not the views'
+    EXPECT_FALSE(f.band.has_value());
+    EXPECT_FALSE(f.mode.has_value());
+    EXPECT_EQ(f.freq, "7.074");
+    read_contact_fields(second.segment, f);
+    EXPECT_EQ(f.call, "W1AW");
+    EXPECT_EQ(f.freq, "7.074");
+}
+
 TEST(ContactFields, AnnotationFieldsAreTheThreeTheProgramWrites) {
     for (const char* name : {"APP_TARVEN_ER", "app_tarven_er_name", "App_Tarven_Status"})
         EXPECT_TRUE(is_annotation_field(name)) << name;
