@@ -135,6 +135,23 @@ void append_tile(std::string& svg, double x, double y, RegionState state, int co
     svg += "</text></g>\n";
 }
 
+// The legend: a tile in each state, and its words.
+void append_legend(std::string& svg) {
+    const double y = kMargin + 30;
+    double x = kMargin;
+    const std::pair<RegionState, const char*> keys[] = {
+        {RegionState::confirmed, "confirmed"}, {RegionState::worked, "worked"}, {RegionState::missing, "not worked"}};
+    svg += "<g class=\"legend\">\n";
+    for (const auto& [state, words] : keys) {
+        const std::string words_text(words);
+        append_tile(svg, x, y, state, kLegendColour, "", "legend-key", words_text);
+        svg += "<text x=\"" + number(x + kTile + 6) + "\" y=\"" + number(y + 21) + "\" fill=\"" + kLegendText +
+               "\" text-anchor=\"start\">" + words_text + "</text>\n";
+        x += kTile + 6 + 8 * static_cast<double>(words_text.size()) + 22;
+    }
+    svg += "</g>\n";
+}
+
 }  // namespace
 
 std::span<const BlockPlace> award_map_places() { return kPlaces; }
@@ -157,22 +174,7 @@ std::string tile_map(const AwardReport& report, bool standalone) {
     // The heading and the legend, in the sea above Ireland.
     svg += "<text x=\"" + number(kMargin) + "\" y=\"" + number(kMargin + 14) + "\" fill=\"" + kLegendText +
            "\" font-size=\"16\" text-anchor=\"start\">" + counts_heading(report) + "</text>\n";
-    {
-        const double y = kMargin + 30;
-        double x = kMargin;
-        const std::pair<RegionState, const char*> keys[] = {{RegionState::confirmed, "confirmed"},
-                                                            {RegionState::worked, "worked"},
-                                                            {RegionState::missing, "not worked"}};
-        svg += "<g class=\"legend\">\n";
-        for (const auto& [state, words] : keys) {
-            const std::string words_text(words);
-            append_tile(svg, x, y, state, kLegendColour, "", "legend-key", words_text);
-            svg += "<text x=\"" + number(x + kTile + 6) + "\" y=\"" + number(y + 21) + "\" fill=\"" + kLegendText +
-                   "\" text-anchor=\"start\">" + words_text + "</text>\n";
-            x += kTile + 6 + 8 * static_cast<double>(words_text.size()) + 22;
-        }
-        svg += "</g>\n";
-    }
+    append_legend(svg);
 
     for (const CountryBlock& block : country_blocks()) {
         const BlockPlace* place = place_of(block);
