@@ -132,6 +132,8 @@ void read_contact_fields(const AdifSegment& record, ContactFields& f, bool* anno
     }
 }
 
-void read_view_fields(const AdifSegment& record, ContactFields& f) { read_fields(record, f, kJudgedCount, kNamedCount); }
+void read_view_fields(const AdifSegment& record, ContactFields& f) {
+    read_fields(record, f, kJudgedCount, kNamedCount);
+}
 
 }  // namespace tarven

@@ -17,8 +17,8 @@ namespace {
 using namespace test;
 
 TEST(ReportJson, NamesTheGroupsCountryCallsAndCommand) {
-    const std::string log = call_record("F5ABC") + call_record("F5ABC") + call_record("F\xE9" "5XY") + call_record("OZ7ABC", "00") +
-                            call_record("W1AW");
+    const std::string log = call_record("F5ABC") + call_record("F5ABC") + call_record("F\xE9" "5XY") +
+                            call_record("OZ7ABC", "00") + call_record("W1AW");
     const nlohmann::json j = nlohmann::json::parse(render_json(report_of(log)));
     const auto& groups = j["not_placed"];
     ASSERT_EQ(groups.size(), 3u);

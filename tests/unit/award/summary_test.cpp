@@ -43,8 +43,8 @@ TEST(ReportGroups, KeyedByStatusRuleAndTheRulesOwnTexts) {
          {{S::needs_answer, "Denmark", 2}, {S::needs_answer, "Netherlands", 1}}},
         // One prompt, four county lists.
         {"EachCountyListItsOwn",
-         {call_record("G3ABC"), call_record("GM3ABC"), call_record("GM4ABC"), call_record("GW3ABC"), call_record("EI3ABC"), call_record("G4ABC"),
-          call_record("G5ABC")},
+         {call_record("G3ABC"), call_record("GM3ABC"), call_record("GM4ABC"), call_record("GW3ABC"),
+          call_record("EI3ABC"), call_record("G4ABC"), call_record("G5ABC")},
          {{S::needs_answer, "England", 3},
           {S::needs_answer, "Scotland", 2},
           {S::needs_answer, "Ireland", 1},
@@ -129,7 +129,8 @@ TEST(ReportGroups, NeedsAnswerCountsEachCallOnceAndNamesTheCommand) {
 }
 
 TEST(ReportGroups, OutsideTheEuIsOneCountLine) {
-    const std::string text = render_text(report_of(call_record("W1AW") + call_record("JA1ABC") + call_record("F5ABC")), false);
+    const std::string text =
+        render_text(report_of(call_record("W1AW") + call_record("JA1ABC") + call_record("F5ABC")), false);
     EXPECT_NE(text.find("\nNot placed: 3 contacts\n  not_eu: 2 contacts outside the European Union\n"
                         "  needs_answer: France:"),
               std::string::npos)
