@@ -1,4 +1,4 @@
-// The fields the award reads, found by comparing names as ADIF does: equal
+// The fields the program reads, found by comparing names as ADIF does: equal
 // but for the case of their letters.
 #include "adif/contact_fields.h"
 
@@ -12,8 +12,9 @@ namespace tarven {
 
 namespace {
 
-// Each name the award reads, and the member it goes to. A field read
-// later is a line here and a member of ContactFields.
+// Each name the program reads, and the member it goes to: first those
+// that judge a contact, then those only the award's views read. A field
+// read later is a line here and a member of ContactFields.
 struct NamedField {
     std::string_view name;
     std::optional<std::string_view> ContactFields::*slot;
@@ -27,17 +28,30 @@ constexpr NamedField kNamedFields[] = {
     {"IOTA", &ContactFields::iota},
     {"QSL_RCVD", &ContactFields::qsl_rcvd},
     {"LOTW_QSL_RCVD", &ContactFields::lotw_qsl_rcvd},
+    {"EQSL_QSL_RCVD", &ContactFields::eqsl_qsl_rcvd},
+    {"DCL_QSL_RCVD", &ContactFields::dcl_qsl_rcvd},
+    // The views'.
+    {"TIME_ON", &ContactFields::time_on},
+    {"BAND", &ContactFields::band},
+    {"FREQ", &ContactFields::freq},
+    {"MODE", &ContactFields::mode},
+    {"SUBMODE", &ContactFields::submode},
+    {"QSL_SENT", &ContactFields::qsl_sent},
 };
 
 constexpr std::string_view kAnnotationFields[] = {kRegionField, kRegionNameField, kStatusField};
 constexpr std::size_t kNamedCount = std::size(kNamedFields);
+constexpr std::size_t kJudgedCount = 10;  // CALL .. DCL_QSL_RCVD
+static_assert(kNamedFields[kJudgedCount - 1].slot == &ContactFields::dcl_qsl_rcvd, "the judged fields come first");
 
-// The names above differ in their length and last letter, so that one look
-// at a table made from them gives the one name a field may have; that name
-// is then compared in full. Other fields mostly find an empty slot.
+// The names above differ in four times their length plus their first and
+// last letters, so that one look at a table made from them gives the one
+// name a field may have; that name is then compared in full. Other fields mostly find an empty slot.
 constexpr std::size_t kSlots = 64;
 constexpr std::size_t slot_of(std::string_view name) {
-    return (name.size() + static_cast<unsigned char>(upper(name.back()))) % kSlots;
+    return (4 * name.size() + static_cast<unsigned char>(upper(name.front())) +
+            static_cast<unsigned char>(upper(name.back()))) %
+           kSlots;
 }
 
 // Each slot: 0 when empty, 1 + the index of a named field, or
@@ -70,26 +84,56 @@ bool is_annotation_field(std::string_view name) {
     return entry > kNamedCount && same_letters(name, kAnnotationFields[entry - 1 - kNamedCount]);
 }
 
+std::optional<std::string_view> given_value(std::optional<std::string_view> value) {
+    if (!value) return std::nullopt;
+    const std::string_view v = trim_space(*value);
+    if (v.empty()) return std::nullopt;
+    return v;
+}
+
 ContactFields contact_fields(const AdifSegment& record, bool* annotated) {
     ContactFields f;
     read_contact_fields(record, f, annotated);
+    read_view_fields(record, f);
     return f;
 }
 
+namespace {
+
+// The first field of each name of entries [from, to) into `f`; the others
+// left as they are.
+void read_fields(const AdifSegment& record, ContactFields& f, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) (f.*kNamedFields[i].slot).reset();
+    for (const AdifField& field : record.fields) {
+        const std::size_t entry = entry_of(field.name);
+        if (entry <= from || entry > to) continue;
+        const NamedField& named = kNamedFields[entry - 1];
+        std::optional<std::string_view>& slot = f.*named.slot;
+        if (!slot && same_letters(field.name, named.name)) slot = field.value;
+    }
+}
+
+}  // namespace
+
 void read_contact_fields(const AdifSegment& record, ContactFields& f, bool* annotated) {
-    for (const NamedField& named : kNamedFields) (f.*named.slot).reset();
-    if (annotated) *annotated = false;
+    if (annotated == nullptr) return read_fields(record, f, 0, kJudgedCount);
+    for (std::size_t i = 0; i < kJudgedCount; ++i) (f.*kNamedFields[i].slot).reset();
+    *annotated = false;
     for (const AdifField& field : record.fields) {
         const std::size_t entry = entry_of(field.name);
         if (entry == 0) continue;
-        if (entry <= kNamedCount) {
+        if (entry <= kJudgedCount) {
             const NamedField& named = kNamedFields[entry - 1];
             std::optional<std::string_view>& slot = f.*named.slot;
             if (!slot && same_letters(field.name, named.name)) slot = field.value;
-        } else if (annotated && same_letters(field.name, kAnnotationFields[entry - 1 - kNamedCount])) {
+        } else if (entry > kNamedCount && same_letters(field.name, kAnnotationFields[entry - 1 - kNamedCount])) {
             *annotated = true;
         }
     }
+}
+
+void read_view_fields(const AdifSegment& record, ContactFields& f) {
+    read_fields(record, f, kJudgedCount, kNamedCount);
 }
 
 }  // namespace tarven

@@ -1,5 +1,5 @@
-// Which fields of a record the award reads, by name in any case: a table of
-// names to the members of ContactFields. Nothing here judges a contact.
+// Which fields of a record the program reads, by name in any case: a table
+// of names to the members of ContactFields. Nothing here judges a contact.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,8 @@
 
 namespace tarven {
 
-// The fields of a record that the award needs (the first of each name).
+// The fields of a record that judging a contact and the award need (the
+// first of each name).
 struct ContactFields {
     std::optional<std::string_view> call;
     std::optional<std::string_view> qso_date;
@@ -19,6 +20,16 @@ struct ContactFields {
     std::optional<std::string_view> iota;      // IOTA
     std::optional<std::string_view> qsl_rcvd;
     std::optional<std::string_view> lotw_qsl_rcvd;
+    std::optional<std::string_view> eqsl_qsl_rcvd;
+    std::optional<std::string_view> dcl_qsl_rcvd;
+    // The award's views (read_view_fields): when, on which band and in
+    // which mode, and whether a card went out.
+    std::optional<std::string_view> time_on;
+    std::optional<std::string_view> band;
+    std::optional<std::string_view> freq;
+    std::optional<std::string_view> mode;
+    std::optional<std::string_view> submode;
+    std::optional<std::string_view> qsl_sent;
 };
 
 // The fields the annotation writes, and replaces when they are there already.
@@ -30,9 +41,16 @@ inline constexpr std::string_view kAnswerField = "APP_TARVEN_ANSWER";
 // True for APP_TARVEN_ER, APP_TARVEN_ER_NAME and APP_TARVEN_STATUS (any case).
 bool is_annotation_field(std::string_view name);
 
-// The fields of a record; `annotated` tells whether it carries annotations.
+// A field's value without the blanks around it; none when that leaves nothing.
+std::optional<std::string_view> given_value(std::optional<std::string_view> value);
+
+// Every field of a record; `annotated` tells whether it carries annotations.
 ContactFields contact_fields(const AdifSegment& record, bool* annotated = nullptr);
-// The same into `fields`, for a loop over records: every field is set.
+// For a loop over records, into `fields`: those that judge a contact (CALL
+// .. DCL_QSL_RCVD), each set; the views' are left as they are.
 void read_contact_fields(const AdifSegment& record, ContactFields& fields, bool* annotated = nullptr);
+// The views' fields (TIME_ON .. QSL_SENT), each set; the others left as
+// they are. Read by the award alone, for the contacts it keeps.
+void read_view_fields(const AdifSegment& record, ContactFields& fields);
 
 }  // namespace tarven

@@ -231,7 +231,12 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
 
 // The date and the confirmation, which are the contact's own.
 void judge_date(Contact& c, const ContactFields& fields) {
-    c.confirmed = is_confirmation(fields.qsl_rcvd) || is_confirmation(fields.lotw_qsl_rcvd);
+    const std::optional<std::string_view> kinds[] = {fields.qsl_rcvd, fields.lotw_qsl_rcvd, fields.eqsl_qsl_rcvd,
+                                                     fields.dcl_qsl_rcvd};
+    c.confirmed_by = 0;
+    for (std::size_t i = 0; i < std::size(kinds); ++i)
+        if (is_confirmation(kinds[i])) c.confirmed_by |= static_cast<std::uint8_t>(1u << i);
+    c.confirmed = (c.confirmed_by & 3u) != 0;
     // The date counts wherever the call belongs to a member state whose
     // validity applies: an early contact needs no answer.
     const bool dated = c.status == ContactStatus::placed || c.status == ContactStatus::needs_answer ||

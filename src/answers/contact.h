@@ -56,6 +56,9 @@ struct Contact {
     std::optional<Date> date;  // QSO_DATE, when it is one
     std::string date_written;  // bad_date: QSO_DATE as written
     bool confirmed = false;    // QSL_RCVD or LOTW_QSL_RCVD is Y or V
+    // A bit each, 1 to 8, when it is Y or V: QSL_RCVD, LOTW_QSL_RCVD,
+    // EQSL_QSL_RCVD, DCL_QSL_RCVD (the award's kinds of confirmation).
+    std::uint8_t confirmed_by = 0;
     RegionNumber region = kNoRegion;  // placed: the region that counts
 };
 

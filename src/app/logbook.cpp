@@ -19,7 +19,6 @@
 #include "answers/answer_sheet.h"
 #include "app/whole_file.h"
 #include "award/report.h"
-#include "award/report_page.h"
 
 namespace tarven {
 
@@ -289,26 +288,18 @@ namespace {
 // The contacts the filters keep, on to the sheet.
 class FilteredSheet final : public LogVisitor {
 public:
-    FilteredSheet(SheetCollector& sheet, const ContactFilter& filter) : sheet_(sheet), filter_(filter) {}
+    FilteredSheet(SheetCollector& sheet, const ContactFilter& filter) : sheet_(sheet), gate_(filter) {}
 
     // The contacts the filters left out, for each reason.
-    const std::array<std::size_t, kLeftOutReasons>& left_out() const { return left_out_; }
+    const std::array<std::size_t, kLeftOutReasons>& left_out() const { return gate_.counts(); }
 
     void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& c) override {
-        if (filter_.active()) {
-            const LeftOut why = check(filter_, record);
-            if (why != LeftOut::kept) {
-                ++left_out_[static_cast<std::size_t>(why)];
-                return;
-            }
-        }
-        sheet_.judged(segment, record, c);
+        if (gate_.admit(record, c)) sheet_.judged(segment, record, c);
     }
 
 private:
     SheetCollector& sheet_;
-    const ContactFilter& filter_;
-    std::array<std::size_t, kLeftOutReasons> left_out_{};
+    FilterGate gate_;
 };
 
 // "tarven: N contacts left out by the filters: N without BAND or FREQ, ..."

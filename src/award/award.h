@@ -1,7 +1,9 @@
-// The award room's door: the summary of the logs and its views.
+// The award room's door: the summary of the logs, its views and renderers.
 #pragma once
 
-#include "award/award_page.h"
 #include "award/award_views.h"
+#include "award/bands_modes.h"
+#include "award/filters.h"
 #include "award/report.h"
-#include "award/report_page.h"
+#include "award/summary.h"
+#include "award/tile_map.h"

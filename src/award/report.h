@@ -1,207 +1,31 @@
-// The award's progress over a log: regions worked and confirmed, by member
-// state, and the contacts that do not count yet, grouped by what the rules
-// decided and with what to do next. Rendered as text (coloured on a
-// terminal), JSON or tab-separated rows.
+// The award report's renderers, each over the one summary (summary.h):
+// text (coloured on a terminal), JSON, tab-separated rows, the page (one
+// self-contained HTML file) and its tile map alone (SVG). The QSL-wanted
+// list and the matrix (--by) are views of the same summary.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
-#include "adif/adif_reader.h"
-#include "answers/annotate.h"
-#include "award/award_views.h"
-#include "answers/contact.h"
+#include "award/summary.h"
 
 namespace tarven {
-
-// The calls shown for a group of contacts.
-inline constexpr std::size_t kExampleCalls = 5;
-// No line of the text report is wider.
-inline constexpr std::size_t kReportWidth = 80;
-// The special-event contacts the report lists to be checked; the others are counted.
-inline constexpr std::size_t kSpecialEventsListed = 20;
-// The command that lists every contact still waiting for an answer.
-inline constexpr std::string_view kNeededCommand = "tarven --needed";
-
-struct RegionProgress {
-    std::size_t qsos = 0;
-    bool confirmed = false;
-};
-
-// What the rules decided for a contact that is not placed, made only of
-// the rules' own constant texts (never of a text that holds the log's
-// values, such as a refused answer). Keys are equal when their texts read
-// the same, wherever those are kept.
-struct UnplacedKey {
-    ContactStatus status = ContactStatus::no_call;
-    std::optional<RuleId> rule;  // the rule that decided, if any
-    std::string_view country;    // the rules' name of the member state
-    std::string_view prompt;     // needs_answer: the question asked
-    Lines lines;                 // refused, cannot_place, bad_callsign: why
-    bool operator==(const UnplacedKey&) const = default;
-};
-// The key of a contact that is neither placed nor before its validity date.
-UnplacedKey unplaced_key(const Contact& contact);
-
-struct UnplacedKeyHash {
-    std::size_t operator()(const UnplacedKey& key) const;
-};
-
-// Contacts not placed for the same reason, as the report shows them.
-struct UnplacedGroup {
-    ContactStatus status = ContactStatus::no_call;
-    std::string country;  // the rule's own name (England, Scotland, ...); empty when none decided
-    std::string topic;    // needs_answer: the question's topic
-    std::string reason;   // the question, or why not (UTF-8)
-    std::string field;    // needs_answer: the standard field that answers it, if any
-    std::size_t count = 0;
-    std::size_t distinct_calls = 0;  // needs_answer: how many calls, each counted once
-    std::vector<std::string> calls;  // the first few, each once
-    bool more_calls = false;         // other calls than these
-};
-
-// Contacts before the first date their country counts from.
-struct EarlyGroup {
-    std::string country;
-    Date valid_from;
-    std::size_t count = 0;
-    std::vector<std::string> calls;
-    bool more_calls = false;
-};
-
-// A contact placed from a special-event call (DP75HSC), whose figures are
-// no call area: its region is the rules', to be checked by hand.
-struct SpecialEventContact {
-    std::string call;
-    std::optional<Date> date;
-    RegionNumber region = kNoRegion;
-};
-
-// One member state's line of the table.
-struct StateProgress {
-    const CountryBlock* block = nullptr;
-    std::size_t worked = 0;
-    std::size_t confirmed = 0;
-    std::vector<RegionNumber> missing;  // not worked, in number order
-};
-
-// Calls counted once each within their group: an open-addressed table of
-// (group, call) pairs, one entry a distinct pair. A call is kept in its
-// slot when it fits, as nearly every call does; a longer one in a set beside.
-class DistinctCalls {
-public:
-    // True when `call` was not yet in `group`.
-    bool insert(std::uint32_t group, std::string_view call);
-    std::size_t size() const { return used_ + long_.size(); }
-
-private:
-    static constexpr std::size_t kInline = 27;
-    struct Slot {
-        std::uint32_t group = 0;
-        std::uint8_t length = 0;  // 0: free
-        char text[kInline];
-    };
-    std::vector<Slot> slots_;  // a power of two, at most half used
-    std::size_t used_ = 0;
-    std::unordered_set<std::string> long_;  // the group's four bytes, then the call
-};
-
-class AwardReport {
-public:
-    AwardReport() = default;
-    // The views' filters, confirmations and matrix.
-    explicit AwardReport(ViewOptions options) : views_(std::move(options)) {}
-
-    void add(const Contact& contact) { count(contact, contact.confirmed); }
-    // A contact and the record it was judged from: left out when the
-    // filters say so, confirmed as the chosen kinds say.
-    void add(const Contact& contact, const AdifSegment& record);
-    void add_malformed() { ++malformed_; }
-    const AwardViews& views() const { return views_; }
-
-    std::size_t worked() const;
-    std::size_t confirmed() const;
-    const RegionProgress& region(RegionNumber number) const { return regions_[static_cast<std::size_t>(number)]; }
-    // Contacts left out by the filters too.
-    std::size_t records() const { return contacts_ + malformed_ + views_.left_out(); }
-    std::size_t counted() const { return counted_; }
-    std::size_t malformed() const { return malformed_; }
-    std::size_t not_placed() const;
-    std::size_t outside_eu() const;
-    std::size_t early() const;
-    // Placed by the home call of a portable call (DL1ABC/P).
-    std::size_t placed_by_home_call() const { return placed_by_home_call_; }
-    // Signed /MM or /AM: in no region.
-    std::size_t at_sea_or_air() const;
-    // Placed from special-event calls: how many, and the first few.
-    std::size_t special_events() const { return special_events_; }
-    const std::vector<SpecialEventContact>& special_events_listed() const { return special_listed_; }
-    // Every member state, in the order of the region list.
-    std::vector<StateProgress> states() const;
-    // Largest groups first.
-    std::vector<UnplacedGroup> unplaced_groups() const;
-    std::vector<EarlyGroup> early_groups() const;
-
-private:
-    void count(const Contact& contact, bool confirmed);
-
-    struct CallSample {
-        std::vector<std::string> calls;
-        bool more = false;
-        void add(const std::string& call);
-    };
-    struct UnplacedTally {
-        Topic topic = Topic::postal_code;
-        std::string_view field;
-        std::size_t count = 0;
-        CallSample sample;
-        std::size_t distinct_calls = 0;  // needs_answer
-    };
-    struct EarlyTally {
-        std::string_view country;
-        Date valid_from;
-        std::size_t count = 0;
-        CallSample sample = {};
-    };
-
-    std::array<RegionProgress, kRegionCount + 1> regions_{};
-    std::size_t contacts_ = 0;
-    std::size_t counted_ = 0;
-    std::size_t malformed_ = 0;
-    // Each group's tally, found by its key.
-    std::unordered_map<UnplacedKey, std::uint32_t, UnplacedKeyHash> unplaced_;
-    std::vector<std::pair<UnplacedKey, UnplacedTally>> tallies_;
-    // needs_answer: every call waiting, once in its group.
-    DistinctCalls waiting_;
-    std::vector<EarlyTally> early_;  // a few: one a member state and date
-    std::size_t placed_by_home_call_ = 0;
-    std::size_t special_events_ = 0;
-    std::vector<SpecialEventContact> special_listed_;  // the first kSpecialEventsListed
-    AwardViews views_;
-};
-
-// Reads a whole log into `report`; the counts of what was read.
-LogCounts tally_log(ByteSource& in, AwardReport& report, const NoticeHandler& notice,
-                    std::size_t max_record = AdifReader::kMaxRecord, const JudgeSettings& settings = {});
 
 // `colour`: regions in their country's colour, confirmed ones in bold and
 // missing ones dim, as terminal escape sequences; otherwise plain text.
 // Both say the same, in lines of at most kReportWidth columns.
-std::string render_text(const AwardReport& report, bool colour);
-std::string render_json(const AwardReport& report);
-std::string render_tsv(const AwardReport& report);
+std::string render_text(const AwardReport& report, bool colour);  // report_text.cpp
+std::string render_json(const AwardReport& report);               // report_json.cpp
+std::string render_tsv(const AwardReport& report);                // report_tsv.cpp
 
 // The regions worked but not confirmed, each with its contacts oldest
 // first: whom to ask for a card (the report made with qsl_wanted).
 std::string render_qsl_wanted_text(const AwardReport& report, bool colour);
 std::string render_qsl_wanted_json(const AwardReport& report);
 std::string render_qsl_wanted_tsv(const AwardReport& report);
+
+// The page and the picture; `source` names what was read (the logs).
+std::string render_html(const AwardReport& report, std::string_view source);  // page_html.cpp
+std::string render_svg(const AwardReport& report, std::string_view source);   // tile_map.cpp
 
 }  // namespace tarven

@@ -19,8 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/award_tiles.h"
+#include "unit/award/award_logs.h"
 #include "e2e/run_command.h"
-#include "award/award_page.h"
+#include "award/report.h"
 #include "regions/regions.h"
 
 namespace tarven::test {
@@ -191,17 +192,18 @@ TEST(BrowserTest, TidyFindsNoErrorInThePageOfAMatrix) {
 // Every section, and texts that need escaping or are not UTF-8: still no
 // error for tidy.
 TEST(BrowserTest, TidyFindsNoErrorInAPageWithEverySection) {
-    AwardPage page;
-    for (RegionNumber n = 1; n <= kRegionCount; ++n)
-        page.regions[static_cast<std::size_t>(n)] = static_cast<RegionState>(n % 3);
-    page.member_states = member_state_rows(page, true);
-    const std::string odd = "<i>\"Q&A\"</i> 'x' \xFF\x01";
-    page.source = odd;
-    page.qsl_requests = {{136, odd, "2024-03-12", "20m", "CW"}};
-    page.open_questions = {{"United Kingdom", odd, 2, {odd, "G4XYZ"}, true}};
-    page.breakdown = Breakdown{"band", {"40m", odd}, {{136, {RegionState::worked, RegionState::confirmed}}}};
+    ViewOptions options;
+    options.by = ViewBy::band;
+    AwardReport report = test::mixed_report(options);
+    static const std::string odd = "<i>\"Q&A\"</i> 'x' \xFF\x01";
+    ContactFields fields;
+    fields.band = "20m";
+    fields.mode = odd;
+    report.add(test::placed_contact(136, odd, false, Date{2024, 3, 12}), fields);
+    report.add(test::waiting_contact(odd, "United Kingdom", odd), ContactFields{});
+    report.add(test::waiting_contact("G4XYZ", "United Kingdom", odd), ContactFields{});
     TempFolder folder;
-    const fs::path html = folder.write("every-section.html", render_award_html(page));
+    const fs::path html = folder.write("every-section.html", render_html(report, odd));
     const CommandResult tidy = run_command({"tidy", "-q", "-e", html.string()});
     ASSERT_TRUE(tidy.started);
     EXPECT_LT(tidy.status, 2) << tidy.err;

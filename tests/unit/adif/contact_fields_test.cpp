@@ -1,4 +1,4 @@
-// Which fields of a record the award reads: by name in any case, the first
+// Which fields of a record the program reads: by name in any case, the first
 // of each name, and whether the record carries earlier annotations.
 #include <gtest/gtest.h>
 
@@ -19,12 +19,15 @@ struct Record {
 };
 
 TEST(ContactFields, NamesInAnyCaseTheFirstOfEach) {
-    // BALL, QSO_TIME and APP_TARVEN_XR have the length and the last letter
-    // of a name the award reads, and are none of them.
+    // BALM, RSO_DATD, APP_TARVEN_XR, CANC and SIME_OO share the slot of a
+    // name the program reads (CALL, QSO_DATE, APP_TARVEN_ER, BAND,
+    // TIME_ON), and are none of them.
     const Record r(
-        "<BALL:1>z <QSO_TIME:4>1200 <APP_TARVEN_XR:1>q "
+        "<BALM:1>z <RSO_DATD:4>1200 <APP_TARVEN_XR:1>q <CANC:1>c <SIME_OO:1>s "
         "<call:5>I1ABC <Call:5>I2ABC <qso_date:8>20200101 <App_Tarven_Answer:2>TO <darc_dok:3>C01 <STATE:2>AO "
-        "<iota:6>EU-052 <QSL_rcvd:1>Y <lotw_QSL_RCVD:1>V <CALLS:1>x <STATEX:1>y <EOR>");
+        "<iota:6>EU-052 <QSL_rcvd:1>Y <lotw_QSL_RCVD:1>V <CALLS:1>x <STATEX:1>y "
+        "<eqsl_qsl_rcvd:1>R <DCL_QSL_RCVD:1>N <time_on:4>0915 <Band:3>20m <FREQ:6>14.074 <mode:4>MFSK "
+        "<SUBMODE:3>FT4 <QSL_SENT:1>Y <EOR>");
     bool annotated = true;
     const ContactFields f = contact_fields(r.segment, &annotated);
     EXPECT_EQ(f.call, "I1ABC");
@@ -35,7 +38,21 @@ TEST(ContactFields, NamesInAnyCaseTheFirstOfEach) {
     EXPECT_EQ(f.iota, "EU-052");
     EXPECT_EQ(f.qsl_rcvd, "Y");
     EXPECT_EQ(f.lotw_qsl_rcvd, "V");
+    EXPECT_EQ(f.eqsl_qsl_rcvd, "R");
+    EXPECT_EQ(f.dcl_qsl_rcvd, "N");
+    EXPECT_EQ(f.time_on, "0915");
+    EXPECT_EQ(f.band, "20m");
+    EXPECT_EQ(f.freq, "14.074");
+    EXPECT_EQ(f.mode, "MFSK");
+    EXPECT_EQ(f.submode, "FT4");
+    EXPECT_EQ(f.qsl_sent, "Y");
     EXPECT_FALSE(annotated);
+}
+
+TEST(ContactFields, AGivenValueHasItsBlanksTakenOff) {
+    EXPECT_EQ(given_value(" 20m "), "20m");
+    EXPECT_FALSE(given_value("  ").has_value());
+    EXPECT_FALSE(given_value(std::nullopt).has_value());
 }
 
 TEST(ContactFields, EveryFieldSetAgainForTheNextRecord) {
@@ -48,6 +65,30 @@ TEST(ContactFields, EveryFieldSetAgainForTheNextRecord) {
     EXPECT_EQ(f.call, "W1AW");
     EXPECT_FALSE(f.state.has_value());
     EXPECT_TRUE(annotated);
+}
+
+// The views' fields are read apart, for the contacts the award keeps: each
+// reading sets only its own.
+TEST(ContactFields, TheViewsFieldsAreReadApartFromThoseThatJudge) {
+    ContactFields f;
+    const Record first("<CALL:5>I1ABC <BAND:3>20m <MODE:2>CW <QSL_SENT:1>Y <EOR>");
+    read_contact_fields(first.segment, f);
+    EXPECT_EQ(f.call, "I1ABC");
+    EXPECT_FALSE(f.band.has_value());
+    read_view_fields(first.segment, f);
+    EXPECT_EQ(f.band, "20m");
+    EXPECT_EQ(f.mode, "CW");
+    EXPECT_EQ(f.qsl_sent, "Y");
+
+    const Record second("<CALL:4>W1AW <FREQ:5>7.074 <EOR>");
+    read_view_fields(second.segment, f);
+    EXPECT_EQ(f.call, "I1ABC");  // not the views'
+    EXPECT_FALSE(f.band.has_value());
+    EXPECT_FALSE(f.mode.has_value());
+    EXPECT_EQ(f.freq, "7.074");
+    read_contact_fields(second.segment, f);
+    EXPECT_EQ(f.call, "W1AW");
+    EXPECT_EQ(f.freq, "7.074");
 }
 
 TEST(ContactFields, AnnotationFieldsAreTheThreeTheProgramWrites) {

@@ -1,283 +1,30 @@
-// The award's views: a contact's band (BAND or FREQ) and mode (MODE,
-// SUBMODE, the groups), the filters, which confirmations count, the first
-// contacts of each region, the matrix and the contacts to ask a QSL for.
+// What the report keeps per region: the confirmations that count, the
+// first contacts, the contacts to ask a QSL for, the matrix by band or mode.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "answers/annotate.h"
 #include "award/award_views.h"
-#include "award/report.h"
-#include "text/text.h"
+
+#include "unit/award/award_logs.h"
 
 namespace tarven {
 namespace {
 
-std::string f(std::string_view name, std::string_view value) {
-    return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value) + " ";
-}
-
-// A record of fields given as name, value, name, value ...
-std::string record(std::initializer_list<std::string_view> fields) {
-    std::string r;
-    for (auto it = fields.begin(); it != fields.end(); it += 2) r += f(*it, *(it + 1));
-    return r + "<EOR>\n";
-}
-
-// Calls `each` with every record of `log` read back, as the report sees it.
-void each_record(const std::string& log, const std::function<void(const AdifSegment&, const Contact&)>& each) {
-    struct Visitor final : LogVisitor {
-        const std::function<void(const AdifSegment&, const Contact&)>& each;
-        explicit Visitor(const std::function<void(const AdifSegment&, const Contact&)>& e) : each(e) {}
-        void judged(const AdifSegment&, const AdifSegment& r, const Contact& c) override { each(r, c); }
-    } visitor(each);
-    MemorySource in(log);
-    walk_log(in, visitor, [](const LogNotice&) {}, AdifReader::kMaxRecord);
-}
-
-// The one record of `fields`, handed to `check`.
-void with_record(std::initializer_list<std::string_view> fields,
-                 const std::function<void(const AdifSegment&)>& check) {
-    int seen = 0;
-    each_record(record(fields), [&](const AdifSegment& r, const Contact&) {
-        ++seen;
-        check(r);
-    });
-    ASSERT_EQ(seen, 1);
-}
-
-AwardReport report_of(const std::string& log, ViewOptions options = {}) {
-    AwardReport report(std::move(options));
-    MemorySource in(log);
-    tally_log(in, report, [](const LogNotice&) {});
-    return report;
-}
-
-std::string band_text(std::optional<BandIndex> band) { return band ? std::string(band_name(*band)) : "none"; }
-
-// ---- Bands -------------------------------------------------------------------
-
-TEST(ViewBands, FromBandInAnyCaseElseFromFreqWithBothEdgesIn) {
-    struct Case {
-        std::initializer_list<std::string_view> fields;
-        const char* band;
-    };
-    const Case cases[] = {
-        {{"BAND", "20m"}, "20m"},
-        {{"BAND", "20M"}, "20m"},
-        {{"band", " 70CM "}, "70cm"},
-        {{"BAND", "1.25m"}, "1.25m"},
-        {{"BAND", "SUBMM"}, "submm"},
-        {{"FREQ", "14.000"}, "20m"},  // the lower edge
-        {{"FREQ", "14.35"}, "20m"},   // the upper edge
-        {{"FREQ", "14.3501"}, "none"},
-        {{"FREQ", "13.9999"}, "none"},
-        {{"FREQ", "1.8"}, "160m"},
-        {{"FREQ", "7.3"}, "40m"},
-        {{"FREQ", "54"}, "6m"},
-        {{"FREQ", "54.000001"}, "5m"},
-        {{"FREQ", "432.2"}, "70cm"},
-        {{"FREQ", "0.1357"}, "2190m"},
-        {{"FREQ", "abc"}, "none"},
-        {{"FREQ", "14.074x"}, "none"},
-        // BAND decides; a BAND that is no band leaves it to FREQ.
-        {{"BAND", "40m", "FREQ", "14.074"}, "40m"},
-        {{"BAND", "20 metres", "FREQ", "7.074"}, "40m"},
-        {{"BAND", ""}, "none"},
-        {{"CALL", "OE1ABC"}, "none"},
-    };
-    for (const Case& c : cases) {
-        std::initializer_list<std::string_view> fields = c.fields;
-        std::vector<std::string_view> all = {"CALL", "OE1ABC"};
-        all.insert(all.end(), fields.begin(), fields.end());
-        std::string log;
-        for (std::size_t i = 0; i < all.size(); i += 2) log += f(all[i], all[i + 1]);
-        each_record(log + "<EOR>\n",
-                    [&](const AdifSegment& r, const Contact&) { EXPECT_EQ(band_text(band_of(r)), c.band) << log; });
-    }
-}
-
-TEST(ViewBands, EveryBandIsFoundByItsNameAndItsEdges) {
-    const auto bands = adif_bands();
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        EXPECT_EQ(band_named(upper_case(bands[i].name)), i) << bands[i].name;
-        EXPECT_LT(bands[i].low, bands[i].high);
-        if (i > 0) {
-            EXPECT_LT(bands[i - 1].high, bands[i].low) << bands[i].name;
-        }
-    }
-}
-
-// ---- Modes -------------------------------------------------------------------
-
-TEST(ViewModes, ASubmodeReadsAsItsModeAndEachModeHasItsGroup) {
-    struct Case {
-        std::initializer_list<std::string_view> fields;
-        const char* mode;  // "" for none
-        ModeGroup group;
-    };
-    using G = ModeGroup;
-    const Case cases[] = {
-        {{"MODE", "CW"}, "CW", G::cw},
-        {{"MODE", "cw"}, "CW", G::cw},
-        {{"MODE", "SSB", "SUBMODE", "USB"}, "SSB", G::phone},
-        {{"MODE", "USB"}, "SSB", G::phone},  // a submode written as the mode
-        {{"MODE", "lsb"}, "SSB", G::phone},
-        {{"MODE", "AM"}, "AM", G::phone},
-        {{"MODE", "FM"}, "FM", G::phone},
-        {{"MODE", "DIGITALVOICE", "SUBMODE", "DMR"}, "DIGITALVOICE", G::phone},
-        {{"MODE", "C4FM"}, "DIGITALVOICE", G::phone},  // modes of older logs, submodes now
-        {{"MODE", "DSTAR"}, "DIGITALVOICE", G::phone},
-        {{"MODE", "FT8"}, "FT8", G::digital},
-        {{"MODE", "FT4"}, "MFSK", G::digital},
-        {{"MODE", "MFSK", "SUBMODE", "FT4"}, "MFSK", G::digital},
-        {{"SUBMODE", "PSK31"}, "PSK", G::digital},  // no MODE: its submode's
-        {{"MODE", "PSK31"}, "PSK", G::digital},
-        {{"MODE", "RTTY"}, "RTTY", G::digital},
-        {{"MODE", "SSTV"}, "SSTV", G::digital},
-        {{"MODE", "NEWMODE"}, "NEWMODE", G::digital},  // every other mode is digital
-        {{"MODE", "NEWMODE", "SUBMODE", "USB"}, "SSB", G::phone},
-        {{"CALL", "OE1ABC"}, "", G::digital},
-    };
-    for (const Case& c : cases) {
-        std::string log = f("CALL", "OE1ABC");
-        for (auto it = c.fields.begin(); it != c.fields.end(); it += 2) log += f(*it, *(it + 1));
-        each_record(log + "<EOR>\n", [&](const AdifSegment& r, const Contact&) {
-            const auto mode = mode_of(r);
-            EXPECT_EQ(mode ? std::string(mode->mode) : "", c.mode) << log;
-            if (mode) {
-                EXPECT_EQ(mode->group, c.group) << log;
-            }
-        });
-    }
-}
-
-TEST(ViewModes, ListsTakeModesAndGroupsButNotSubmodes) {
-    struct Case {
-        const char* list;
-        bool ok;
-        std::vector<std::string_view> modes;
-        std::uint8_t groups;
-    };
-    const Case cases[] = {
-        {"cw", true, {}, 1},
-        {"CW", true, {}, 1},
-        {"phone,digital", true, {}, 6},
-        {"ssb,FT8", true, {"SSB", "FT8"}, 0},
-        {"rtty, phone", true, {"RTTY"}, 2},
-        {"usb", false, {}, 0},
-        {"nosuchmode", false, {}, 0},
-        {"cw,", false, {}, 0},
-        {"", false, {}, 0},
-    };
-    for (const Case& c : cases) {
-        ContactFilter filter;
-        std::string error;
-        EXPECT_EQ(parse_mode_list(c.list, filter, error), c.ok) << c.list;
-        if (!c.ok) {
-            EXPECT_FALSE(error.empty()) << c.list;
-            continue;
-        }
-        EXPECT_EQ(filter.modes, c.modes) << c.list;
-        EXPECT_EQ(filter.groups, c.groups) << c.list;
-    }
-}
-
-// ---- Filters -----------------------------------------------------------------
-
-TEST(ViewFilters, AContactWithoutTheFieldDoesNotPassAndSaysWhy) {
-    ContactFilter bands, modes, dates;
-    std::string error;
-    ASSERT_TRUE(parse_band_list("20m,40M", bands, error));
-    ASSERT_TRUE(parse_mode_list("cw,FT8", modes, error));
-    dates.since = parse_day("2024-01-01");
-    dates.until = parse_day("2024-12-31");
-    ASSERT_TRUE(dates.since && dates.until);
-    struct Case {
-        const ContactFilter* filter;
-        std::initializer_list<std::string_view> fields;
-        LeftOut why;
-    };
-    using L = LeftOut;
-    const Case cases[] = {
-        {&bands, {"CALL", "X", "BAND", "20m"}, L::kept},
-        {&bands, {"CALL", "X", "FREQ", "7.050"}, L::kept},
-        {&bands, {"CALL", "X", "BAND", "15m"}, L::other_band},
-        {&bands, {"CALL", "X"}, L::no_band},
-        {&bands, {"CALL", "X", "FREQ", "99.9"}, L::no_band},
-        {&modes, {"CALL", "X", "MODE", "CW"}, L::kept},
-        {&modes, {"CALL", "X", "MODE", "FT8"}, L::kept},
-        {&modes, {"CALL", "X", "MODE", "MFSK", "SUBMODE", "FT4"}, L::other_mode},
-        {&modes, {"CALL", "X", "MODE", "USB"}, L::other_mode},
-        {&modes, {"CALL", "X"}, L::no_mode},
-        {&dates, {"CALL", "X", "QSO_DATE", "20240101"}, L::kept},  // both days in
-        {&dates, {"CALL", "X", "QSO_DATE", "20241231"}, L::kept},
-        {&dates, {"CALL", "X", "QSO_DATE", "20231231"}, L::outside_dates},
-        {&dates, {"CALL", "X", "QSO_DATE", "20250101"}, L::outside_dates},
-        {&dates, {"CALL", "X", "QSO_DATE", "2024-06-01"}, L::no_date},
-        {&dates, {"CALL", "X"}, L::no_date},
-    };
-    for (const Case& c : cases) {
-        with_record(c.fields, [&](const AdifSegment& r) {
-            EXPECT_EQ(check(*c.filter, r), c.why) << r.bytes;
-            EXPECT_EQ(passes(*c.filter, r), c.why == L::kept) << r.bytes;
-        });
-    }
-    const ContactFilter none;
-    with_record({"CALL", "X"}, [&](const AdifSegment& r) { EXPECT_TRUE(passes(none, r)); });
-}
-
-TEST(ViewFilters, DaysAndBandListsAreCheckedWhenRead) {
-    EXPECT_TRUE(parse_day("2024-02-29"));
-    EXPECT_FALSE(parse_day("2023-02-29"));
-    EXPECT_FALSE(parse_day("20240101"));
-    EXPECT_FALSE(parse_day("2024-1-01"));
-    EXPECT_FALSE(parse_day("2024-13-01"));
-    ContactFilter filter;
-    std::string error;
-    EXPECT_TRUE(parse_band_list("20m,20M, 40m", filter, error));
-    EXPECT_EQ(filter.bands.size(), 2u);
-    EXPECT_FALSE(parse_band_list("21m", filter, error));
-    EXPECT_NE(error.find("21m"), std::string::npos);
-}
-
-TEST(ViewFilters, TheReportCountsWhatWasLeftOutAndWhy) {
-    ViewOptions options;
-    std::string error;
-    ASSERT_TRUE(parse_band_list("20m", options.filter, error));
-    const std::string log = record({"CALL", "OE1ABC", "BAND", "20m"}) + record({"CALL", "OE2ABC", "BAND", "40m"}) +
-                            record({"CALL", "OE3ABC"}) + record({"CALL", "W1AW", "BAND", "40m"});
-    const AwardReport report = report_of(log, options);
-    EXPECT_EQ(report.records(), 4u);
-    EXPECT_EQ(report.counted(), 1u);
-    EXPECT_EQ(report.not_placed(), 0u);  // W1AW is on another band
-    EXPECT_EQ(report.views().left_out(), 3u);
-    EXPECT_EQ(report.views().left_out(LeftOut::other_band), 2u);
-    EXPECT_EQ(report.views().left_out(LeftOut::no_band), 1u);
-    const std::string text = render_text(report, false);
-    EXPECT_NE(text.find("Left out by the filters: 3 contacts: 1 without BAND or FREQ, 2 on another band\n"),
-              std::string::npos)
-        << text;
-    const auto json = nlohmann::json::parse(render_json(report));
-    EXPECT_EQ(json["records"]["left_out"]["count"], 3);
-    EXPECT_EQ(json["records"]["left_out"]["other_band"], 2);
-    EXPECT_EQ(json["records"]["left_out"]["no_band"], 1);
-}
+using namespace test;
 
 // ---- Confirmations -----------------------------------------------------------
 
 TEST(ViewConfirmations, OnlyTheChosenKindsCountAndEachSaysByWhat) {
-    const std::string log = record({"CALL", "OE1ABC", "QSL_RCVD", "Y"}) +
-                            record({"CALL", "OE2ABC", "LOTW_QSL_RCVD", "v"}) +
-                            record({"CALL", "OE3ABC", "EQSL_QSL_RCVD", "Y"}) +
-                            record({"CALL", "OE4ABC", "DCL_QSL_RCVD", "Y", "QSL_RCVD", "Y"}) +
-                            record({"CALL", "OE5ABC", "QSL_RCVD", "N", "EQSL_QSL_RCVD", "R"});
+    const std::string log = fields_record({"CALL", "OE1ABC", "QSL_RCVD", "Y"}) +
+                            fields_record({"CALL", "OE2ABC", "LOTW_QSL_RCVD", "v"}) +
+                            fields_record({"CALL", "OE3ABC", "EQSL_QSL_RCVD", "Y"}) +
+                            fields_record({"CALL", "OE4ABC", "DCL_QSL_RCVD", "Y", "QSL_RCVD", "Y"}) +
+                            fields_record({"CALL", "OE5ABC", "QSL_RCVD", "N", "EQSL_QSL_RCVD", "R"});
     struct Case {
         const char* list;
         std::vector<RegionNumber> confirmed;
@@ -322,13 +69,13 @@ TEST(ViewConfirmations, OnlyTheChosenKindsCountAndEachSaysByWhat) {
 
 TEST(ViewFirstContacts, EarliestByDateAndTimeWhateverTheOrderOfTheLog) {
     const std::string log =
-        record({"CALL", "OE1AAA", "QSO_DATE", "20240105", "TIME_ON", "1200", "BAND", "20m", "MODE", "CW"}) +
-        record({"CALL", "OE1BBB", "QSO_DATE", "20240105", "TIME_ON", "115959", "BAND", "40m", "MODE", "USB"}) +
-        record({"CALL", "OE1CCC", "BAND", "80m"}) +  // no date: after every dated one
-        record({"CALL", "OE1DDD", "QSO_DATE", "20240301", "QSL_RCVD", "Y", "FREQ", "7.1", "MODE", "FT8"}) +
-        record({"CALL", "OE1EEE", "QSO_DATE", "20240201", "TIME_ON", "0900", "LOTW_QSL_RCVD", "Y"}) +
-        record({"CALL", "OE1FFF", "QSO_DATE", "20240201", "TIME_ON", "0900", "QSL_RCVD", "Y"}) +  // a tie: the first met
-        record({"CALL", "OE2AAA", "BAND", "20m"}) + record({"CALL", "OE2BBB", "BAND", "40m"});
+        fields_record({"CALL", "OE1AAA", "QSO_DATE", "20240105", "TIME_ON", "1200", "BAND", "20m", "MODE", "CW"}) +
+        fields_record({"CALL", "OE1BBB", "QSO_DATE", "20240105", "TIME_ON", "115959", "BAND", "40m", "MODE", "USB"}) +
+        fields_record({"CALL", "OE1CCC", "BAND", "80m"}) +  // no date: after every dated one
+        fields_record({"CALL", "OE1DDD", "QSO_DATE", "20240301", "QSL_RCVD", "Y", "FREQ", "7.1", "MODE", "FT8"}) +
+        fields_record({"CALL", "OE1EEE", "QSO_DATE", "20240201", "TIME_ON", "0900", "LOTW_QSL_RCVD", "Y"}) +
+        fields_record({"CALL", "OE1FFF", "QSO_DATE", "20240201", "TIME_ON", "0900", "QSL_RCVD", "Y"}) +  // a tie: the first met
+        fields_record({"CALL", "OE2AAA", "BAND", "20m"}) + fields_record({"CALL", "OE2BBB", "BAND", "40m"});
     const AwardReport report = report_of(log);
     const RegionDetail& wien = report.views().detail(160);
     ASSERT_TRUE(wien.first && wien.first_confirmed);
@@ -364,12 +111,12 @@ TEST(ViewFirstContacts, EarliestByDateAndTimeWhateverTheOrderOfTheLog) {
 
 TEST(ViewQslWanted, EachUnconfirmedRegionWithItsContactsOldestFirst) {
     const std::string log =
-        record({"CALL", "OE1AAA", "QSO_DATE", "20240301", "BAND", "20m", "MODE", "CW", "QSL_SENT", "Y"}) +
-        record({"CALL", "OE2AAA", "QSO_DATE", "20240105", "BAND", "40m", "MODE", "SSB"}) +
-        record({"CALL", "OE1BBB", "QSO_DATE", "20240102", "TIME_ON", "2300", "MODE", "FT8"}) +
-        record({"CALL", "OE1CCC", "QSO_DATE", "20240102", "TIME_ON", "0800"}) +
-        record({"CALL", "OE2BBB", "QSO_DATE", "20240106", "QSL_RCVD", "Y"}) +  // 161 confirmed: none listed
-        record({"CALL", "OE2CCC", "QSO_DATE", "20240107"}) + record({"CALL", "OE3AAA"});
+        fields_record({"CALL", "OE1AAA", "QSO_DATE", "20240301", "BAND", "20m", "MODE", "CW", "QSL_SENT", "Y"}) +
+        fields_record({"CALL", "OE2AAA", "QSO_DATE", "20240105", "BAND", "40m", "MODE", "SSB"}) +
+        fields_record({"CALL", "OE1BBB", "QSO_DATE", "20240102", "TIME_ON", "2300", "MODE", "FT8"}) +
+        fields_record({"CALL", "OE1CCC", "QSO_DATE", "20240102", "TIME_ON", "0800"}) +
+        fields_record({"CALL", "OE2BBB", "QSO_DATE", "20240106", "QSL_RCVD", "Y"}) +  // 161 confirmed: none listed
+        fields_record({"CALL", "OE2CCC", "QSO_DATE", "20240107"}) + fields_record({"CALL", "OE3AAA"});
     ViewOptions options;
     options.qsl_wanted = true;
     const AwardReport report = report_of(log, options);
@@ -401,11 +148,11 @@ TEST(ViewQslWanted, EachUnconfirmedRegionWithItsContactsOldestFirst) {
 // ---- The matrix ----------------------------------------------------------------
 
 TEST(ViewMatrix, CountsPerBandAndPerModeGroupInTextJsonAndTsv) {
-    const std::string log = record({"CALL", "OE1ABC", "BAND", "20m", "MODE", "CW", "QSL_RCVD", "Y"}) +
-                            record({"CALL", "OE1ABC", "FREQ", "7.020", "MODE", "USB"}) +
-                            record({"CALL", "OE2ABC", "BAND", "20M", "MODE", "FT8"}) +
-                            record({"CALL", "OE3ABC", "MODE", "CW"}) +  // no band: no column
-                            record({"CALL", "W1AW", "BAND", "10m"});    // not placed: no column either
+    const std::string log = fields_record({"CALL", "OE1ABC", "BAND", "20m", "MODE", "CW", "QSL_RCVD", "Y"}) +
+                            fields_record({"CALL", "OE1ABC", "FREQ", "7.020", "MODE", "USB"}) +
+                            fields_record({"CALL", "OE2ABC", "BAND", "20M", "MODE", "FT8"}) +
+                            fields_record({"CALL", "OE3ABC", "MODE", "CW"}) +  // no band: no column
+                            fields_record({"CALL", "W1AW", "BAND", "10m"});    // not placed: no column either
     ViewOptions by_band;
     by_band.by = ViewBy::band;
     const AwardReport report = report_of(log, by_band);
@@ -450,9 +197,9 @@ TEST(ViewMatrix, CountsPerBandAndPerModeGroupInTextJsonAndTsv) {
 TEST(ViewMatrix, TheTextFitsEightyColumnsWithAMarkPerColumn) {
     std::string every_band;
     for (std::size_t i = 0; i < adif_bands().size(); ++i)
-        every_band += record({"CALL", "OE1ABC", "BAND", adif_bands()[i].name, "QSL_RCVD", i % 2 ? "Y" : "N"});
-    const std::string few = record({"CALL", "OE1ABC", "BAND", "20m", "QSL_RCVD", "Y"}) +
-                            record({"CALL", "OE2ABC", "BAND", "70cm"}) + record({"CALL", "DL1ABC", "DARC_DOK", "C01",
+        every_band += fields_record({"CALL", "OE1ABC", "BAND", adif_bands()[i].name, "QSL_RCVD", i % 2 ? "Y" : "N"});
+    const std::string few = fields_record({"CALL", "OE1ABC", "BAND", "20m", "QSL_RCVD", "Y"}) +
+                            fields_record({"CALL", "OE2ABC", "BAND", "70cm"}) + fields_record({"CALL", "DL1ABC", "DARC_DOK", "C01",
                                                                                 "BAND", "20m"});
     for (const std::string& log : {every_band, few}) {
         ViewOptions options;

@@ -1,0 +1,311 @@
+// The report as JSON, and the QSL-wanted list.
+#include "award/report.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "award/shown.h"
+#include "text/cp850.h"
+#include "text/text.h"
+
+namespace tarven {
+
+namespace {
+
+using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void write_string(JsonWriter& w, std::string_view text) {
+    w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+void write_key(JsonWriter& w, std::string_view key) { w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size())); }
+
+void write_count(JsonWriter& w, std::string_view key, std::size_t n) {
+    write_key(w, key);
+    w.Uint64(n);
+}
+
+// A text or null when there is none.
+void write_text_or_null(JsonWriter& w, std::string_view key, std::string_view text) {
+    write_key(w, key);
+    if (text.empty()) w.Null();
+    else write_string(w, text);
+}
+
+void write_calls(JsonWriter& w, const std::vector<std::string>& calls) {
+    write_key(w, "calls");
+    w.StartArray();
+    std::string text;
+    for (const std::string& call : calls) {
+        text.clear();
+        append_utf8_or_replacement(text, call);
+        write_string(w, text);
+    }
+    w.EndArray();
+}
+
+void write_names(JsonWriter& w, std::string_view key, const std::vector<std::string_view>& names) {
+    write_key(w, key);
+    w.StartArray();
+    for (std::string_view name : names) write_string(w, name);
+    w.EndArray();
+}
+
+void write_seen_fields(JsonWriter& w, const ContactSeen& c) {
+    write_key(w, "call");
+    write_string(w, c.call);
+    write_text_or_null(w, "date", shown_date(c.date));
+    write_text_or_null(w, "time", time_text(c));
+    write_text_or_null(w, "band", shown_band(c.band));
+    write_text_or_null(w, "mode", c.mode);
+}
+
+// A contact, or null.
+void write_seen(JsonWriter& w, std::string_view key, const std::optional<ContactSeen>& c, bool with_by) {
+    write_key(w, key);
+    if (!c) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    write_seen_fields(w, *c);
+    if (with_by) write_names(w, "by", confirmation_names(c->confirmed_by));
+    w.EndObject();
+}
+
+// The region's new keys, after those it had.
+void write_region_views(JsonWriter& w, const AwardReport& report, RegionNumber n,
+                        const std::vector<ViewColumn>& columns) {
+    const AwardViews& views = report.views();
+    const RegionDetail& d = views.detail(n);
+    write_names(w, "confirmed_by", confirmation_names(d.confirmed_by));
+    write_seen(w, "first", d.first, false);
+    write_seen(w, "first_confirmed", d.first_confirmed, true);
+    if (views.options().by == ViewBy::none) return;
+    write_key(w, views.options().by == ViewBy::band ? "bands" : "modes");
+    w.StartObject();
+    for (const ViewColumn& c : columns) {
+        write_key(w, c.name);
+        write_string(w, region_state_name(views.cell(n, c.index)));
+    }
+    w.EndObject();
+}
+
+void write_left_out(JsonWriter& w, const AwardViews& views) {
+    write_key(w, "left_out");
+    w.StartObject();
+    write_count(w, "count", views.left_out());
+    for (std::size_t i = 1; i < kLeftOutReasons; ++i)
+        write_count(w, left_out_name(static_cast<LeftOut>(i)), views.left_out(static_cast<LeftOut>(i)));
+    w.EndObject();
+}
+
+// The report's new keys, after those it had.
+void write_report_views(JsonWriter& w, const AwardReport& report, const std::vector<ViewColumn>& columns) {
+    const AwardViews& views = report.views();
+    write_names(w, "confirmations_counted", confirmation_names(views.options().confirmed_by));
+    if (views.options().by == ViewBy::none) return;
+    write_key(w, "matrix");
+    w.StartObject();
+    write_key(w, "by");
+    write_string(w, dimension_name(views.options().by));
+    write_key(w, "columns");
+    w.StartArray();
+    for (const ViewColumn& c : columns) {
+        w.StartObject();
+        write_key(w, dimension_name(views.options().by));
+        write_string(w, c.name);
+        write_count(w, "worked", c.worked);
+        write_count(w, "confirmed", c.confirmed);
+        write_count(w, "regions_total", kRegionCount);
+        w.EndObject();
+    }
+    w.EndArray();
+    write_count(w, "contacts_without", views.without_column());
+    w.EndObject();
+}
+
+void write_records(JsonWriter& w, const AwardReport& report) {
+    write_key(w, "records");
+    w.StartObject();
+    write_count(w, "read", report.records());
+    write_count(w, "counted", report.counted());
+    write_count(w, "not_placed", report.not_placed());
+    write_count(w, "before_validity", report.early());
+    write_count(w, "malformed", report.malformed());
+    if (report.views().options().filter.active()) write_left_out(w, report.views());
+    w.EndObject();
+}
+
+// A region's number, name and member state.
+void write_region_names(JsonWriter& w, RegionNumber n) {
+    write_count(w, "region", static_cast<std::size_t>(n));
+    write_key(w, "name");
+    write_string(w, cp850_to_utf8(region_name(n)));
+    write_key(w, "country");
+    write_string(w, country_of(n));
+}
+
+// Every region worked.
+void write_regions(JsonWriter& w, const AwardReport& report, const std::vector<ViewColumn>& columns) {
+    write_key(w, "regions");
+    w.StartArray();
+    for (RegionNumber n = 1; n <= kRegionCount; ++n) {
+        const RegionProgress& p = report.region(n);
+        if (p.qsos == 0) continue;
+        w.StartObject();
+        write_region_names(w, n);
+        write_count(w, "qsos", p.qsos);
+        write_key(w, "confirmed");
+        w.Bool(p.confirmed);
+        write_region_views(w, report, n, columns);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void write_states(JsonWriter& w, const AwardReport& report) {
+    write_key(w, "countries");
+    w.StartArray();
+    for (const StateProgress& s : report.states()) {
+        w.StartObject();
+        write_key(w, "country");
+        write_string(w, s.block->name);
+        write_count(w, "regions", s.regions());
+        write_count(w, "worked", s.worked);
+        write_count(w, "confirmed", s.confirmed);
+        write_key(w, "missing");
+        w.StartArray();
+        for (RegionNumber n : s.missing) w.Uint(static_cast<unsigned>(n));
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void write_unplaced(JsonWriter& w, const AwardReport& report) {
+    write_key(w, "not_placed");
+    w.StartArray();
+    for (const UnplacedGroup& g : report.unplaced_groups()) {
+        const bool waiting = g.status == ContactStatus::needs_answer;
+        w.StartObject();
+        write_key(w, "status");
+        write_string(w, contact_status_name(g.status));
+        write_text_or_null(w, "country", g.country);
+        write_text_or_null(w, "topic", g.topic);
+        write_key(w, "reason");
+        write_string(w, g.reason);
+        write_text_or_null(w, "field", g.field);
+        write_count(w, "count", g.count);
+        write_key(w, "distinct_calls");
+        if (waiting) w.Uint64(g.distinct_calls);
+        else w.Null();
+        write_calls(w, g.calls);
+        write_text_or_null(w, "command", waiting ? kNeededCommand : std::string_view());
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void write_early(JsonWriter& w, const AwardReport& report) {
+    write_key(w, "before_validity");
+    w.StartArray();
+    for (const EarlyGroup& g : report.early_groups()) {
+        w.StartObject();
+        write_key(w, "country");
+        write_string(w, g.country);
+        write_key(w, "valid_from");
+        write_string(w, date_text(g.valid_from));
+        write_count(w, "count", g.count);
+        write_calls(w, g.calls);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+// The contacts placed by their home call, at sea or in the air, and from
+// special-event calls.
+void write_placing(JsonWriter& w, const AwardReport& report) {
+    write_count(w, "placed_by_home_call", report.placed_by_home_call());
+    write_count(w, "at_sea_or_air", report.at_sea_or_air());
+    write_key(w, "special_event");
+    w.StartObject();
+    write_count(w, "count", report.special_events());
+    write_key(w, "contacts");
+    w.StartArray();
+    for (const SpecialEventContact& s : report.special_events_listed()) {
+        w.StartObject();
+        write_key(w, "call");
+        write_string(w, shown_call(s.call));
+        write_text_or_null(w, "date", shown_date(s.date));
+        write_count(w, "region", static_cast<std::size_t>(s.region));
+        write_key(w, "name");
+        write_string(w, cp850_to_utf8(region_name(s.region)));
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+}
+
+// The text of a finished document.
+std::string document_of(const rapidjson::StringBuffer& buffer) {
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+}  // namespace
+
+std::string render_json(const AwardReport& report) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    w.SetIndent(' ', 2);
+    w.StartObject();
+    write_count(w, "worked", report.worked());
+    write_count(w, "confirmed", report.confirmed());
+    write_count(w, "regions_total", kRegionCount);
+    write_records(w, report);
+    const std::vector<ViewColumn> columns = report.views().columns();
+    write_regions(w, report, columns);
+    write_states(w, report);
+    write_unplaced(w, report);
+    write_early(w, report);
+    write_placing(w, report);
+    write_report_views(w, report, columns);
+    w.EndObject();
+    return document_of(buffer);
+}
+
+std::string render_qsl_wanted_json(const AwardReport& report) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    w.SetIndent(' ', 2);
+    const std::vector<WaitingRegion> regions = report.qsl_wanted();
+    std::size_t contacts = 0;
+    for (const WaitingRegion& r : regions) contacts += r.contacts.size();
+    w.StartObject();
+    write_count(w, "regions", regions.size());
+    write_count(w, "contacts", contacts);
+    write_names(w, "confirmations_counted", confirmation_names(report.views().options().confirmed_by));
+    if (report.views().options().filter.active()) write_left_out(w, report.views());
+    write_key(w, "qsl_wanted");
+    w.StartArray();
+    for (const WaitingRegion& r : regions) {
+        w.StartObject();
+        write_region_names(w, r.region);
+        write_key(w, "contacts");
+        w.StartArray();
+        for (const ContactSeen& c : r.contacts) {
+            w.StartObject();
+            write_seen_fields(w, c);
+            write_key(w, "qsl_sent");
+            w.Bool(c.qsl_sent);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return document_of(buffer);
+}
+
+}  // namespace tarven

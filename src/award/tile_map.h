@@ -1,0 +1,27 @@
+// The award's tile map, alone (render_svg) or inline in the page: a tile
+// for each region, grouped by member state.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "award/summary.h"
+#include "regions/regions.h"
+
+namespace tarven {
+
+// Where a member state's block lies on the tile map, in tiles from the top
+// left: its name's line at `top`, its tiles below in rows of `columns`.
+// Keyed by the block's first region in the region table.
+struct BlockPlace {
+    RegionNumber first;
+    double left, top;
+    int columns;
+};
+std::span<const BlockPlace> award_map_places();
+
+// The tile map as an <svg> element; `standalone` adds the XML namespace
+// and a fixed size, for a file of its own.
+std::string tile_map(const AwardReport& report, bool standalone);
+
+}  // namespace tarven
