@@ -70,6 +70,24 @@ bool is_annotation_field(std::string_view name) {
     return entry > kNamedCount && same_letters(name, kAnnotationFields[entry - 1 - kNamedCount]);
 }
 
+FieldRole read_contact_field(const AdifField& field, ContactFields& f) {
+    const std::size_t entry = entry_of(field.name);
+    if (entry == 0) return FieldRole::other;
+    if (entry <= kNamedCount) {
+        const NamedField& named = kNamedFields[entry - 1];
+        std::optional<std::string_view>& slot = f.*named.slot;
+        if (!same_letters(field.name, named.name)) return FieldRole::other;
+        if (!slot) slot = field.value;
+        return FieldRole::read;
+    }
+    return same_letters(field.name, kAnnotationFields[entry - 1 - kNamedCount]) ? FieldRole::annotation
+                                                                                 : FieldRole::other;
+}
+
+void clear_contact_fields(ContactFields& f) {
+    for (const NamedField& named : kNamedFields) (f.*named.slot).reset();
+}
+
 ContactFields contact_fields(const AdifSegment& record, bool* annotated) {
     ContactFields f;
     read_contact_fields(record, f, annotated);
@@ -77,19 +95,10 @@ ContactFields contact_fields(const AdifSegment& record, bool* annotated) {
 }
 
 void read_contact_fields(const AdifSegment& record, ContactFields& f, bool* annotated) {
-    for (const NamedField& named : kNamedFields) (f.*named.slot).reset();
-    if (annotated) *annotated = false;
-    for (const AdifField& field : record.fields) {
-        const std::size_t entry = entry_of(field.name);
-        if (entry == 0) continue;
-        if (entry <= kNamedCount) {
-            const NamedField& named = kNamedFields[entry - 1];
-            std::optional<std::string_view>& slot = f.*named.slot;
-            if (!slot && same_letters(field.name, named.name)) slot = field.value;
-        } else if (annotated && same_letters(field.name, kAnnotationFields[entry - 1 - kNamedCount])) {
-            *annotated = true;
-        }
-    }
+    clear_contact_fields(f);
+    bool any = false;
+    for (const AdifField& field : record.fields) any |= read_contact_field(field, f) == FieldRole::annotation;
+    if (annotated) *annotated = any;
 }
 
 }  // namespace tarven

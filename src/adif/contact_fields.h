@@ -2,6 +2,7 @@
 // names to the members of ContactFields. Nothing here judges a contact.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +30,14 @@ inline constexpr std::string_view kAnswerField = "APP_TARVEN_ANSWER";
 
 // True for APP_TARVEN_ER, APP_TARVEN_ER_NAME and APP_TARVEN_STATUS (any case).
 bool is_annotation_field(std::string_view name);
+
+// What a field is to the award: one it reads, an annotation, or neither.
+enum class FieldRole : std::uint8_t { other, read, annotation };
+
+// One field of a record into `fields`, unless one of its name came before.
+FieldRole read_contact_field(const AdifField& field, ContactFields& fields);
+// Every field of `fields` unset, for the next record.
+void clear_contact_fields(ContactFields& fields);
 
 // The fields of a record; `annotated` tells whether it carries annotations.
 ContactFields contact_fields(const AdifSegment& record, bool* annotated = nullptr);
