@@ -40,7 +40,7 @@ void AdifReader::make_room() {
 // Every byte held into a larger buffer.
 void AdifReader::grow(std::size_t size) {
     std::vector<char> larger(size);
-    std::memcpy(larger.data(), buffer_.data(), held_);
+    if (held_ > 0) std::memcpy(larger.data(), buffer_.data(), held_);
     if (!segment_.fields.empty()) kept_.push_back(std::move(buffer_));
     buffer_ = std::move(larger);
 }
