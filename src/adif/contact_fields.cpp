@@ -91,6 +91,27 @@ std::optional<std::string_view> given_value(std::optional<std::string_view> valu
     return v;
 }
 
+FieldRole read_contact_field(const AdifField& field, ContactFields& f) {
+    const std::size_t entry = entry_of(field.name);
+    if (entry == 0) return FieldRole::other;
+    if (entry <= kNamedCount) {
+        // The views' fields are read by read_view_fields, for the contacts
+        // the award keeps.
+        if (entry > kJudgedCount) return FieldRole::other;
+        const NamedField& named = kNamedFields[entry - 1];
+        std::optional<std::string_view>& slot = f.*named.slot;
+        if (!same_letters(field.name, named.name)) return FieldRole::other;
+        if (!slot) slot = field.value;
+        return FieldRole::read;
+    }
+    return same_letters(field.name, kAnnotationFields[entry - 1 - kNamedCount]) ? FieldRole::annotation
+                                                                                 : FieldRole::other;
+}
+
+void clear_contact_fields(ContactFields& f) {
+    for (std::size_t i = 0; i < kJudgedCount; ++i) (f.*kNamedFields[i].slot).reset();
+}
+
 ContactFields contact_fields(const AdifSegment& record, bool* annotated) {
     ContactFields f;
     read_contact_fields(record, f, annotated);
@@ -116,20 +137,10 @@ void read_fields(const AdifSegment& record, ContactFields& f, std::size_t from, 
 }  // namespace
 
 void read_contact_fields(const AdifSegment& record, ContactFields& f, bool* annotated) {
-    if (annotated == nullptr) return read_fields(record, f, 0, kJudgedCount);
-    for (std::size_t i = 0; i < kJudgedCount; ++i) (f.*kNamedFields[i].slot).reset();
-    *annotated = false;
-    for (const AdifField& field : record.fields) {
-        const std::size_t entry = entry_of(field.name);
-        if (entry == 0) continue;
-        if (entry <= kJudgedCount) {
-            const NamedField& named = kNamedFields[entry - 1];
-            std::optional<std::string_view>& slot = f.*named.slot;
-            if (!slot && same_letters(field.name, named.name)) slot = field.value;
-        } else if (entry > kNamedCount && same_letters(field.name, kAnnotationFields[entry - 1 - kNamedCount])) {
-            *annotated = true;
-        }
-    }
+    clear_contact_fields(f);
+    bool any = false;
+    for (const AdifField& field : record.fields) any |= read_contact_field(field, f) == FieldRole::annotation;
+    if (annotated) *annotated = any;
 }
 
 void read_view_fields(const AdifSegment& record, ContactFields& f) {

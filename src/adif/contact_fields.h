@@ -2,6 +2,7 @@
 // of names to the members of ContactFields. Nothing here judges a contact.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -43,6 +44,16 @@ bool is_annotation_field(std::string_view name);
 
 // A field's value without the blanks around it; none when that leaves nothing.
 std::optional<std::string_view> given_value(std::optional<std::string_view> value);
+
+// What a field is to the judging: one it reads, an annotation, or neither
+// (the views' fields among these).
+enum class FieldRole : std::uint8_t { other, read, annotation };
+
+// One field of a record into `fields`, unless one of its name came before;
+// only the fields that judge a contact.
+FieldRole read_contact_field(const AdifField& field, ContactFields& fields);
+// The fields that judge a contact unset, for the next record.
+void clear_contact_fields(ContactFields& fields);
 
 // Every field of a record; `annotated` tells whether it carries annotations.
 ContactFields contact_fields(const AdifSegment& record, bool* annotated = nullptr);

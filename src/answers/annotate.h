@@ -10,22 +10,10 @@
 #include <string_view>
 
 #include "adif/adif_reader.h"
+#include "adif/adif_writer.h"
 #include "answers/contact.h"
 
 namespace tarven {
-
-// Where the annotated log goes.
-class ByteSink {
-public:
-    virtual ~ByteSink() = default;
-    virtual void write(std::string_view bytes) = 0;
-};
-
-class StringSink : public ByteSink {
-public:
-    void write(std::string_view bytes) override { text.append(bytes); }
-    std::string text;
-};
 
 // Something to tell about a log, for standard error.
 struct LogNotice {
@@ -44,23 +32,6 @@ struct LogCounts {
     std::size_t malformed = 0;        // records copied unchanged, and bad text after the last record
     std::int64_t size_change = 0;     // bytes written less bytes read
     bool unsupported = false;         // an ADX (XML) file: nothing of it was read or written
-};
-
-inline constexpr std::string_view kAdxRefusal =
-    "an ADX (XML) file is not supported; export the log as ADIF (.adi)";
-
-// A record as the program judges it: without the annotations it carried,
-// which are read again from its remaining bytes.
-class RecordCleaner {
-public:
-    // The record to judge and write, without its annotations (when it
-    // carries any, as contact_fields tells); nullptr when what is left
-    // cannot be read as one record.
-    const AdifSegment* clean(const AdifSegment& record);
-
-private:
-    std::string text_;
-    AdifSegment cleaned_;
 };
 
 // What a walk through a log meets, in the order of the file.
@@ -87,10 +58,6 @@ LogCounts walk_log(ByteSource& in, LogVisitor& visitor, const NoticeHandler& not
 // and its name for a placed contact (and the status when it was placed by
 // its home call), else the status.
 std::string annotation_for(const Contact& contact, std::string_view separator);
-
-// What separates the added fields: the record's own line end when its
-// <EOR> stands at the start of a line, else a blank.
-std::string_view separator_before_end(const AdifSegment& record);
 
 // Reads a whole log from `in`, writes it annotated to `out`.
 LogCounts annotate_log(ByteSource& in, ByteSink& out, const NoticeHandler& notice,

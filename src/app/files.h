@@ -184,7 +184,6 @@ public:
 
 private:
     bool look();
-    void note_tags(const char* bytes, std::size_t size);
     bool input_waiting() const;
 
     int fd_;
@@ -201,10 +200,8 @@ private:
     std::uint64_t offset_ = 0;
     int looks_ = 0;
     std::string change_;  // why the watched file cannot be replaced
-    // For an unfinished last record: how much of "<EOR>" or "<EOH>" the
-    // last bytes match, and whether a '<' came after the last such tag.
-    int tag_matched_ = 0;
-    bool open_tag_ = false;
+    // The bytes read, read again as a log: whether they end in a record.
+    AdifReader ends_;
 };
 
 }  // namespace tarven

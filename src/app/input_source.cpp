@@ -20,33 +20,6 @@ void InputSource::watch(std::string path, std::function<bool()> before_look) {
     }
 }
 
-void InputSource::note_tags(const char* bytes, std::size_t size) {
-    static constexpr char kEnd[] = "<EO?>";
-    const char* p = bytes;
-    const char* const end = bytes + size;
-    while (p < end) {
-        if (tag_matched_ == 0) {
-            p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-            if (p == nullptr) return;
-            tag_matched_ = 1;
-            ++p;
-            continue;
-        }
-        const char c = static_cast<char>(*p >= 'a' && *p <= 'z' ? *p - 32 : *p);
-        const bool fits = tag_matched_ == 3 ? (c == 'R' || c == 'H') : c == kEnd[tag_matched_];
-        if (!fits) {
-            open_tag_ = true;  // a '<' that is not an end tag, after the last one
-            tag_matched_ = 0;
-            continue;  // this byte may begin a tag itself
-        }
-        ++p;
-        if (++tag_matched_ == 5) {
-            open_tag_ = false;
-            tag_matched_ = 0;
-        }
-    }
-}
-
 bool InputSource::input_waiting() const {
     pollfd p{fd_, POLLIN, 0};
     for (;;) {
@@ -82,7 +55,7 @@ std::size_t InputSource::read(char* into, std::size_t size) {
         }
         if (n > 0) {
             offset_ += static_cast<std::uint64_t>(n);
-            if (watched_) note_tags(into, static_cast<std::size_t>(n));
+            if (watched_) ends_.feed({into, static_cast<std::size_t>(n)});
             return static_cast<std::size_t>(n);
         }
         if (!watched_ || looks_ >= kLooks) {
@@ -137,7 +110,7 @@ bool InputSource::unchanged(std::string& why) const {
         else if (static_cast<std::uint64_t>(st.st_size) > offset_)
             why = looks_ >= kLooks ? "the log was still growing after " + std::to_string(kLooks) + " looks at its end"
                                    : "the log grew while its end was written";
-        else if (open_tag_ || tag_matched_ > 0)
+        else if (ends_.unfinished())
             why = "the log ends in an unfinished record (is a logging program still writing it?)";
         else return true;
     } else {

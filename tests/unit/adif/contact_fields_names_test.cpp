@@ -19,10 +19,9 @@ TEST(ContactFields, FoundByTheirNamesInAnyCaseAndNoOthers) {
     // fields the annotation replaces; "" for none.
     auto landed = [](std::string_view name) -> std::string {
         const std::string log = "<" + std::string(name) + ":2>xy <EOR>";
-        MemorySource in(log);
-        AdifReader reader(in);
-        AdifSegment record;
-        if (!reader.next(record) || record.fields.size() != 1) return "unread";
+        const std::vector<AdifSegment> read = read_segments(log);
+        if (read.empty() || read[0].fields.size() != 1) return "unread";
+        const AdifSegment& record = read[0];
         bool annotated = false;
         const ContactFields f = contact_fields(record, &annotated);
         EXPECT_EQ(annotated, is_annotation_field(name)) << name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 #include "adif/adif_reader.h"
 #include "adif/contact_fields.h"
@@ -10,12 +11,11 @@
 namespace tarven {
 namespace {
 
-// One record read from its text; its fields point into the reader.
+// One record read from its text; its fields point into the text.
 struct Record {
-    explicit Record(std::string_view text) : source(text), reader(source) { EXPECT_TRUE(reader.next(segment)); }
-    MemorySource source;
-    AdifReader reader;
-    AdifSegment segment;
+    explicit Record(std::string_view text) : segments(read_segments(text)), segment(segments.at(0)) {}
+    std::vector<AdifSegment> segments;
+    const AdifSegment& segment;
 };
 
 TEST(ContactFields, NamesInAnyCaseTheFirstOfEach) {

@@ -60,11 +60,8 @@ TEST(Annotation, AgreesWithTheResolverOnEveryRecord) {
     const LogCounts counts = annotate_log(in, out, [](const LogNotice& n) { ADD_FAILURE() << n.message; });
     ASSERT_EQ(counts.records, asked.size());
 
-    MemorySource annotated(out.text);
-    AdifReader reader(annotated);
-    AdifSegment s;
     std::size_t i = 0;
-    while (reader.next(s)) {
+    for (const AdifSegment& s : read_segments(out.text)) {
         if (s.kind != SegmentKind::record) continue;
         ASSERT_LT(i, asked.size());
         const Asked& a = asked[i++];

@@ -56,10 +56,7 @@ std::string without_added_fields(std::string text) {
 // or "-" when it was copied without an annotation.
 std::vector<std::string> outcomes(std::string_view annotated) {
     std::vector<std::string> result;
-    MemorySource in(annotated);
-    AdifReader reader(in);
-    AdifSegment s;
-    while (reader.next(s)) {
+    for (const AdifSegment& s : read_segments(annotated)) {
         if (s.kind != SegmentKind::record) continue;
         if (const AdifField* er = s.field("APP_TARVEN_ER")) {
             result.emplace_back(er->value);

@@ -50,10 +50,7 @@ std::string annotated_with_book(std::string_view log, std::size_t chunk = static
 // own, the outputs joined.
 std::string annotated_one_by_one(std::string_view log, bool with_book = false) {
     std::vector<std::string> pieces;
-    MemorySource in(log);
-    AdifReader reader(in);
-    AdifSegment s;
-    while (reader.next(s)) pieces.emplace_back(s.bytes);
+    for (const AdifSegment& s : read_segments(log)) pieces.emplace_back(s.bytes);
     std::string out;
     for (const std::string& piece : pieces) out += with_book ? annotated_with_book(piece) : annotated(piece);
     return out;
