@@ -119,6 +119,8 @@ void AdifReader::finish() {
 }
 
 void AdifReader::read(ByteSource& source) {
+    source.read_by(*this);
+    read_on();  // what a peek left held, so the source's next read may ask
     for (;;) {
         const std::span<char> into = room();
         const std::size_t n = source.read(into.data(), into.size());

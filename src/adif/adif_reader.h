@@ -17,6 +17,8 @@
 namespace tarven {
 
 // Where the bytes of a log come from.
+class AdifReader;
+
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
@@ -24,6 +26,10 @@ public:
     // error, which error() then gives (an errno value).
     virtual std::size_t read(char* into, std::size_t size) = 0;
     virtual int error() const { return 0; }
+    // The reader that reads the bytes, told before its first read: by the
+    // time read() is called again, the bytes it gave are read, so a source
+    // may ask the reader about them (whether they end in a record).
+    virtual void read_by(const AdifReader&) {}
 };
 
 // A file descriptor, read as it is (a pipe, a file, a terminal).

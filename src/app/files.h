@@ -171,6 +171,7 @@ public:
     void when_idle(std::function<bool()> idle) { idle_ = std::move(idle); }
 
     std::size_t read(char* into, std::size_t size) override;
+    void read_by(const AdifReader& reader) override { reader_ = &reader; }
     int error() const override { return error_; }
     bool stopped() const { return stopped_; }  // stopped by a failed output
 
@@ -202,6 +203,11 @@ private:
     std::string change_;  // why the watched file cannot be replaced
     // The bytes read, read again as a log: whether they end in a record.
     AdifReader ends_;
+    // The reader the bytes go to, once it has said so: it answers whether
+    // they end in a record, asked at each end of the file (unfinished_),
+    // and ends_ reads them no more.
+    const AdifReader* reader_ = nullptr;
+    bool unfinished_ = false;
 };
 
 }  // namespace tarven

@@ -31,6 +31,8 @@ bool InputSource::input_waiting() const {
 }
 
 std::size_t InputSource::read(char* into, std::size_t size) {
+    // The reader has read every byte given before this call.
+    if (reader_ != nullptr) unfinished_ = reader_->unfinished();
     for (;;) {
         if (out_ != nullptr && out_->failed()) {
             stopped_ = true;
@@ -55,7 +57,7 @@ std::size_t InputSource::read(char* into, std::size_t size) {
         }
         if (n > 0) {
             offset_ += static_cast<std::uint64_t>(n);
-            if (watched_) ends_.feed({into, static_cast<std::size_t>(n)});
+            if (watched_ && reader_ == nullptr) ends_.feed({into, static_cast<std::size_t>(n)});
             return static_cast<std::size_t>(n);
         }
         if (!watched_ || looks_ >= kLooks) {
@@ -110,7 +112,7 @@ bool InputSource::unchanged(std::string& why) const {
         else if (static_cast<std::uint64_t>(st.st_size) > offset_)
             why = looks_ >= kLooks ? "the log was still growing after " + std::to_string(kLooks) + " looks at its end"
                                    : "the log grew while its end was written";
-        else if (ends_.unfinished())
+        else if (reader_ != nullptr ? unfinished_ : ends_.unfinished())
             why = "the log ends in an unfinished record (is a logging program still writing it?)";
         else return true;
     } else {
