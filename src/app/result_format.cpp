@@ -99,6 +99,13 @@ void append_detail(std::string& out, const Resolution& r) {
     if (message.empty() && r.status == Status::refused) out += "the answer is not accepted";
 }
 
+// A message as the other formats read it: some rules' texts start with a
+// blank that lines it up on the screens.
+std::string_view without_leading_blanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
 // A TSV field of the user's bytes: tabs and line ends, which would break
 // the row, become blanks.
 void append_tsv_field(std::string& out, std::string_view text) {
@@ -180,7 +187,9 @@ public:
         for (std::string_view line : r.question_list) shown_string(line);
         w_.EndArray();
         key("messages");
-        shown_lines(r.messages);
+        w_.StartArray();
+        for (std::string_view line : r.messages) shown_string(without_leading_blanks(line));
+        w_.EndArray();
         w_.EndObject();
     }
 
