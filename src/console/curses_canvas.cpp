@@ -125,6 +125,7 @@ void CursesCanvas::draw_model(const ScreenModel& model) {
     // curses (which in turn sends only what the terminal lacks); a first
     // drawing, over an erased window, only those that are not blank.
     const bool fresh = !drawn_valid_;
+    if (fresh) marked_ = false;
     if (fresh && erased_is_blank_) werase(stdscr);
     for (int r = 1; r <= rows; ++r) {
         if (!fresh && model.same_row(drawn_, r)) continue;
@@ -138,6 +139,7 @@ void CursesCanvas::draw_model(const ScreenModel& model) {
             while (model.at(r, last) == blank) --last;
         }
         put_cells(model, r, first, last);
+        if (r == LINES && last == COLS) marked_ = false;
     }
     // A pending wrap (column 81) shows the cursor on the last column.
     wmove(stdscr, std::clamp(model.row, 1, rows) - 1, std::clamp(model.column, 1, kColumns) - 1);
@@ -178,6 +180,7 @@ void CursesCanvas::put_cells(const ScreenModel& model, int row, int first, int l
 // already shows that blank: so it is never written, and a first drawing
 // still lets curses clear the blank rows at the bottom at once.
 void CursesCanvas::mark_bottom_right(const ScreenModel& model) {
+    if (marked_) return;
     const int row = LINES - 1, column = COLS - 1;
     const Style* style = &styles_[kLightGrey];
     if (row < kRows && column < kColumns) {
@@ -193,6 +196,7 @@ void CursesCanvas::mark_bottom_right(const ScreenModel& model) {
         mvwadd_wchnstr(window, row, column, &mark, 1);
         wmove(window, y, x);
     }
+    marked_ = true;
 }
 
 // 0 hidden, 1 normal, 2 very visible (the block cursor of overwrite mode,

@@ -61,6 +61,7 @@ private:
     bool erased_is_blank_ = false;
     ScreenModel drawn_;  // what stdscr holds, valid after a full drawing
     bool drawn_valid_ = false;
+    bool marked_ = false;  // the bottom-right blank is marked in stdscr and curscr
     int cursor_shape_ = 0;
     bool keypad_on_ = false;
 };
