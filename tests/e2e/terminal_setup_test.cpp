@@ -57,10 +57,17 @@ TEST(TerminalSetup, ATerminalThatCannotMoveTheCursorIsRefused) {
         {"dumb", "tarven: cannot use the terminal type 'dumb': it cannot move the cursor"},
         {"no-such-terminal", "tarven: cannot use the terminal type 'no-such-terminal'"},
     };
+    // newterm, refusing a type it cannot find, leaves the screen it began
+    // allocated (ncurses' new_prescr); the program ends at once, so the
+    // sanitizer build is told to pass over that one.
+    SilentHome home;
+    const std::filesystem::path suppressions = home.path() / "lsan.supp";
+    std::ofstream(suppressions) << "leak:new_prescr\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
         PtyOptions options;
         options.term = c.term;
+        options.env = {{"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + suppressions.string()}};
         PtySession s(options);
         const ExitStatus status = s.wait_exit();
         ASSERT_TRUE(status.exited);
