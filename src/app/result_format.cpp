@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // Without RAPIDJSON_SSE2: its 16-byte scan calls a function for each byte
 // of a string's last 15, and the texts here are short; the plain loop is
@@ -331,6 +332,7 @@ class JsonTails {
 public:
     std::string_view of(const Resolution& r) {
         make_tail_key(key_, r);
+        if (slots_.empty()) slots_.resize(kSlots);
         Slot& slot = slots_[slot_of(r)];
         if (slot.key != key_) {
             slot.key = key_;
@@ -356,7 +358,9 @@ private:
         std::string tail;
     };
     std::string key_;
-    std::array<Slot, kSlots> slots_{};
+    // Made at the first line: every thread's own static storage, the
+    // interactive program's included, stays small.
+    std::vector<Slot> slots_;
 };
 
 JsonTails& json_tails() {
