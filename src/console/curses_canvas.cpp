@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <clocale>
 #include <cstring>
 #include <cwchar>
 #include <langinfo.h>

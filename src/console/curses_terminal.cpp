@@ -1,10 +1,8 @@
 #include "console/curses_terminal.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +16,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "text/cp850.h"
 #include "console/curses_canvas.h"
 #include "console/key_decoding.h"
 #include "console/key_queue.h"
@@ -83,7 +80,7 @@ public:
         noecho();
         nonl();
         // Keys are read and decoded here, not by curses: keypad mode is
-        // switched on and off by hand (see refresh).
+        // switched on and off by hand (see CursesCanvas::refresh).
         keypad(stdscr, FALSE);
         // Draw every update to the end even while keys are waiting: keys are
         // queued here, so an update cut short would stay unfinished.
