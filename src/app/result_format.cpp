@@ -5,7 +5,6 @@
 #include "app/result_format.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
