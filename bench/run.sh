@@ -118,10 +118,10 @@ on $cpu, $(nproc) CPUs, Linux $(uname -r), $libs, TERM=xterm-256color.
 
 | # | Figure | Program | Reference | Ratio | Target | Met |
 |---|---|---|---|---|---|---|
-| 1 | Start-up to the menu fully drawn (median of $runs) | $start_t ms | $start_m ms (minimal ncurses program) | $start_ratio x | at most 1.3 x | $(yes_no "$start_ratio <= 1.3") |
+| 1 | Start-up to the menu fully drawn (median of $runs) | $start_t ms | $start_m ms (minimal ncurses program) | $start_ratio x | at most 1.15 x | $(yes_no "$start_ratio <= 1.15") |
 | 2a | Bytes written over the fixed session | $bytes B | $naive B (repainting every cell at each of $presents presents) | $(calc "$bytes / $naive" 3) x | - | - |
 | 2b | Bytes written over the fixed session | $bytes B | $visible visible characters appearing | $(calc "$bytes / $visible") x | - | - |
-| 3 | Instructions a typed key | $per_key Ir | 50,000 Ir | $(calc "$per_key / 50000") x | under 50,000 | $(yes_no "$per_key < 50000") |
+| 3 | Instructions a key (a character or a Backspace) | $per_key Ir | 25,000 Ir | $(calc "$per_key / 25000") x | under 25,000 | $(yes_no "$per_key < 25000") |
 | 4 | Peak resident memory of the session | $rss_t KiB | $rss_m KiB (minimal ncurses program) | +$rss_more MiB | at most +1 MiB | $(yes_no "$rss_more <= 1") |
 | 5 | Largest error of a tone or rest | $tune_err frames | 0 frames ($tune_frames of 342000 frames received) | - | zero | $(yes_no "$tune_err == 0 && $tune_frames == 342000") |
 | 6 | Peak resident memory of the session with the tune (least of 5) | $tune_rss_t KiB | $tune_rss_sum KiB ($tune_rss_c minimal ncurses + $tune_rss_a minimal ALSA playing the tune) | $tune_rss_more KiB | at most +256 KiB | $(yes_no "$tune_rss_more <= 256 && $tune_ok") |"

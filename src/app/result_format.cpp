@@ -1,11 +1,13 @@
 // The resolver's decisions as text, TSV and JSON. JSON is written by
-// RapidJSON's streaming writer straight into the output; no document is
-// built.
+// RapidJSON's streaming writer; no document is built. A batch's JSON line
+// escapes only the call and the answer: the rest is kept from the first
+// line with the same resolution.
 #include "app/result_format.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // Without RAPIDJSON_SSE2: its 16-byte scan calls a function for each byte
 // of a string's last 15, and the texts here are short; the plain loop is
@@ -99,6 +101,13 @@ void append_detail(std::string& out, const Resolution& r) {
     if (message.empty() && r.status == Status::refused) out += "the answer is not accepted";
 }
 
+// A message as the other formats read it: some rules' texts start with a
+// blank that lines it up on the screens.
+std::string_view without_leading_blanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
 // --- JSON -------------------------------------------------------------------
 
 // The fields of a resolution, in their order, onto a RapidJSON writer (one
@@ -170,7 +179,9 @@ public:
         for (std::string_view line : r.question_list) shown_string(line);
         w_.EndArray();
         key("messages");
-        shown_lines(r.messages);
+        w_.StartArray();
+        for (std::string_view line : r.messages) shown_string(without_leading_blanks(line));
+        w_.EndArray();
         w_.EndObject();
     }
 
@@ -260,6 +271,92 @@ JsonLine& json_line() {
     return line;
 }
 
+// What decides the part of a JSON line after the call and the answer: every
+// field of the resolution but the call, its texts by their bytes.
+void append_key_text(std::string& key, std::string_view text) {
+    const auto size = static_cast<std::uint32_t>(text.size());
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key.append(text);
+}
+
+template <typename Texts>
+void append_key_lines(std::string& key, const Texts& lines) {
+    key += static_cast<char>(lines.size() & 0xFF);
+    key += static_cast<char>(lines.size() >> 8);
+    for (std::string_view line : lines) append_key_text(key, line);
+}
+
+void make_tail_key(std::string& key, const Resolution& r) {
+    key.clear();
+    const int fixed[] = {static_cast<int>(r.status), r.region, r.valid_from.year, r.valid_from.month,
+                         r.valid_from.day, r.question ? 1 + static_cast<int>(r.question->topic) : 0};
+    key.append(reinterpret_cast<const char*>(fixed), sizeof fixed);
+    append_key_text(key, r.country);
+    append_key_lines(key, r.validity);
+    append_key_lines(key, r.notes);
+    if (r.question) append_key_text(key, r.question->prompt);
+    append_key_lines(key, r.question_list);
+    append_key_lines(key, r.messages);
+}
+
+// The part of the JSON line after the answer: `,"status":...}`.
+std::string tail_of(const Resolution& r) {
+    LineStream buffer;
+    buffer.clear();
+    LineWriter writer(buffer);
+    JsonFields<LineWriter> json(writer);
+    writer.StartObject();
+    json.resolution(r);
+    std::string tail = ",";
+    tail.append(buffer.text().substr(1));
+    return tail;
+}
+
+// A million lines of a batch hold a few hundred different resolutions: the
+// part of a JSON line that follows the call and the answer is written
+// once for each, escaped by the writer, and kept. It is found by all the
+// resolution's fields, texts by their very bytes; where a text lies only
+// chooses the slot.
+class JsonTails {
+public:
+    std::string_view of(const Resolution& r) {
+        make_tail_key(key_, r);
+        if (slots_.empty()) slots_.resize(kSlots);
+        Slot& slot = slots_[slot_of(r)];
+        if (slot.key != key_) {
+            slot.key = key_;
+            slot.tail = tail_of(r);
+        }
+        return slot.tail;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    static std::size_t slot_of(const Resolution& r) {
+        auto at = [](std::string_view text) { return reinterpret_cast<std::uintptr_t>(text.data()) >> 3; };
+        std::uintptr_t h = static_cast<std::uintptr_t>(r.status) * 0x9E3779B1u + static_cast<std::uintptr_t>(r.region);
+        h = h * 31 + at(r.country);
+        h = h * 31 + (r.question ? at(r.question->prompt) : 0);
+        h = h * 31 + (r.messages.empty() ? 0 : at(r.messages[0]) + r.messages.size());
+        h = h * 31 + (r.notes.empty() ? 0 : at(r.notes[0]));
+        h = h * 31 + r.question_list.size();
+        return (h ^ (h >> 17)) % kSlots;
+    }
+    struct Slot {
+        std::string key;
+        std::string tail;
+    };
+    std::string key_;
+    // Made at the first line: every thread's own static storage, the
+    // interactive program's included, stays small.
+    std::vector<Slot> slots_;
+};
+
+JsonTails& json_tails() {
+    thread_local JsonTails tails;
+    return tails;
+}
+
 // A TSV row's first two fields, the call and the answer as given, with
 // the tab between them.
 void append_tsv_head(std::string& out, std::string_view call, std::optional<std::string_view> answer) {
@@ -274,11 +371,11 @@ void append_result_line(std::string& out, Format format, std::string_view call,
                         std::optional<std::string_view> answer, const Resolution& r) {
     switch (format) {
     case Format::json: {
+        // The call and the answer through the writer, then the kept rest.
         JsonLine& line = json_line();
-        JsonFields<LineWriter>& json = line.start();
-        json.head(call, answer);
-        json.resolution(r);
+        line.start().head(call, answer);
         line.end(out);
+        out.append(json_tails().of(r));
         break;
     }
     case Format::tsv:
@@ -322,6 +419,18 @@ void append_result_line(std::string& out, Format format, std::string_view call,
         append_detail(out, r);
         break;
     }
+    out += '\n';
+}
+
+void append_json_line_escaping_every_text(std::string& out, std::string_view call,
+                                          std::optional<std::string_view> answer, const Resolution& r) {
+    LineStream buffer;
+    buffer.clear();
+    LineWriter writer(buffer);
+    JsonFields<LineWriter> json(writer);
+    json.head(call, answer);
+    json.resolution(r);
+    out.append(buffer.text());
     out += '\n';
 }
 

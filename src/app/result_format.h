@@ -20,6 +20,12 @@ constexpr std::string_view kTsvHeader = "call\tanswer\tstatus\tregion\tname\tcou
 void append_result_line(std::string& out, Format format, std::string_view call,
                         std::optional<std::string_view> answer, const Resolution& r);
 
+// The JSON line of append_result_line written whole by the writer, every
+// text escaped, nothing kept from line to line: the plain path the fast one
+// is checked against.
+void append_json_line_escaping_every_text(std::string& out, std::string_view call,
+                                          std::optional<std::string_view> answer, const Resolution& r);
+
 // A batch line that cannot be used: status bad_input and why, with the call
 // and the answer as far as they were read.
 void append_bad_line(std::string& out, Format format, std::string_view call, std::optional<std::string_view> answer,

@@ -38,10 +38,6 @@ inline constexpr int kMinRows = 24;
 // most `rows` lines.
 std::vector<std::string> too_small_notice(int columns, int rows);
 
-// Whether the terminal type is known and can position the cursor, looked
-// up without touching the terminal; the reason in `error` when not.
-bool can_drive_terminal(const char* term, std::string& error);
-
 // Whether writing `sgr0` (exit_attribute_mode) also puts back the
 // terminal's default colours, as `op` (orig_pair) does: sgr0's last SGR is
 // an SGR 0 and op is the ECMA-48 default foreground and background.

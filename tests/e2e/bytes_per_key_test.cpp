@@ -68,6 +68,7 @@ const KeyCase kKeys[] = {
     {"second_character_at_the_callsign", "1\rd", "Insert the callsign: d", 3, "l", "l", 17},
     {"character_at_the_menu", "2", "Choose an option: 2", 8, "4", "4", 17},
     {"backspace_at_the_callsign", "1\rdl", "Insert the callsign: dl", 3, "\x7f", "\b \b", 19},
+    {"first_character_at_the_menu", "", "Choose an option: ", 8, "2", "2", 17},
 };
 
 class BytesPerKey : public ::testing::TestWithParam<KeyCase> {};

@@ -121,8 +121,10 @@ TEST(Resolver, JsonHoldsEveryField) {
     const Json refused = Json::parse(run_tarven({"-fjson", "SM7ABC", "x"}).out);
     EXPECT_EQ(refused["answer"], "x");
     EXPECT_EQ(refused["status"], "refused");
+    // Without the blank that lines the message up on the screen, as the
+    // other formats write it.
     EXPECT_EQ(refused["messages"],
-              Json::array({" The letter you inserted is not concerning the call-area #7, please check."}));
+              Json::array({"The letter you inserted is not concerning the call-area #7, please check."}));
 
     const Json statuses[] = {Json::parse(run_tarven({"-fjson", "W1AW"}).out), Json::parse(run_tarven({"-fjson", "IB1ABC"}).out),
                              Json::parse(run_tarven({"-fjson", "TO5ABC"}).out)};

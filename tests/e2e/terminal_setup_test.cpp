@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <string>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include "console/curses_terminal.h"
+#include "e2e/run_command.h"
 #include "support/pty_harness.h"
 
 // iconv_open as the C library has it, unless a test makes it fail: the
@@ -54,10 +57,17 @@ TEST(TerminalSetup, ATerminalThatCannotMoveTheCursorIsRefused) {
         {"dumb", "tarven: cannot use the terminal type 'dumb': it cannot move the cursor"},
         {"no-such-terminal", "tarven: cannot use the terminal type 'no-such-terminal'"},
     };
+    // newterm, refusing a type it cannot find, leaves the screen it began
+    // allocated (ncurses' new_prescr); the program ends at once, so the
+    // sanitizer build is told to pass over that one.
+    SilentHome home;
+    const std::filesystem::path suppressions = home.path() / "lsan.supp";
+    std::ofstream(suppressions) << "leak:new_prescr\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
         PtyOptions options;
         options.term = c.term;
+        options.env = {{"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + suppressions.string()}};
         PtySession s(options);
         const ExitStatus status = s.wait_exit();
         ASSERT_TRUE(status.exited);
@@ -66,6 +76,29 @@ TEST(TerminalSetup, ATerminalThatCannotMoveTheCursorIsRefused) {
         EXPECT_EQ(s.output(), std::string(c.message) + "\r\n");
         expect_untouched(s);
     }
+}
+
+// A terminal type that can switch to its alternate screen but cannot move
+// the cursor: what curses set up for it never reaches the terminal.
+TEST(TerminalSetup, ATerminalWithAnAlternateScreenButNoCursorMovesIsLeftUntouched) {
+    SilentHome home;
+    const std::filesystem::path source = home.path() / "entry.ti";
+    std::ofstream(source) << "tarven-no-cup|alternate screen without cursor addressing,\n"
+                             "\tam, cols#80, lines#24, smcup=\\E[?1049h, rmcup=\\E[?1049l, clear=\\E[H\\E[2J,\n"
+                             "\tsgr0=\\E[m, civis=\\E[?25l, cnorm=\\E[?25h, smkx=\\E[?1h, rmkx=\\E[?1l,\n";
+    const std::filesystem::path terminfo = home.path() / ".terminfo";
+    const CommandResult tic = run_command({"tic", "-o", terminfo.string(), source.string()});
+    ASSERT_EQ(tic.status, 0) << tic.err;
+    PtyOptions options;
+    options.term = "tarven-no-cup";
+    options.home = home.path().string();
+    options.env = {{"TERMINFO", terminfo.string()}};
+    PtySession s(options);
+    const ExitStatus status = s.wait_exit();
+    ASSERT_TRUE(status.exited);
+    EXPECT_EQ(status.code, 2);
+    EXPECT_EQ(s.output(), "tarven: cannot use the terminal type 'tarven-no-cup': it cannot move the cursor\r\n");
+    expect_untouched(s);
 }
 
 // The conversion from code page 850 is set up before anything is sent to

@@ -339,24 +339,5 @@ TEST(WithoutPadding, RemovesOnlyPaddingMarkers) {
     for (const auto& c : cases) EXPECT_EQ(without_padding(c.capability), c.sent) << c.capability;
 }
 
-TEST(TerminalTypes, OnlyTypesThatCanMoveTheCursorAreDriven) {
-    const struct {
-        const char* term;
-        bool driven;
-        const char* error;
-    } cases[] = {
-        {"xterm-256color", true, ""},
-        {"vt100", true, ""},
-        {"linux", true, ""},
-        {"dumb", false, "cannot use the terminal type 'dumb': it cannot move the cursor"},
-        {"no-such-terminal", false, "cannot use the terminal type 'no-such-terminal'"},
-    };
-    for (const auto& c : cases) {
-        std::string error;
-        EXPECT_EQ(can_drive_terminal(c.term, error), c.driven) << c.term;
-        EXPECT_EQ(error, c.error) << c.term;
-    }
-}
-
 }  // namespace
 }  // namespace tarven
