@@ -149,28 +149,12 @@ std::string date_text(const Date& d) {
 
 namespace {
 
-// The answer for a contact whose call's rule asks (`asking`), the first that
-// applies, as written: APP_TARVEN_ANSWER, the answers files, then the one
-// field that answers this question. Into `c`'s answer, answer_from and
-// answer_line; false when none applies.
-bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
-                 const Resolution& asking, Contact& c) {
-    // Looked up even when the record answers itself: the row matched a contact.
-    const auto found = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
-    if (const auto own = given(fields.answer)) {
-        c.answer.assign(*own);
-        c.answer_from = kAnswerField;
-        return true;
-    }
-    if (found) {
-        c.answer.assign(found->answer);
-        c.answer_from = found->file;
-        c.answer_line = found->line;
-        return true;
-    }
+// The answer the record's own fields give to the question `asking` asks,
+// and the field it came from; nothing when none does.
+std::optional<std::string> field_answer(const ContactFields& fields, const Resolution& asking, std::string_view& from) {
     // Each field answers only its own question: DARC_DOK and IOTA where the
     // rule asks for them, STATE wherever the country's code fixes the answer.
-    std::string_view from = answer_field_for(asking);
+    from = answer_field_for(asking);
     std::optional<std::string> answer;
     if (from == "DARC_DOK") {
         if (const auto dok = given(fields.darc_dok)) answer = dok_answer(*dok);
@@ -183,9 +167,61 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
             if (answer) from = "STATE";
         }
     }
-    if (!answer) return false;
-    c.answer = std::move(*answer);
-    c.answer_from = from;
+    return answer;
+}
+
+// The answer for a contact whose call's rule asks (`asking`), the first that
+// applies, as written: APP_TARVEN_ANSWER, the answers files, the one field
+// that answers this question, then the book (by the call as logged, then
+// by its home call). A sheet's row that the program itself wrote from
+// another source, with that source's answer unchanged, is no answer of the
+// user's: the source answers. Into `c`'s answer, answer_from, answer_line
+// (and answer_call and answer_date for the book); false when none applies.
+bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
+                 const Resolution& asking, Contact& c) {
+    // Looked up even when the record answers itself: the row matched a contact.
+    const auto found = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
+    if (const auto own = given(fields.answer)) {
+        c.answer.assign(*own);
+        c.answer_from = kAnswerField;
+        return true;
+    }
+    const bool typed = found && (found->from.empty() || same_letters(found->from, "typed"));
+    if (found && typed) {
+        c.answer.assign(found->answer);
+        c.answer_from = found->file;
+        c.answer_line = found->line;
+        return true;
+    }
+    std::string_view from;
+    std::optional<std::string> answer = field_answer(fields, asking, from);
+    std::optional<BookAnswer> remembered;
+    if (!answer && settings.book) {
+        remembered = settings.book->find(c.call);
+        if (remembered) c.answer_call = c.call;
+        else if (!c.home_call.empty() && (remembered = settings.book->find(c.home_call))) c.answer_call = c.home_call;
+    }
+    const std::optional<std::string_view> lower =
+        answer ? std::optional<std::string_view>(*answer)
+               : remembered ? std::optional<std::string_view>(remembered->answer) : std::nullopt;
+    if (found && !(lower && same_letters(*lower, found->answer))) {
+        c.answer_call.clear();
+        c.answer.assign(found->answer);
+        c.answer_from = found->file;
+        c.answer_line = found->line;
+        return true;
+    }
+    if (answer) {
+        c.answer = std::move(*answer);
+        c.answer_from = from;
+        return true;
+    }
+    if (!remembered) return false;
+    c.answer = std::move(remembered->answer);
+    c.answer_from = kBookSource;
+    std::optional<Date> date;
+    if (fields.qso_date) date = read_adif_date(*fields.qso_date);
+    c.answer_date = nearest_date(remembered->dates, date);
     return true;
 }
 
@@ -197,6 +233,8 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
     c.answer.clear();
     c.answer_from = {};
     c.answer_line = 0;
+    c.answer_call.clear();
+    c.answer_date.reset();
     c.home_call.clear();
     c.marker = {};
     c.special_event = false;
@@ -290,6 +328,7 @@ Contact judge_contact(const ContactFields& fields, const JudgeSettings& settings
     Contact c;
     judge_call(fields, settings, c);
     judge_date(c, fields);
+    if (settings.ledger) settings.ledger->judged(c);
     return c;
 }
 
@@ -302,18 +341,32 @@ Contact judge_contact(const ContactFields& fields, const SheetAnswers* answers) 
 const Contact& ContactJudge::judge(const ContactFields& fields) {
     judge_call(fields, settings_, contact_);
     judge_date(contact_, fields);
+    if (settings_.ledger) settings_.ledger->judged(contact_);
     return contact_;
 }
 
+bool placed_with_status(const Contact& c) { return !c.home_call.empty() || c.answer_from == kBookSource; }
+
 void append_status_text(std::string& out, const Contact& c) {
     const Resolution& r = c.resolution;
-    if (c.status == ContactStatus::placed && c.home_call.empty()) return;
+    if (c.status == ContactStatus::placed && !placed_with_status(c)) return;
     out += contact_status_name(c.status);
     out += ": ";
     switch (c.status) {
     case ContactStatus::placed:
-        out += "by its home call ";
-        out += printable(c.home_call);
+        if (!c.home_call.empty()) {
+            out += "by its home call ";
+            out += printable(c.home_call);
+        }
+        if (c.answer_from == kBookSource) {
+            if (!c.home_call.empty()) out += ", ";
+            out += "by the answer given for ";
+            out += printable(c.answer_call);
+            if (c.answer_date) {
+                out += " on ";
+                append_date(out, *c.answer_date);
+            }
+        }
         return;
     case ContactStatus::needs_answer:
         out += topic_name(r.question->topic);

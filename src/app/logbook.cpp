@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/book_run.h"
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "answers/annotate.h"
@@ -159,7 +160,8 @@ void tell_unmatched_answers(const SheetAnswers& book, std::FILE* err) {
 int annotate_command(const Options& options, std::FILE* err) {
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
-    const JudgeSettings settings = settings_for(book);
+    RunBook remembered(options, true, err);
+    const JudgeSettings settings = remembered.with(settings_for(book));
     const std::vector<std::string> inputs = inputs_of(options);
     const std::string out_name = options.output.empty() ? "standard output" : options.output;
     OutputFile out;
@@ -229,6 +231,8 @@ int annotate_command(const Options& options, std::FILE* err) {
         if (replacing) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
         return kExitNotPlaced;
     }
+    // The book keeps the answers of a log written whole.
+    remembered.finish(err);
     return malformed ? kExitNotPlaced : 0;
 }
 
@@ -242,7 +246,8 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     }
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
-    const JudgeSettings settings = settings_for(book);
+    RunBook remembered(options, true, err);
+    const JudgeSettings settings = remembered.with(settings_for(book));
     hint_when_typed(inputs, err);
     AwardReport report(options.views);
     const LogsRead read = read_logs(inputs, err, [&](ByteSource& source, const NoticeHandler& notice) {
@@ -251,6 +256,7 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     const bool malformed = read.malformed, unread = read.unread;
     std::string error;
     tell_unmatched_answers(book, err);
+    remembered.finish(err);
     if (unread) return kExitNotPlaced;
     // The page names the logs it was made from.
     std::string source;
@@ -331,7 +337,8 @@ void tell_left_out(const std::array<std::size_t, kLeftOutReasons>& left_out, std
 int needed_command(const Options& options, std::FILE* err) {
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
-    const JudgeSettings settings = settings_for(book);
+    RunBook remembered(options, true, err);
+    const JudgeSettings settings = remembered.with(settings_for(book));
     const std::vector<std::string> inputs = inputs_of(options);
     const std::string out_name = options.output.empty() ? "standard output" : options.output;
 
@@ -366,6 +373,7 @@ int needed_command(const Options& options, std::FILE* err) {
     const bool malformed = read.malformed, unread = read.unread;  // unread: no sheet
     tell_unmatched_answers(book, err);
     tell_left_out(filtered.left_out(), err);
+    remembered.finish(err);
     if (unread) {
         if (out.through_temporary()) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
         out.discard();
