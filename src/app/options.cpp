@@ -331,7 +331,7 @@ std::optional<Options> check_mode(Scan& scan) {
     Options& o = scan.o;
     if (scan.output_given && scan.mode != Action::annotate && scan.mode != Action::needed &&
         scan.mode != Action::book)
-        return usage_error("--output goes with --annotate, --needed or --book");
+        return usage_error("--output goes with --annotate or --needed");
     if (scan.forget_given && scan.mode != Action::book) return usage_error("--forget goes with --book");
     if (o.no_book && (scan.mode == Action::book || (scan.mode == Action::run && o.operands.empty())))
         return usage_error("--no-book goes with --annotate, --report, --needed, --batch or a CALL");
