@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "answers/answer_sheet.h"
+#include "answers/other_contacts.h"
 #include "answers/portable_call.h"
 #include "answers/state_answer.h"
 #include "answers/written_answer.h"
@@ -180,7 +181,14 @@ std::optional<std::string> field_answer(const ContactFields& fields, const Resol
 bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
                  const Resolution& asking, Contact& c) {
     // Looked up even when the record answers itself: the row matched a contact.
-    const auto found = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
+    SheetAnswers::Found row;
+    const SheetAnswers::Found* found = nullptr;
+    if (settings.answers) {
+        if (const auto f = settings.answers->find(call_as_logged)) {
+            row = *f;
+            found = &row;
+        }
+    }
     if (const auto own = given(fields.answer)) {
         c.answer.assign(*own);
         c.answer_from = kAnswerField;
@@ -201,9 +209,15 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
         if (remembered) c.answer_call = c.call;
         else if (!c.home_call.empty() && (remembered = settings.book->find(c.home_call))) c.answer_call = c.home_call;
     }
+    std::optional<Date> date;
+    if (fields.qso_date) date = read_adif_date(*fields.qso_date);
+    std::optional<OtherContacts::Found> other;
+    if (!answer && !remembered && settings.others) other = settings.others->find(c.call, date);
     const std::optional<std::string_view> lower =
-        answer ? std::optional<std::string_view>(*answer)
-               : remembered ? std::optional<std::string_view>(remembered->answer) : std::nullopt;
+        answer       ? std::optional<std::string_view>(*answer)
+        : remembered ? std::optional<std::string_view>(remembered->answer)
+        : other      ? std::optional<std::string_view>(other->answer)
+                     : std::nullopt;
     if (found && !(lower && same_letters(*lower, found->answer))) {
         c.answer_call.clear();
         c.answer.assign(found->answer);
@@ -216,11 +230,16 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
         c.answer_from = from;
         return true;
     }
+    if (other) {
+        c.answer.assign(other->answer);
+        c.answer_from = kOtherContactSource;
+        c.answer_call = c.call;
+        c.answer_date = other->date;
+        return true;
+    }
     if (!remembered) return false;
     c.answer = std::move(remembered->answer);
     c.answer_from = kBookSource;
-    std::optional<Date> date;
-    if (fields.qso_date) date = read_adif_date(*fields.qso_date);
     c.answer_date = nearest_date(remembered->dates, date);
     return true;
 }
@@ -345,7 +364,9 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     return contact_;
 }
 
-bool placed_with_status(const Contact& c) { return !c.home_call.empty() || c.answer_from == kBookSource; }
+bool placed_with_status(const Contact& c) {
+    return !c.home_call.empty() || c.answer_from == kBookSource || c.answer_from == kOtherContactSource;
+}
 
 void append_status_text(std::string& out, const Contact& c) {
     const Resolution& r = c.resolution;
@@ -358,9 +379,9 @@ void append_status_text(std::string& out, const Contact& c) {
             out += "by its home call ";
             out += printable(c.home_call);
         }
-        if (c.answer_from == kBookSource) {
+        if (c.answer_from == kBookSource || c.answer_from == kOtherContactSource) {
             if (!c.home_call.empty()) out += ", ";
-            out += "by the answer given for ";
+            out += c.answer_from == kBookSource ? "by the answer given for " : "by another contact of ";
             out += printable(c.answer_call);
             if (c.answer_date) {
                 out += " on ";

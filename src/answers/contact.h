@@ -17,6 +17,7 @@
 
 namespace tarven {
 
+class OtherContacts;
 class SheetAnswers;
 
 // How the logbook front ends judge a contact, besides its fields.
@@ -30,6 +31,9 @@ struct JudgeSettings {
     // The answers book: a call's answer when neither the record, the
     // --answers files nor the record's fields give one.
     const AnswerBook* book = nullptr;
+    // The answers the call's other contacts carry in the same logs: after
+    // the book.
+    const OtherContacts* others = nullptr;
     // Told of every contact judged, when set.
     AnswerLedger* ledger = nullptr;
 };
@@ -59,8 +63,8 @@ struct Contact {
     std::string answer;        // the answer given to the question as written, if any
     std::string_view answer_from;  // the field, or the answers file, it came from; empty when none
     std::size_t answer_line = 0;   // the answers file's line; 0 for a field
-    std::string answer_call;   // book: the call the answer was given for
-    std::optional<Date> answer_date;  // book: of the contact it placed nearest to this one
+    std::string answer_call;   // book, another contact: the call the answer was given for
+    std::optional<Date> answer_date;  // book, another contact: of the contact it placed nearest to this one
     std::string home_call;     // the call judged, when a portable marker was taken off; else empty
     std::string_view marker;   // the marker(s) taken off ("/P", "/MM"), a view into `call`
     bool special_event = false;  // placed from a special-event call (DP75HSC): to be checked

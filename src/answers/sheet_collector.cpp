@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "answers/answer_choices.h"
+#include "answers/other_contacts.h"
 
 namespace tarven {
 
@@ -19,6 +20,7 @@ std::string_view from_label(const Contact& c) {
     if (c.answer.empty()) return {};
     if (c.answer_line > 0) return "typed";
     if (c.answer_from == kBookSource) return "book";
+    if (c.answer_from == kOtherContactSource) return "another contact";
     if (c.answer_from == "STATE") return "STATE";
     if (c.answer_from == "DARC_DOK") return "DOK";
     if (c.answer_from == "IOTA") return "IOTA";

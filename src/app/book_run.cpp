@@ -41,9 +41,9 @@ RunBook::RunBook(const Options& options, bool writes, std::FILE* err) : writes_(
 }
 
 JudgeSettings RunBook::with(JudgeSettings settings) {
-    if (!usable_) return settings;
-    settings.book = &file_;
+    // The refusals are told with the book or without.
     settings.ledger = this;
+    if (usable_) settings.book = &file_;
     return settings;
 }
 
@@ -51,7 +51,7 @@ void RunBook::judged(const Contact& c) {
     // The user's answers: the record's own and a typed row of a sheet.
     const bool from_file = c.answer_line > 0;
     const bool users = from_file || c.answer_from == kAnswerField;
-    if (c.status == ContactStatus::placed && users && writes_) {
+    if (c.status == ContactStatus::placed && users && writes_ && usable_) {
         file_.remember(c.call, c.answer, c.date);
         return;
     }

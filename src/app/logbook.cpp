@@ -18,6 +18,7 @@
 #include "answers/annotate.h"
 #include "award/award_views.h"
 #include "answers/answer_sheet.h"
+#include "answers/other_contacts.h"
 #include "app/whole_file.h"
 #include "award/report.h"
 #include "award/report_page.h"
@@ -76,6 +77,24 @@ void hint_when_typed(const std::vector<std::string>& inputs, std::FILE* err) {
 
 // The book as the judging takes it: none when no answers file was given.
 JudgeSettings settings_for(const SheetAnswers& book) { return JudgeSettings{book.size() > 0 ? &book : nullptr}; }
+
+// The first pass: the answers the contacts of the logs carry themselves,
+// for their calls' other contacts. Only regular files are read twice: a
+// pipe, a device or standard input gives its bytes once. What the walk
+// meets is told in the second pass.
+void gather_other_contacts(const std::vector<std::string>& inputs, OtherContacts& others) {
+    OtherContactsCollector collector(others);
+    for (const std::string& operand : inputs) {
+        if (operand == "-") continue;
+        struct stat st {};
+        if (::stat(operand.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        InputFile in;
+        std::string error;
+        if (!in.open(operand, error)) continue;
+        InputSource source(in.fd(), nullptr);
+        walk_log(source, collector, [](const LogNotice&) {}, AdifReader::kMaxRecord);
+    }
+}
 
 }  // namespace
 
@@ -161,7 +180,10 @@ int annotate_command(const Options& options, std::FILE* err) {
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
     RunBook remembered(options, true, err);
-    const JudgeSettings settings = remembered.with(settings_for(book));
+    OtherContacts others;
+    if (!options.no_book) gather_other_contacts(inputs_of(options), others);
+    JudgeSettings settings = remembered.with(settings_for(book));
+    if (!others.empty()) settings.others = &others;
     const std::vector<std::string> inputs = inputs_of(options);
     const std::string out_name = options.output.empty() ? "standard output" : options.output;
     OutputFile out;
@@ -247,7 +269,10 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
     RunBook remembered(options, true, err);
-    const JudgeSettings settings = remembered.with(settings_for(book));
+    OtherContacts others;
+    if (!options.no_book) gather_other_contacts(inputs_of(options), others);
+    JudgeSettings settings = remembered.with(settings_for(book));
+    if (!others.empty()) settings.others = &others;
     hint_when_typed(inputs, err);
     AwardReport report(options.views);
     const LogsRead read = read_logs(inputs, err, [&](ByteSource& source, const NoticeHandler& notice) {
@@ -338,7 +363,10 @@ int needed_command(const Options& options, std::FILE* err) {
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
     RunBook remembered(options, true, err);
-    const JudgeSettings settings = remembered.with(settings_for(book));
+    OtherContacts others;
+    if (!options.no_book) gather_other_contacts(inputs_of(options), others);
+    JudgeSettings settings = remembered.with(settings_for(book));
+    if (!others.empty()) settings.others = &others;
     const std::vector<std::string> inputs = inputs_of(options);
     const std::string out_name = options.output.empty() ? "standard output" : options.output;
 

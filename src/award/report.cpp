@@ -11,6 +11,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "answers/other_contacts.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -272,6 +273,8 @@ void AwardReport::count(const Contact& c, bool confirmed) {
     if (c.status == ContactStatus::placed) {
         ++counted_;
         if (!c.home_call.empty()) ++placed_by_home_call_;
+        if (c.answer_from == kBookSource) ++placed_by_book_;
+        if (c.answer_from == kOtherContactSource) ++placed_by_other_contact_;
         if (c.special_event) {
             ++special_events_;
             if (special_listed_.size() < kSpecialEventsListed) special_listed_.push_back({c.call, c.date, c.region});
@@ -486,6 +489,10 @@ void append_placing(std::string& out, const AwardReport& report, const Painter& 
     if (const std::size_t home = report.placed_by_home_call(); home > 0)
         out += "\nPlaced by their home call: " + count_text(home, "contact", "contacts") +
                " (/P, /M, /A, /QRP, /QRPP or /LH left out)\n";
+    if (const std::size_t book = report.placed_by_book(); book > 0)
+        out += "\nPlaced by the answers book: " + count_text(book, "contact", "contacts") + "\n";
+    if (const std::size_t other = report.placed_by_other_contact(); other > 0)
+        out += "\nPlaced by another contact of the same call: " + count_text(other, "contact", "contacts") + "\n";
     const std::size_t special = report.special_events();
     if (special == 0) return;
     out += "\nSpecial-event calls, to be checked: " + count_text(special, "contact", "contacts") + "\n";
@@ -923,6 +930,10 @@ std::string render_json(const AwardReport& report) {
     w.EndArray();
 
     write_count(w, "placed_by_home_call", report.placed_by_home_call());
+    // Only when there are any: a report without them stays as it was.
+    if (report.placed_by_book() > 0) write_count(w, "placed_by_book", report.placed_by_book());
+    if (report.placed_by_other_contact() > 0)
+        write_count(w, "placed_by_other_contact", report.placed_by_other_contact());
     write_count(w, "at_sea_or_air", report.at_sea_or_air());
     write_key(w, "special_event");
     w.StartObject();

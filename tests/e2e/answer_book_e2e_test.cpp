@@ -126,3 +126,42 @@ TEST(AnswerBook, TheUsersAnswersAloneAreKept) {
 
 }  // namespace
 }  // namespace tarven::test
+
+namespace tarven::test {
+namespace {
+
+TEST(AnswerBook, AContactTakesTheAnswerAnotherContactOfItsCallCarries) {
+    BookHome home;
+    // DL1ABC's DOK is on one contact of two; G4XYZ's answer on the later of two.
+    home.dir.write("log.adi",
+                   "<CALL:6>DL1ABC <QSO_DATE:8>20240101 <EOR>\n"
+                   "<CALL:6>DL1ABC <QSO_DATE:8>20240301 <DARC_DOK:3>C01 <EOR>\n"
+                   "<CALL:5>G4XYZ <QSO_DATE:8>20200101 <APP_TARVEN_ANSWER:2>41 <EOR>\n"
+                   "<CALL:5>G4XYZ <QSO_DATE:8>20240101 <APP_TARVEN_ANSWER:2>34 <EOR>\n"
+                   "<CALL:5>G4XYZ <QSO_DATE:8>20231201 <EOR>\n");
+    const CommandResult r = home.run({"--annotate", "--no-book", "log.adi"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // --no-book judges as before: neither the book nor the other contacts.
+    EXPECT_EQ(r.out.find("another contact"), std::string::npos) << r.out;
+    const CommandResult placed = home.run({"--annotate", "log.adi"});
+    EXPECT_NE(placed.out.find("<CALL:6>DL1ABC <QSO_DATE:8>20240101 <APP_TARVEN_ER:2>59 <APP_TARVEN_ER_NAME:11>Sued Bayern "
+                              "<APP_TARVEN_STATUS:50>placed: by another contact of DL1ABC on 2024-03-01 <EOR>"),
+              std::string::npos)
+        << placed.out;
+    // The nearest in date: Kent's 34, not London's 41.
+    EXPECT_NE(placed.out.find("<CALL:5>G4XYZ <QSO_DATE:8>20231201 <APP_TARVEN_ER:3>"), std::string::npos);
+    EXPECT_NE(placed.out.find("on 2024-01-01 <EOR>"), std::string::npos) << placed.out;
+    const CommandResult report = home.run({"--report", "-f", "json", "log.adi"});
+    // G4XYZ's last answer is in the book now, which comes first.
+    EXPECT_NE(report.out.find("\"placed_by_book\": 1,\n  \"placed_by_other_contact\": 1"), std::string::npos)
+        << report.out;
+    // From standard input the log is read once: no other contact answers.
+    CommandOptions options;
+    options.cwd = home.dir.path();
+    options.stdin_path = (home.dir.path() / "log.adi").string();
+    const CommandResult piped = run_command({TARVEN_BINARY, "--annotate"}, options);
+    EXPECT_EQ(piped.out.find("another contact"), std::string::npos) << piped.out;
+}
+
+}  // namespace
+}  // namespace tarven::test
