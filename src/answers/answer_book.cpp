@@ -1,5 +1,6 @@
 #include "answers/answer_book.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -108,7 +109,15 @@ std::vector<Date> read_book_dates(std::string_view text) {
 
 BookFile::~BookFile() { close(); }
 
+void BookFile::end_reading() {
+    if (!reading_) return;
+    reading_ = false;
+    std::string ignored;
+    run(db_, "COMMIT", ignored);
+}
+
 void BookFile::close() {
+    reading_ = false;
     sqlite3_finalize(find_);
     find_ = nullptr;
     sqlite3_close(db_);
@@ -191,6 +200,7 @@ bool BookFile::open(const std::string& path, bool writable, std::string& warning
     if (sqlite3_prepare_v2(db_, "SELECT answer, dates FROM station WHERE call = ?1", -1, &find_, nullptr) !=
         SQLITE_OK)
         return fail(sqlite_error(db_, "not an answers book"));
+    reading_ = run(db_, "BEGIN", error);
     return true;
 }
 
@@ -210,7 +220,9 @@ std::optional<BookAnswer> BookFile::find(std::string_view call) const {
 }
 
 void BookFile::remember(std::string_view call, std::string_view answer, const std::optional<Date>& date) {
-    Pending& p = pending_[upper_case(trim_space(call))];
+    call = trim_space(call);
+    const bool upper = std::none_of(call.begin(), call.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    Pending& p = pending_[upper ? std::string(call) : upper_case(call)];
     if (!same_letters(p.answer, answer)) {
         p.answer.assign(trim_space(answer));
         p.dates.clear();
@@ -244,6 +256,7 @@ bool BookFile::commit(std::string& error) {
             return false;
         }
     }
+    end_reading();
     if (!run(db_, "BEGIN IMMEDIATE", error)) return false;
     sqlite3_stmt* write = nullptr;
     bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO station (call, answer, dates) VALUES (?1, ?2, ?3)", -1,
@@ -304,6 +317,7 @@ bool BookFile::forget(std::string_view call, bool& removed, std::string& error) 
     removed = false;
     if (db_ == nullptr) return true;
     const std::string key = upper_case(trim_space(call));
+    end_reading();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, "DELETE FROM station WHERE call = ?1", -1, &statement, nullptr) != SQLITE_OK) {
         error = sqlite_error(db_, "cannot be written");

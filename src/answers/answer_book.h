@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <unordered_map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -67,6 +67,9 @@ public:
 private:
     bool open_file(int flags, std::string& error);
     bool make_schema(std::string& error);
+    // The run reads the book in one transaction, begun at the open: one
+    // snapshot, and no lock taken and released for every look-up.
+    void end_reading();
     void close();
 
     std::string path_;
@@ -74,12 +77,13 @@ private:
     bool missing_ = false;  // no file yet: nothing to find, made at a commit
     sqlite3* db_ = nullptr;
     sqlite3_stmt* find_ = nullptr;
+    bool reading_ = false;
     mutable std::mutex mutex_;  // find_ is one statement for every thread
     struct Pending {
         std::string answer;
         std::set<Date> dates;
     };
-    std::map<std::string, Pending> pending_;
+    std::unordered_map<std::string, Pending> pending_;
 };
 
 // The dates as the book writes them: "YYYY-MM-DD" separated by blanks.
