@@ -264,15 +264,22 @@ bool BookFile::commit(std::string& error) {
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
         const auto& [call, p] = *it;
         std::set<Date> dates = p.dates;
+        bool unchanged = false;
         {
-            // The same answer given again adds its dates to those it had.
+            // The same answer given again adds its dates to those it had;
+            // a station the book holds already as it would be written is
+            // left alone (a log annotated again writes nothing).
             const std::lock_guard<std::mutex> lock(mutex_);
             sqlite3_bind_text(find_, 1, call.data(), static_cast<int>(call.size()), SQLITE_STATIC);
-            if (sqlite3_step(find_) == SQLITE_ROW && same_letters(column_text(find_, 0), p.answer)) {
-                for (const Date& d : read_book_dates(column_text(find_, 1))) dates.insert(d);
+            if (sqlite3_step(find_) == SQLITE_ROW && column_text(find_, 0) == p.answer) {
+                const std::vector<Date> had = read_book_dates(column_text(find_, 1));
+                const std::size_t before = had.size();
+                dates.insert(had.begin(), had.end());
+                unchanged = dates.size() == before;
             }
             sqlite3_reset(find_);
         }
+        if (unchanged) continue;
         const std::string text = book_dates_text(std::vector<Date>(dates.begin(), dates.end()));
         sqlite3_bind_text(write, 1, call.data(), static_cast<int>(call.size()), SQLITE_STATIC);
         sqlite3_bind_text(write, 2, p.answer.data(), static_cast<int>(p.answer.size()), SQLITE_STATIC);
