@@ -150,45 +150,47 @@ std::string date_text(const Date& d) {
 
 namespace {
 
-// The answer the record's own fields give to the question `asking` asks,
-// and the field it came from; nothing when none does.
-std::optional<std::string> field_answer(const ContactFields& fields, const Resolution& asking, std::string_view& from) {
-    // Each field answers only its own question: DARC_DOK and IOTA where the
-    // rule asks for them, STATE wherever the country's code fixes the answer.
-    from = answer_field_for(asking);
-    std::optional<std::string> answer;
-    if (from == "DARC_DOK") {
-        if (const auto dok = given(fields.darc_dok)) answer = dok_answer(*dok);
-    } else if (from == "IOTA") {
-        if (const auto iota = given(fields.iota)) answer = iota_answer(*iota);
-    }
-    if (!answer) {
-        if (const auto state = given(fields.state)) {
-            answer = answer_from_state(asking, *state);
-            if (answer) from = "STATE";
+// The answer remembered for a contact that neither its record, the answers
+// files nor its fields answer: the book's, by the call as logged and then
+// by its home call; else the one another contact of the call carries. Into
+// `c`'s answer_call and answer_date, and `from`.
+std::optional<std::string> remembered_answer(const ContactFields& fields, const JudgeSettings& settings, Contact& c,
+                                             std::string_view& from) {
+    std::optional<Date> date;
+    if (fields.qso_date) date = read_adif_date(*fields.qso_date);
+    if (settings.book) {
+        for (const std::string* call : {&c.call, &c.home_call}) {
+            if (call->empty()) continue;
+            if (auto found = settings.book->find(*call)) {
+                c.answer_call = *call;
+                c.answer_date = nearest_date(found->dates, date);
+                from = kBookSource;
+                return std::move(found->answer);
+            }
         }
     }
-    return answer;
+    if (settings.others) {
+        if (const auto other = settings.others->find(c.call, date)) {
+            c.answer_call = c.call;
+            c.answer_date = other->date;
+            from = kOtherContactSource;
+            return std::string(other->answer);
+        }
+    }
+    return std::nullopt;
 }
 
 // The answer for a contact whose call's rule asks (`asking`), the first that
-// applies, as written: APP_TARVEN_ANSWER, the answers files, the one field
-// that answers this question, then the book (by the call as logged, then
-// by its home call). A sheet's row that the program itself wrote from
-// another source, with that source's answer unchanged, is no answer of the
-// user's: the source answers. Into `c`'s answer, answer_from, answer_line
-// (and answer_call and answer_date for the book); false when none applies.
+// applies, as written: APP_TARVEN_ANSWER, the answers files, then the one
+// field that answers this question, then the book and the call's other
+// contacts. A sheet's row that the program wrote from another source, its
+// answer unchanged, is no answer of the user's: the source answers. Into
+// `c`'s answer, answer_from and answer_line; false when none applies.
 bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
                  const Resolution& asking, Contact& c) {
     // Looked up even when the record answers itself: the row matched a contact.
-    SheetAnswers::Found row;
-    const SheetAnswers::Found* found = nullptr;
-    if (settings.answers) {
-        if (const auto f = settings.answers->find(call_as_logged)) {
-            row = *f;
-            found = &row;
-        }
-    }
+    const auto looked_up = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
+    const SheetAnswers::Found* found = looked_up ? &*looked_up : nullptr;
     if (const auto own = given(fields.answer)) {
         c.answer.assign(*own);
         c.answer_from = kAnswerField;
@@ -201,46 +203,33 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
         c.answer_line = found->line;
         return true;
     }
-    std::string_view from;
-    std::optional<std::string> answer = field_answer(fields, asking, from);
-    std::optional<BookAnswer> remembered;
-    if (!answer && settings.book) {
-        remembered = settings.book->find(c.call);
-        if (remembered) c.answer_call = c.call;
-        else if (!c.home_call.empty() && (remembered = settings.book->find(c.home_call))) c.answer_call = c.home_call;
+    // Each field answers only its own question: DARC_DOK and IOTA where the
+    // rule asks for them, STATE wherever the country's code fixes the answer.
+    std::string_view from = answer_field_for(asking);
+    std::optional<std::string> answer;
+    if (from == "DARC_DOK") {
+        if (const auto dok = given(fields.darc_dok)) answer = dok_answer(*dok);
+    } else if (from == "IOTA") {
+        if (const auto iota = given(fields.iota)) answer = iota_answer(*iota);
     }
-    std::optional<Date> date;
-    if (fields.qso_date) date = read_adif_date(*fields.qso_date);
-    std::optional<OtherContacts::Found> other;
-    if (!answer && !remembered && settings.others) other = settings.others->find(c.call, date);
-    const std::optional<std::string_view> lower =
-        answer       ? std::optional<std::string_view>(*answer)
-        : remembered ? std::optional<std::string_view>(remembered->answer)
-        : other      ? std::optional<std::string_view>(other->answer)
-                     : std::nullopt;
-    if (found && !(lower && same_letters(*lower, found->answer))) {
+    if (!answer) {
+        if (const auto state = given(fields.state)) {
+            answer = answer_from_state(asking, *state);
+            if (answer) from = "STATE";
+        }
+    }
+    if (!answer) answer = remembered_answer(fields, settings, c, from);
+    if (found && !(answer && same_letters(*answer, found->answer))) {
         c.answer_call.clear();
+        c.answer_date.reset();
         c.answer.assign(found->answer);
         c.answer_from = found->file;
         c.answer_line = found->line;
         return true;
     }
-    if (answer) {
-        c.answer = std::move(*answer);
-        c.answer_from = from;
-        return true;
-    }
-    if (other) {
-        c.answer.assign(other->answer);
-        c.answer_from = kOtherContactSource;
-        c.answer_call = c.call;
-        c.answer_date = other->date;
-        return true;
-    }
-    if (!remembered) return false;
-    c.answer = std::move(remembered->answer);
-    c.answer_from = kBookSource;
-    c.answer_date = nearest_date(remembered->dates, date);
+    if (!answer) return false;
+    c.answer = std::move(*answer);
+    c.answer_from = from;
     return true;
 }
 
