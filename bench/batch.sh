@@ -18,6 +18,8 @@ runs=${RUNS:-7}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
+# The answers book of these runs is their own, not the user's.
+export XDG_DATA_HOME="$work/data"
 "$tools/batch_calls" "$lines" >"$work/calls.txt"
 bytes=$(wc -c <"$work/calls.txt")
 

@@ -16,6 +16,8 @@ runs=${RUNS:-7}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
+# The answers book of these runs is their own, not the user's.
+export XDG_DATA_HOME="$work/data"
 "$tools/adif_log" "$records" >"$work/log.adi"
 "$tools/adif_log" "$small" >"$work/small.adi"
 bytes=$(wc -c <"$work/log.adi")

@@ -9,7 +9,7 @@
 set -eu
 
 # The compiler, the build tools and the headers of the program's libraries.
-packages="g++ cmake make pkg-config libncurses-dev libasound2-dev rapidjson-dev"
+packages="g++ cmake make pkg-config libncurses-dev libasound2-dev rapidjson-dev libsqlite3-dev"
 # CPack finds the package's dependencies with dpkg-shlibdeps, which needs file.
 package_tools="dpkg-dev file"
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "answers/answer_sheet.h"
+#include "answers/other_contacts.h"
 #include "answers/portable_call.h"
 #include "answers/state_answer.h"
 #include "answers/written_answer.h"
@@ -124,20 +125,54 @@ std::string date_text(const Date& d) {
 
 namespace {
 
+// The answer remembered for a contact that neither its record, the answers
+// files nor its fields answer: the book's, by the call as logged and then
+// by its home call; else the one another contact of the call carries. Into
+// `c`'s answer_call and answer_date, and `from`.
+std::optional<std::string> remembered_answer(const ContactFields& fields, const JudgeSettings& settings, Contact& c,
+                                             std::string_view& from) {
+    std::optional<Date> date;
+    if (fields.qso_date) date = read_adif_date(*fields.qso_date);
+    if (settings.book) {
+        for (const std::string* call : {&c.call, &c.home_call}) {
+            if (call->empty()) continue;
+            if (auto found = settings.book->find(*call)) {
+                c.answer_call = *call;
+                c.answer_date = nearest_date(found->dates, date);
+                from = kBookSource;
+                return std::move(found->answer);
+            }
+        }
+    }
+    if (settings.others) {
+        if (const auto other = settings.others->find(c.call, date)) {
+            c.answer_call = c.call;
+            c.answer_date = other->date;
+            from = kOtherContactSource;
+            return std::string(other->answer);
+        }
+    }
+    return std::nullopt;
+}
+
 // The answer for a contact whose call's rule asks (`asking`), the first that
 // applies, as written: APP_TARVEN_ANSWER, the answers files, then the one
-// field that answers this question. Into `c`'s answer, answer_from and
-// answer_line; false when none applies.
+// field that answers this question, then the book and the call's other
+// contacts. A sheet's row that the program wrote from another source, its
+// answer unchanged, is no answer of the user's: the source answers. Into
+// `c`'s answer, answer_from and answer_line; false when none applies.
 bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
                  const Resolution& asking, Contact& c) {
     // Looked up even when the record answers itself: the row matched a contact.
-    const auto found = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
+    const auto looked_up = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
+    const SheetAnswers::Found* found = looked_up ? &*looked_up : nullptr;
     if (const auto own = given(fields.answer)) {
         c.answer.assign(*own);
         c.answer_from = kAnswerField;
         return true;
     }
-    if (found) {
+    const bool typed = found && (found->from.empty() || same_letters(found->from, "typed"));
+    if (found && typed) {
         c.answer.assign(found->answer);
         c.answer_from = found->file;
         c.answer_line = found->line;
@@ -145,20 +180,35 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
     }
     // Each field answers only its own question: the field the rule reads
     // (DARC_DOK, IOTA), then STATE wherever the country's code fixes the answer.
+    std::string_view from;
+    std::optional<std::string> answer;
     const AnswerField& field = rule_for(*asking.rule).field;
     if (field.answer) {
         const auto value = given(field_named(fields, field.name));
-        if (value && field.answer(*value, c.answer)) {
-            c.answer_from = field.name;
-            return true;
+        std::string read;
+        if (value && field.answer(*value, read)) {
+            answer = std::move(read);
+            from = field.name;
         }
     }
-    const auto state = given(fields.state);
-    if (!state) return false;
-    std::optional<std::string> answer = answer_from_state(asking, *state);
+    if (!answer) {
+        if (const auto state = given(fields.state)) {
+            answer = answer_from_state(asking, *state);
+            if (answer) from = "STATE";
+        }
+    }
+    if (!answer) answer = remembered_answer(fields, settings, c, from);
+    if (found && !(answer && same_letters(*answer, found->answer))) {
+        c.answer_call.clear();
+        c.answer_date.reset();
+        c.answer.assign(found->answer);
+        c.answer_from = found->file;
+        c.answer_line = found->line;
+        return true;
+    }
     if (!answer) return false;
     c.answer = std::move(*answer);
-    c.answer_from = "STATE";
+    c.answer_from = from;
     return true;
 }
 
@@ -170,6 +220,8 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
     c.answer.clear();
     c.answer_from = {};
     c.answer_line = 0;
+    c.answer_call.clear();
+    c.answer_date.reset();
     c.home_call.clear();
     c.marker = {};
     c.special_event = false;
@@ -268,6 +320,7 @@ Contact judge_contact(const ContactFields& fields, const JudgeSettings& settings
     Contact c;
     judge_call(fields, settings, c);
     judge_date(c, fields);
+    if (settings.ledger) settings.ledger->judged(c);
     return c;
 }
 
@@ -280,18 +333,34 @@ Contact judge_contact(const ContactFields& fields, const SheetAnswers* answers) 
 const Contact& ContactJudge::judge(const ContactFields& fields) {
     judge_call(fields, settings_, contact_);
     judge_date(contact_, fields);
+    if (settings_.ledger) settings_.ledger->judged(contact_);
     return contact_;
+}
+
+bool placed_with_status(const Contact& c) {
+    return !c.home_call.empty() || c.answer_from == kBookSource || c.answer_from == kOtherContactSource;
 }
 
 void append_status_text(std::string& out, const Contact& c) {
     const Resolution& r = c.resolution;
-    if (c.status == ContactStatus::placed && c.home_call.empty()) return;
+    if (c.status == ContactStatus::placed && !placed_with_status(c)) return;
     out += contact_status_name(c.status);
     out += ": ";
     switch (c.status) {
     case ContactStatus::placed:
-        out += "by its home call ";
-        out += printable(c.home_call);
+        if (!c.home_call.empty()) {
+            out += "by its home call ";
+            out += printable(c.home_call);
+        }
+        if (c.answer_from == kBookSource || c.answer_from == kOtherContactSource) {
+            if (!c.home_call.empty()) out += ", ";
+            out += c.answer_from == kBookSource ? "by the answer given for " : "by another contact of ";
+            out += printable(c.answer_call);
+            if (c.answer_date) {
+                out += " on ";
+                append_date(out, *c.answer_date);
+            }
+        }
         return;
     case ContactStatus::needs_answer:
         out += topic_name(r.question->topic);

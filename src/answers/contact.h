@@ -12,10 +12,12 @@
 
 #include "adif/adif_reader.h"
 #include "adif/contact_fields.h"
+#include "answers/book_lookup.h"
 #include "rules/rules.h"
 
 namespace tarven {
 
+class OtherContacts;
 class SheetAnswers;
 
 // How the logbook front ends judge a contact, besides its fields.
@@ -26,7 +28,18 @@ struct JudgeSettings {
     // A call ending in /P, /M, /A, /QRP, /QRPP or /LH is judged as the call
     // without it; /MM and /AM count for no region.
     bool home_calls = true;
+    // The answers book: a call's answer when neither the record, the
+    // --answers files nor the record's fields give one.
+    const AnswerBook* book = nullptr;
+    // The answers the call's other contacts carry in the same logs: after
+    // the book.
+    const OtherContacts* others = nullptr;
+    // Told of every contact judged, when set.
+    AnswerLedger* ledger = nullptr;
 };
+
+// The answer_from of an answer the book gave.
+inline constexpr std::string_view kBookSource = "book";
 
 // What became of a contact.
 enum class ContactStatus : std::uint8_t {
@@ -50,6 +63,8 @@ struct Contact {
     std::string answer;        // the answer given to the question as written, if any
     std::string_view answer_from;  // the field, or the answers file, it came from; empty when none
     std::size_t answer_line = 0;   // the answers file's line; 0 for a field
+    std::string answer_call;   // book, another contact: the call the answer was given for
+    std::optional<Date> answer_date;  // book, another contact: of the contact it placed nearest to this one
     std::string home_call;     // the call judged, when a portable marker was taken off; else empty
     std::string_view marker;   // the marker(s) taken off ("/P", "/MM"), a view into `call`
     bool special_event = false;  // placed from a special-event call (DP75HSC): to be checked
@@ -92,8 +107,12 @@ private:
 Resolution resolve_as_written(const CallsignParts& parts, std::optional<std::string_view> written);
 
 // The value of APP_TARVEN_STATUS: "WORD: why"; for a placed contact empty,
-// or "placed: by its home call CALL" when a portable marker was taken off.
+// or "placed: by its home call CALL" when a portable marker was taken off,
+// "placed: by the answer given for CALL on DATE" when the book answered
+// (both, in that order, for a portable call the book answered).
 std::string status_text(const Contact& contact);
+// Whether a placed contact has a status all the same.
+bool placed_with_status(const Contact& contact);
 // The same, onto the end of `out`.
 void append_status_text(std::string& out, const Contact& contact);
 

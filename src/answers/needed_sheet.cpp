@@ -89,6 +89,7 @@ bool NeededSheet::add(const NeededContact& contact, const std::function<std::str
     if (row.answer.empty() && !trim_space(contact.refused_answer).empty()) {
         append_utf8_or_latin1(row.answer, trim_space(contact.refused_answer));
         row.answer = cleaned(row.answer);
+        row.from = contact.answer_from;
     }
     if (!contact.refusal.empty()) add_hint(row, from_cp850(contact.refusal));
     for (const Hint& hint : contact.hints) {
@@ -106,7 +107,8 @@ bool NeededSheet::add(const NeededContact& contact, const std::function<std::str
 std::optional<std::string> NeededSheet::merge_existing(std::string_view name, std::string_view bytes) {
     SheetRead read = read_sheet(name, bytes);
     if (!read.error.empty()) return std::move(read.error);
-    for (SheetAnswer& row : read.answers) kept_answers_[std::move(row.call)] = std::move(row.answer);
+    for (SheetAnswer& row : read.answers)
+        kept_answers_[std::move(row.call)] = Kept{std::move(row.answer), std::move(row.from)};
     return std::nullopt;
 }
 
@@ -124,7 +126,10 @@ std::vector<NeededRow> NeededSheet::rows() const {
     for (const auto* item : order) {
         NeededRow& row = rows.emplace_back(item->second);
         const auto kept = kept_answers_.find(item->first);
-        if (kept != kept_answers_.end()) row.answer = cleaned(kept->second);
+        if (kept != kept_answers_.end()) {
+            row.answer = cleaned(kept->second.answer);
+            row.from = kept->second.from.empty() ? std::string("typed") : cleaned(kept->second.from);
+        }
     }
     return rows;
 }
@@ -136,7 +141,7 @@ std::string NeededSheet::render_tsv() const {
         const std::string qsos = std::to_string(row.qsos), first = date_field(row.first),
                           last = date_field(row.last), hints = row.hints_text();
         const std::string_view fields[] = {row.call, row.answer, row.country, row.question, row.choices,
-                                           qsos,     first,      last,        hints};
+                                           qsos,     first,      last,        hints,       row.from};
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0) out += '\t';
             append_tsv_quoted(out, fields[i]);
@@ -167,6 +172,7 @@ std::string NeededSheet::render_json() const {
         text("first", date_field(row.first));
         text("last", date_field(row.last));
         text("hints", row.hints_text());
+        text("from", row.from);
         writer.EndObject();
         out.append(buffer.GetString(), buffer.GetSize());
         out += '\n';

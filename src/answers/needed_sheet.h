@@ -29,7 +29,8 @@ struct NeededContact {
     std::string_view question;  // the prompt (code page 850)
     std::optional<Date> date;
     Date valid_from{};                // contacts before it are left out
-    std::string_view refused_answer;  // the answer that was refused, if any
+    std::string_view refused_answer;  // the answer that was refused (or that an answers file gave), if any
+    std::string_view answer_from;     // where that answer came from, as the `from` column says it
     std::string_view refusal;         // why (code page 850), if refused
     std::span<const Hint> hints;
 };
@@ -39,6 +40,7 @@ struct NeededContact {
 // or a line end).
 struct NeededRow {
     std::string call, answer, country, question, choices;
+    std::string from;  // where `answer` came from: typed, book, STATE, DOK, IOTA, another contact, refused
     RuleId rule = RuleId::italy;
     std::size_t qsos = 0;
     std::optional<Date> first, last;  // of the contacts that have a date
@@ -47,7 +49,7 @@ struct NeededRow {
     std::string hints_text() const;  // the hints joined by "; "
 };
 
-inline constexpr std::string_view kSheetHeader = "call\tanswer\tcountry\tquestion\tchoices\tqsos\tfirst\tlast\thints";
+inline constexpr std::string_view kSheetHeader = "call\tanswer\tcountry\tquestion\tchoices\tqsos\tfirst\tlast\thints\tfrom";
 
 // The sheet: one row for each distinct call as logged (upper-cased,
 // without outer white space).
@@ -73,7 +75,10 @@ public:
 private:
     // By the call upper-cased; `answer` is the first refused answer.
     std::unordered_map<std::string, NeededRow> rows_;
-    std::unordered_map<std::string, std::string> kept_answers_;
+    struct Kept {
+        std::string answer, from;
+    };
+    std::unordered_map<std::string, Kept> kept_answers_;
 };
 
 }  // namespace tarven

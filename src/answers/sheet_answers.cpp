@@ -29,6 +29,7 @@ std::optional<std::string> SheetAnswers::load(std::string_view name, std::string
             entry->call = std::move(row.call);
         }
         entry->answer = std::move(row.answer);
+        entry->from = std::move(row.from);
         entry->file = file;
         entry->line = row.line;
     }
@@ -49,7 +50,7 @@ std::optional<SheetAnswers::Found> SheetAnswers::find(std::string_view call) con
     // Read before writing, so that threads finding the same call do not
     // keep taking its cache line from one another.
     if (!entry.used.load(std::memory_order_relaxed)) entry.used.store(true, std::memory_order_relaxed);
-    return Found{entry.answer, files_[entry.file], entry.line};
+    return Found{entry.answer, files_[entry.file], entry.line, entry.from};
 }
 
 std::size_t SheetAnswers::unmatched() const {

@@ -22,6 +22,7 @@ public:
         std::string_view answer;
         std::string_view file;
         std::size_t line = 0;
+        std::string_view from;  // the row's `from`: empty or "typed" when the user gave it
     };
 
     // Adds the answers of one sheet. Where an earlier sheet gave a call
@@ -44,6 +45,7 @@ private:
     struct Entry {
         std::string call;
         std::string answer;
+        std::string from;
         std::uint32_t file = 0;
         std::size_t line = 0;
         mutable std::atomic<bool> used{false};

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "answers/answer_choices.h"
+#include "answers/other_contacts.h"
 
 namespace tarven {
 
@@ -13,6 +14,18 @@ namespace {
 
 // The fields of a record that may help to answer its question.
 constexpr std::string_view kHintFields[] = {"GRIDSQUARE", "QTH", "NAME", "STATE", "CNTY", "ADDRESS"};
+
+// Where a contact's answer came from, as the sheet's `from` column says it.
+std::string_view from_label(const Contact& c) {
+    if (c.answer.empty()) return {};
+    if (c.answer_line > 0) return "typed";
+    if (c.answer_from == kBookSource) return "book";
+    if (c.answer_from == kOtherContactSource) return "another contact";
+    if (c.answer_from == "STATE") return "STATE";
+    if (c.answer_from == "DARC_DOK") return "DOK";
+    if (c.answer_from == "IOTA") return "IOTA";
+    return "refused";
+}
 
 }  // namespace
 
@@ -39,6 +52,7 @@ void SheetCollector::judged(const AdifSegment&, const AdifSegment& record, const
     contact.date = c.date;
     contact.valid_from = r.valid_from;
     contact.refused_answer = c.answer;  // what the answer column starts with
+    contact.answer_from = from_label(c);
     contact.refusal = refusal;
     contact.hints = std::span<const Hint>(hints, count);
     sheet_.add(contact, [&] { return answer_choices(r, c.call); });

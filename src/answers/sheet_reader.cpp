@@ -100,7 +100,7 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
     RecordReader reader(text);
     std::vector<std::string> fields;
     std::size_t line = 1;
-    std::size_t call_column = kNone, answer_column = kNone;
+    std::size_t call_column = kNone, answer_column = kNone, from_column = kNone;
     CallIndex seen;  // calls: their places in out.answers
     // Room for a row a line, made once.
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -128,6 +128,7 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
                 const std::string_view title = trim_space(fields[i]);
                 if (call_column == kNone && same_letters(title, "call")) call_column = i;
                 if (answer_column == kNone && same_letters(title, "answer")) answer_column = i;
+                if (from_column == kNone && same_letters(title, "from")) from_column = i;
             }
             if (call_column == kNone || answer_column == kNone) {
                 return fail(line, "the first row is no header naming the columns call and answer");
@@ -146,7 +147,7 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
                                   first.answer + "\" on line " + std::to_string(first.line));
         }
         seen.insert(h, static_cast<std::uint32_t>(out.answers.size()));
-        out.answers.push_back({std::move(call), std::string(answer), line});
+        out.answers.push_back({std::move(call), std::string(answer), std::string(field(from_column)), line});
     }
     if (call_column == kNone) return fail(line, "no header row naming the columns call and answer");
     return out;

@@ -12,6 +12,7 @@ namespace tarven {
 struct SheetAnswer {
     std::string call;    // upper-cased, without outer white space
     std::string answer;  // without outer white space; never empty
+    std::string from;    // the `from` column: where the program found the answer; empty when typed
     std::size_t line = 0;
 };
 
@@ -23,8 +24,8 @@ struct SheetRead {
 // The rows of a sheet that give an answer. TSV with double-quoted fields
 // (a quoted field may hold tabs, doubled quotes and line ends), any line
 // ends; the first row that is neither blank nor a "#" comment is the header,
-// naming `call` and `answer` in any order and case; other columns are
-// ignored, and so are rows with an empty answer. Refused: no such header,
+// naming `call` and `answer` in any order and case, and perhaps `from`;
+// other columns are ignored, and so are rows with an empty answer. Refused: no such header,
 // a row without a call, a call given two different answers, a quoted field
 // left open.
 SheetRead read_sheet(std::string_view name, std::string_view bytes);

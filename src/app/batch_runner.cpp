@@ -20,6 +20,7 @@
 #include "app/front_ends.h"
 #include "app/result_format.h"
 #include "answers/answer_sheet.h"
+#include "app/book_run.h"
 #include "answers/contact.h"
 
 namespace tarven {
@@ -51,8 +52,10 @@ struct BatchWorkspace {
     CallsignParts parts;
 };
 
-// `answers`: the --answers files, for a line that gives no answer itself.
-void run_job(BatchJob& job, Format format, const SheetAnswers* answers, BatchWorkspace& ws) {
+// `answers`: the --answers files, for a line that gives no answer itself;
+// then `book`, the answers book, where the call's rule asks.
+void run_job(BatchJob& job, Format format, const SheetAnswers* answers, const AnswerBook* book,
+             BatchWorkspace& ws) {
     job.out.clear();
     job.any_bad = false;
     std::size_t from = 0;
@@ -69,7 +72,13 @@ void run_job(BatchJob& job, Format format, const SheetAnswers* answers, BatchWor
                 const auto found = answers->find(ws.call);
                 if (found && !answer) answer = found->answer;
             }
-            append_result_line(job.out, format, ws.call, answer, resolve_as_written(ws.parts, answer));
+            Resolution r = resolve_as_written(ws.parts, answer);
+            std::optional<BookAnswer> remembered;
+            if (book && !answer && r.status == Status::needs_answer && (remembered = book->find(ws.call))) {
+                answer = remembered->answer;
+                r = resolve_as_written(ws.parts, answer);
+            }
+            append_result_line(job.out, format, ws.call, answer, r);
         } else {
             job.any_bad = true;
             const char* why = b.kind == BatchLine::Kind::bad ? b.why : "the call cannot be read (Redo from start)";
@@ -97,8 +106,9 @@ std::size_t lines_per_run(Format format, std::size_t lines) {
 // workers, and until the first full run, a job is judged where it is read.
 class BatchRunner {
 public:
-    BatchRunner(Format format, const SheetAnswers* answers, OutputFile& out, const BatchSettings& settings)
-        : format_(format), answers_(answers), out_(out), workers_(settings.workers),
+    BatchRunner(Format format, const SheetAnswers* answers, const AnswerBook* book, OutputFile& out,
+                const BatchSettings& settings)
+        : format_(format), answers_(answers), book_(book), out_(out), workers_(settings.workers),
           per_job_(lines_per_run(format, settings.lines_per_job)),
           ring_(settings.workers == 0 ? 1 : settings.workers + 2), done_(ring_.size(), 0) {
         ring_[0].clear(1);
@@ -124,7 +134,7 @@ public:
         if (!job.ends.empty()) {
             if (workers_ == 0 || (threads_.empty() && how != Hand::full)) {
                 if (!inline_) inline_ = std::make_unique<BatchWorkspace>();
-                run_job(job, format_, answers_, *inline_);
+                run_job(job, format_, answers_, book_, *inline_);
                 std::lock_guard<std::mutex> lock(mutex_);
                 done_[filled_ % ring_.size()] = 1;
                 ++filled_;
@@ -186,7 +196,7 @@ private:
             if (stopping_) return;
             const std::size_t index = taken_++ % ring_.size();
             lock.unlock();
-            run_job(ring_[index], format_, answers_, *ws);
+            run_job(ring_[index], format_, answers_, book_, *ws);
             lock.lock();
             done_[index] = 1;
             written_or_done_.notify_all();
@@ -214,6 +224,7 @@ private:
 
     Format format_;
     const SheetAnswers* answers_;
+    const AnswerBook* book_;
     OutputFile& out_;
     unsigned workers_;
     std::size_t per_job_;
@@ -267,7 +278,8 @@ int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* 
         return kExitNotPlaced;
     }
     if (options.format == Format::tsv) sink.write(kTsvHeader);
-    BatchRunner runner(options.format, book.size() > 0 ? &book : nullptr, sink, settings);
+    const RunBook remembered(options, false, err);
+    BatchRunner runner(options.format, book.size() > 0 ? &book : nullptr, remembered.book(), sink, settings);
     InputSource source(in.fd(), &sink);
     source.when_idle([&runner] { return runner.hand_over(Hand::idle); });
     LineReader reader(source);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/book_run.h"
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "app/result_format.h"
@@ -48,6 +49,15 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
     // question's form first; the call is read as the screens read it.
     CallsignParts parts = decompose(upper_case(*call));
     Resolution r = resolve_as_written(parts, answer);
+    // The answers book, read only, where nothing else answers the question.
+    std::optional<BookAnswer> remembered;
+    if (!answer && r.status == Status::needs_answer) {
+        const RunBook answers_book(options, false, err);
+        if (answers_book.book() && (remembered = answers_book.book()->find(parts.call))) {
+            answer = remembered->answer;
+            r = resolve_as_written(parts, answer);
+        }
+    }
     r.call = std::move(parts.call);
     std::fflush(out);
     OutputFile sink;

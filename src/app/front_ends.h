@@ -52,6 +52,9 @@ bool load_answer_files(const Options& options, SheetAnswers& book, std::FILE* er
 // contact, on `err`, when some did not (a mistyped call shows so).
 void tell_unmatched_answers(const SheetAnswers& book, std::FILE* err);
 
+// tarven --book [--forget CALL]
+int book_command(const Options& options, std::FILE* out, std::FILE* err);
+
 // The exit status a resolution gives.
 int exit_status_of(Status status);
 

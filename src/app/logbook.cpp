@@ -12,11 +12,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/book_run.h"
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "answers/annotate.h"
 #include "award/award_views.h"
 #include "answers/answer_sheet.h"
+#include "answers/other_contacts.h"
 #include "app/whole_file.h"
 #include "award/report.h"
 
@@ -74,6 +76,24 @@ void hint_when_typed(const std::vector<std::string>& inputs, std::FILE* err) {
 
 // The book as the judging takes it: none when no answers file was given.
 JudgeSettings settings_for(const SheetAnswers& book) { return JudgeSettings{book.size() > 0 ? &book : nullptr}; }
+
+// The first pass: the answers the contacts of the logs carry themselves,
+// for their calls' other contacts. Only regular files are read twice: a
+// pipe, a device or standard input gives its bytes once. What the walk
+// meets is told in the second pass.
+void gather_other_contacts(const std::vector<std::string>& inputs, OtherContacts& others) {
+    OtherContactsCollector collector(others);
+    for (const std::string& operand : inputs) {
+        if (operand == "-") continue;
+        struct stat st {};
+        if (::stat(operand.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        InputFile in;
+        std::string error;
+        if (!in.open(operand, error)) continue;
+        InputSource source(in.fd(), nullptr);
+        walk_log(source, collector, [](const LogNotice&) {}, AdifReader::kMaxRecord);
+    }
+}
 
 }  // namespace
 
@@ -158,7 +178,11 @@ void tell_unmatched_answers(const SheetAnswers& book, std::FILE* err) {
 int annotate_command(const Options& options, std::FILE* err) {
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
-    const JudgeSettings settings = settings_for(book);
+    RunBook remembered(options, true, err);
+    OtherContacts others;
+    if (!options.no_book) gather_other_contacts(inputs_of(options), others);
+    JudgeSettings settings = remembered.with(settings_for(book));
+    if (!others.empty()) settings.others = &others;
     const std::vector<std::string> inputs = inputs_of(options);
     const std::string out_name = options.output.empty() ? "standard output" : options.output;
     OutputFile out;
@@ -228,6 +252,8 @@ int annotate_command(const Options& options, std::FILE* err) {
         if (replacing) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
         return kExitNotPlaced;
     }
+    // The book keeps the answers of a log written whole.
+    remembered.finish(err);
     return malformed ? kExitNotPlaced : 0;
 }
 
@@ -241,7 +267,11 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     }
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
-    const JudgeSettings settings = settings_for(book);
+    RunBook remembered(options, true, err);
+    OtherContacts others;
+    if (!options.no_book) gather_other_contacts(inputs_of(options), others);
+    JudgeSettings settings = remembered.with(settings_for(book));
+    if (!others.empty()) settings.others = &others;
     hint_when_typed(inputs, err);
     AwardReport report(options.views);
     const LogsRead read = read_logs(inputs, err, [&](ByteSource& source, const NoticeHandler& notice) {
@@ -250,6 +280,7 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     const bool malformed = read.malformed, unread = read.unread;
     std::string error;
     tell_unmatched_answers(book, err);
+    remembered.finish(err);
     if (unread) return kExitNotPlaced;
     // The page names the logs it was made from.
     std::string source;
@@ -322,7 +353,11 @@ void tell_left_out(const std::array<std::size_t, kLeftOutReasons>& left_out, std
 int needed_command(const Options& options, std::FILE* err) {
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
-    const JudgeSettings settings = settings_for(book);
+    RunBook remembered(options, true, err);
+    OtherContacts others;
+    if (!options.no_book) gather_other_contacts(inputs_of(options), others);
+    JudgeSettings settings = remembered.with(settings_for(book));
+    if (!others.empty()) settings.others = &others;
     const std::vector<std::string> inputs = inputs_of(options);
     const std::string out_name = options.output.empty() ? "standard output" : options.output;
 
@@ -357,6 +392,7 @@ int needed_command(const Options& options, std::FILE* err) {
     const bool malformed = read.malformed, unread = read.unread;  // unread: no sheet
     tell_unmatched_answers(book, err);
     tell_left_out(filtered.left_out(), err);
+    remembered.finish(err);
     if (unread) {
         if (out.through_temporary()) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
         out.discard();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/text.h"
+
 #ifndef TARVEN_VERSION
 #error "TARVEN_VERSION is defined by the build"
 #endif
@@ -22,6 +24,9 @@ constexpr const char* kShortOptions = ":hVbarno:f:";
 // Long options without a short form.
 constexpr int kColorOption = 256;
 constexpr int kAnswersOption = 257;
+constexpr int kBookOption = 258;
+constexpr int kNoBookOption = 259;
+constexpr int kForgetOption = 260;
 // The report's views.
 constexpr int kBandOption = 300;
 constexpr int kModeOption = 301;
@@ -38,6 +43,9 @@ constexpr option kLongOptions[] = {
     {"format", required_argument, nullptr, 'f'}, {"force", no_argument, nullptr, 'F'},
     {"color", required_argument, nullptr, kColorOption},
     {"answers", required_argument, nullptr, kAnswersOption},
+    {"book", no_argument, nullptr, kBookOption},
+    {"no-book", no_argument, nullptr, kNoBookOption},
+    {"forget", required_argument, nullptr, kForgetOption},
     // The report's views.
     {"band", required_argument, nullptr, kBandOption},
     {"mode", required_argument, nullptr, kModeOption},
@@ -137,7 +145,7 @@ bool parse_colour(std::string_view text, ColourChoice& colour) {
 // starts with it too (--b is --batch, --co is --color), so that what
 // worked before still works. The newer options take the letters beyond.
 constexpr std::string_view kEarlierOptions[] = {"help",   "version", "batch", "annotate", "report",
-                                                "output", "format",  "force", "color"};
+                                                "output", "format",  "force", "color",  "needed"};
 
 // `args` (without the program's name) with those prefixes written out.
 void keep_earlier_abbreviations(std::vector<std::string>& args) {
@@ -248,16 +256,21 @@ struct Scan {
     bool output_given = false;
     bool colour_given = false;
     bool views_given = false;
+    bool forget_given = false;
 };
 
-// --batch, --annotate, --report or --needed (`c` is its short form).
+// --batch, --annotate, --report, --needed or --book (`c` is its short form).
 std::optional<Options> take_mode(int c, Scan& scan) {
-    const Action wanted = c == 'b'   ? Action::batch
-                          : c == 'a' ? Action::annotate
-                          : c == 'r' ? Action::report
-                                     : Action::needed;
-    if (scan.mode != Action::run && scan.mode != wanted)
+    const Action wanted = c == 'b'           ? Action::batch
+                          : c == 'a'         ? Action::annotate
+                          : c == 'r'         ? Action::report
+                          : c == kBookOption ? Action::book
+                                             : Action::needed;
+    if (scan.mode != Action::run && scan.mode != wanted) {
+        if (scan.mode == Action::book || wanted == Action::book)
+            return usage_error("--book cannot be combined with --batch, --annotate, --report or --needed");
         return usage_error("--batch, --annotate, --report and --needed cannot be combined");
+    }
     scan.mode = wanted;
     return std::nullopt;
 }
@@ -273,7 +286,14 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
     case 'b':
     case 'a':
     case 'r':
-    case 'n': return take_mode(c, scan);
+    case 'n':
+    case kBookOption: return take_mode(c, scan);
+    case kNoBookOption: o.no_book = true; return std::nullopt;
+    case kForgetOption:
+        o.forget = value;
+        scan.forget_given = true;
+        if (trim_space(o.forget).empty()) return usage_error("the call to forget is empty");
+        return std::nullopt;
     case 'o':
         o.output = value;
         scan.output_given = true;
@@ -309,8 +329,12 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
 // error, or the interactive program's options, to answer at once.
 std::optional<Options> check_mode(Scan& scan) {
     Options& o = scan.o;
-    if (scan.output_given && scan.mode != Action::annotate && scan.mode != Action::needed)
+    if (scan.output_given && scan.mode != Action::annotate && scan.mode != Action::needed &&
+        scan.mode != Action::book)
         return usage_error("--output goes with --annotate or --needed");
+    if (scan.forget_given && scan.mode != Action::book) return usage_error("--forget goes with --book");
+    if (o.no_book && (scan.mode == Action::book || (scan.mode == Action::run && o.operands.empty())))
+        return usage_error("--no-book goes with --annotate, --report, --needed, --batch or a CALL");
     if (o.force && !scan.output_given) return usage_error("--force goes with --output");
     if (scan.colour_given && scan.mode != Action::report) return usage_error("--color goes with --report");
     if (const auto refused = refused_views(o, scan.views_given, scan.mode)) return usage_error(*refused);
@@ -324,6 +348,16 @@ std::optional<Options> check_mode(Scan& scan) {
         if (scan.format_given) return usage_error("--format does not go with --annotate");
         break;
     case Action::report: break;
+    case Action::book:
+        if (!o.operands.empty()) return usage_error("unexpected argument '" + o.operands.front() + "'");
+        if (!o.answers.empty()) return usage_error("--answers does not go with --book");
+        if (scan.colour_given || scan.views_given) return usage_error("--book lists the answers book alone");
+        if (o.format != Format::text && o.format != Format::tsv && o.format != Format::json)
+            return usage_error("--book writes tsv or json");
+        if (scan.forget_given && (scan.output_given || scan.format_given))
+            return usage_error("--forget writes nothing but the book");
+        o.format = o.format == Format::json ? Format::json : Format::tsv;
+        break;
     case Action::needed:
         // The sheet is TSV; "text" is the default everywhere else.
         if (o.format == Format::text) o.format = Format::tsv;
@@ -391,6 +425,8 @@ std::string help_text() {
            "  or:  tarven -a [-o OUT] [FILE]...\n"
            "  or:  tarven -r [-f FORMAT] [--color=WHEN] [VIEW OPTION]... [FILE]...\n"
            "  or:  tarven -n [-f FORMAT] [-o SHEET] [FILE]...\n"
+           "  or:  tarven --book [-f FORMAT] [-o SHEET]\n"
+           "  or:  tarven --book --forget CALL\n"
            "Tell which Euro-Region a worked amateur-radio station belongs to, and from\n"
            "which date contacts with its country count, from its callsign and at most\n"
            "one follow-up answer; show any of the 242 Euro-Regions by its number, or\n"
@@ -421,6 +457,11 @@ std::string help_text() {
            "                         answer; may be given more than once, a later\n"
            "                         file wins) for --annotate, --report, --needed,\n"
            "                         --batch and CALL\n"
+           "      --no-book        neither read nor write the answers book for this run\n"
+           "      --book           list the answers book (the answers given that placed\n"
+           "                         contacts, kept in ~/.local/share/tarven/) as a\n"
+           "                         sheet\n"
+           "      --forget=CALL    with --book: remove CALL from the book\n"
            "  -f, --format=FORMAT  text (the default), json or tsv; html or svg for\n"
            "                         --report; the sheet of --needed is tsv (text)\n"
            "                         or json\n"

@@ -21,6 +21,7 @@ enum class Action {
     annotate,     // tarven --annotate [FILE...]
     report,       // tarven --report [FILE...]
     needed,       // tarven --needed [FILE...]
+    book,         // tarven --book [--forget CALL]
 };
 
 // html and svg: the report's page and its picture.
@@ -39,6 +40,8 @@ struct Options {
     bool force = false;                 // --force: OUT is replaced even when read-only
     ColourChoice colour = ColourChoice::automatic;  // report: --color
     std::vector<std::string> answers;   // --answers FILE, in the order given ("-": standard input)
+    bool no_book = false;               // --no-book: the answers book is neither read nor written
+    std::string forget;                 // book: --forget CALL, the station to remove
     // report: --band, --mode, --since, --until, --confirmed-by, --by and
     // --qsl-wanted.
     ViewOptions views;

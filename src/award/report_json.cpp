@@ -227,6 +227,10 @@ void write_early(JsonWriter& w, const AwardReport& report) {
 // special-event calls.
 void write_placing(JsonWriter& w, const AwardReport& report) {
     write_count(w, "placed_by_home_call", report.placed_by_home_call());
+    // Only when there are any: a report without them stays as it was.
+    if (report.placed_by_book() > 0) write_count(w, "placed_by_book", report.placed_by_book());
+    if (report.placed_by_other_contact() > 0)
+        write_count(w, "placed_by_other_contact", report.placed_by_other_contact());
     write_count(w, "at_sea_or_air", report.at_sea_or_air());
     write_key(w, "special_event");
     w.StartObject();

@@ -115,6 +115,10 @@ void append_placing(std::string& out, const AwardReport& report, const Painter& 
     if (const std::size_t home = report.placed_by_home_call(); home > 0)
         out += "\nPlaced by their home call: " + count_text(home, "contact", "contacts") +
                " (/P, /M, /A, /QRP, /QRPP or /LH left out)\n";
+    if (const std::size_t book = report.placed_by_book(); book > 0)
+        out += "\nPlaced by the answers book: " + count_text(book, "contact", "contacts") + "\n";
+    if (const std::size_t other = report.placed_by_other_contact(); other > 0)
+        out += "\nPlaced by another contact of the same call: " + count_text(other, "contact", "contacts") + "\n";
     const std::size_t special = report.special_events();
     if (special == 0) return;
     out += "\nSpecial-event calls, to be checked: " + count_text(special, "contact", "contacts") + "\n";

@@ -71,10 +71,10 @@ std::map<std::string, std::vector<std::string>> rows_of(const std::string& sheet
     std::vector<std::string> lines = split(sheet, '\n');
     EXPECT_EQ(lines.back(), "");
     lines.pop_back();
-    EXPECT_EQ(lines.at(0), "call\tanswer\tcountry\tquestion\tchoices\tqsos\tfirst\tlast\thints");
+    EXPECT_EQ(lines.at(0), "call\tanswer\tcountry\tquestion\tchoices\tqsos\tfirst\tlast\thints\tfrom");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> fields = split(lines[i], '\t');
-        EXPECT_EQ(fields.size(), 9u) << lines[i];
+        EXPECT_EQ(fields.size(), 10u) << lines[i];
         rows[fields.at(0)] = fields;
     }
     return rows;
@@ -322,6 +322,7 @@ TEST(AnswersSheet, ARefusedAnswerFromTheSheetNamesItsFileAndLine) {
     const auto rows = rows_of(tarven({"-n", "--answers", "sheet.tsv", "log.adi"}, dir).out);
     EXPECT_EQ(rows.at("F5ABC")[1], "999");
     EXPECT_EQ(rows.at("F5ABC")[8], "Wrong Zip! Try again.");
+    EXPECT_EQ(rows.at("F5ABC")[9], "typed");
 }
 
 TEST(AnswersSheet, WritingTheSheetAgainKeepsItsAnswers) {
@@ -352,7 +353,11 @@ TEST(AnswersSheet, WritingTheSheetAgainKeepsItsAnswers) {
         const auto rows = rows_of(dir.read("sheet.tsv"));
         EXPECT_EQ(rows.at("G3ABC")[1], "11");
         EXPECT_EQ(rows.at("EI2ABC")[1], "6");
+        EXPECT_EQ(rows.at("EI2ABC")[9], "typed");
         EXPECT_EQ(rows.at("GM4ABC")[1], "");
+        EXPECT_EQ(rows.at("GM4ABC")[9], "");
+        // The refused STATE is no answer of the user's.
+        EXPECT_EQ(rows.at("I1ABC")[9], "STATE");
         EXPECT_EQ(rows.count("DL1ABC"), 0u);
         EXPECT_EQ(rows.size(), 8u);
     }

@@ -72,6 +72,15 @@ inline CommandResult run_command(const std::vector<std::string>& argv, const Com
         if (!drop) env.push_back(entry);
     }
     env.insert(env.end(), options.env.begin(), options.env.end());
+    // An answers book of its own for each run, unless the test shares one
+    // between runs: a run never sees what an earlier one remembered.
+    bool own_book = true;
+    for (const std::string& add : options.env) own_book = own_book && !detail::has_name(add, "XDG_DATA_HOME");
+    for (const std::string& name : options.unset) own_book = own_book && name != "XDG_DATA_HOME";
+    if (own_book) {
+        for (auto it = env.begin(); it != env.end();) it = detail::has_name(*it, "XDG_DATA_HOME") ? env.erase(it) : it + 1;
+        env.push_back("XDG_DATA_HOME=" + (dir / "data").string());
+    }
 
     std::vector<char*> args, envp;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

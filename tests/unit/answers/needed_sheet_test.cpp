@@ -129,7 +129,7 @@ TEST(NeededSheet, NoFieldHoldsATabOrALineEndAndEveryFieldIsUtf8) {
     const std::string tsv = sheet.render_tsv();
     EXPECT_EQ(tsv, std::string(kSheetHeader) + "\n" +
                        "DL1XYZ\t\"\"\"J K\"\"\"\tGermany\tPlease insert the number of the County:\tA-I, K-Z \t1\t\t\t"
-                       "\"QTH K\xC3\xB6ln  Nord; NAME \"\"Bob\"\"\"\n");
+                       "\"QTH K\xC3\xB6ln  Nord; NAME \"\"Bob\"\"\"\t\n");
     // Read back, the quoted fields are what was written.
     const SheetRead read = read_sheet("sheet.tsv", tsv);
     EXPECT_EQ(read.error, "");
@@ -152,7 +152,7 @@ TEST(NeededSheet, JsonGivesTheSameRowsOneObjectALine) {
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0], nlohmann::json::parse(R"({"call":"F5AAA","answer":"","country":"France",
         "question":"Insert the first two figures of the Zip Code:","choices":"2 figures: 1-95","qsos":1,
-        "first":"2001-02-03","last":"2001-02-03","hints":"QTH Paris \u00e9t\u00e9"})"));
+        "first":"2001-02-03","last":"2001-02-03","hints":"QTH Paris \u00e9t\u00e9","from":""})"));
     EXPECT_EQ(objects[1]["call"], "G4ABC");
     EXPECT_EQ(objects[1]["qsos"], 1);
 }

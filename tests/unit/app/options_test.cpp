@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ForceWithoutOutput", {"-a", "--force", "log.adi"}, Action::usage_error,
                   usage("--force goes with --output")},
         ParseCase{"AmbiguousAbbreviation", {"-a", "--fo", "-o", "x.adi"}, Action::usage_error,
-                  usage("option '--fo' is ambiguous; possibilities: '--format' '--force'")},
+                  usage("option '--fo' is ambiguous; possibilities: '--format' '--force' '--forget'")},
         ParseCase{"Report", {"--report", "--format", "json"}, Action::report, "", {}, Format::json},
         ParseCase{"ReportAndBatch", {"-r", "-b"}, Action::usage_error,
                   usage("--batch, --annotate, --report and --needed cannot be combined")},

@@ -1,0 +1,48 @@
+#include "answers/other_contacts.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tarven {
+
+namespace {
+
+long day_number(const Date& d) {
+    const int y = d.year - (d.month <= 2 ? 1 : 0);
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
+}
+
+}  // namespace
+
+void OtherContacts::add(const Contact& c) {
+    if (c.status != ContactStatus::placed || c.answer.empty() || c.answer_line > 0) return;
+    const std::string_view from = c.answer_from;
+    if (from != kAnswerField && from != "DARC_DOK" && from != "STATE" && from != "IOTA") return;
+    std::vector<Carried>& carried = calls_[c.call];
+    // The same answer on the same day is kept once.
+    for (const Carried& k : carried) {
+        if (k.date == c.date && k.answer == c.answer) return;
+    }
+    carried.push_back({c.date, c.answer});
+}
+
+std::optional<OtherContacts::Found> OtherContacts::find(std::string_view call, const std::optional<Date>& date) const {
+    if (calls_.empty()) return std::nullopt;
+    const auto it = calls_.find(std::string(call));
+    if (it == calls_.end() || it->second.empty()) return std::nullopt;
+    // The nearest in date; a contact without a date is the farthest.
+    const auto distance = [&date](const Carried& k) -> long {
+        if (!date || !k.date) return (!date && !k.date) ? 0 : 1L << 40;
+        return std::labs(day_number(*k.date) - day_number(*date));
+    };
+    const Carried* best = &it->second.front();
+    for (const Carried& k : it->second) {
+        if (distance(k) < distance(*best)) best = &k;
+    }
+    return Found{best->answer, best->date};
+}
+
+}  // namespace tarven

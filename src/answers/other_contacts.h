@@ -1,0 +1,55 @@
+// The answers a call's contacts carry in the logs of a run: a contact that
+// carries none takes the one another contact of the same call (as logged)
+// carries, the nearest in date. Gathered in a first pass over the logs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "answers/annotate.h"
+
+namespace tarven {
+
+// The answer_from of an answer another contact of the call carried.
+inline constexpr std::string_view kOtherContactSource = "another contact";
+
+class OtherContacts {
+public:
+    struct Found {
+        std::string_view answer;
+        std::optional<Date> date;  // of the contact that carried it
+    };
+
+    // A contact placed by an answer its own record carried
+    // (APP_TARVEN_ANSWER, DARC_DOK, STATE, IOTA); others are not kept.
+    void add(const Contact& contact);
+
+    // For a contact of `call` (as logged, upper-cased) on `date`: the answer
+    // of the call's other contact nearest in date; none when no contact of
+    // the call carried one.
+    std::optional<Found> find(std::string_view call, const std::optional<Date>& date) const;
+
+    bool empty() const { return calls_.empty(); }
+
+private:
+    struct Carried {
+        std::optional<Date> date;
+        std::string answer;
+    };
+    std::unordered_map<std::string, std::vector<Carried>> calls_;
+};
+
+// The first pass: every contact judged goes to `others`.
+class OtherContactsCollector final : public LogVisitor {
+public:
+    explicit OtherContactsCollector(OtherContacts& others) : others_(others) {}
+    void judged(const AdifSegment&, const AdifSegment&, const Contact& contact) override { others_.add(contact); }
+
+private:
+    OtherContacts& others_;
+};
+
+}  // namespace tarven
