@@ -90,6 +90,7 @@ void Walk::record(const AdifSegment& segment) {
     for (const AdifProblem& w : segment.warnings) {
         if (counted_in_characters_++ == 0) first_warning_ = {true, segment.number, w.offset, w.message};
     }
+    if (!visitor_.wants(fields_)) return;
     const Contact& contact = judge_.judge(fields_);
     if (contact.status == ContactStatus::placed) ++counts.placed;
     else ++counts.not_placed;

@@ -44,6 +44,9 @@ public:
     virtual void malformed(const AdifSegment&) {}
     // A record read whole: `record` is it without its earlier annotations.
     virtual void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& contact) = 0;
+    // Whether a record of these fields is to be judged and told; one that
+    // is not is counted as read and left.
+    virtual bool wants(const ContactFields&) const { return true; }
 };
 
 // Reads a whole log from `in`, judges every record as the search would, and

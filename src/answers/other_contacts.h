@@ -47,6 +47,9 @@ class OtherContactsCollector final : public LogVisitor {
 public:
     explicit OtherContactsCollector(OtherContacts& others) : others_(others) {}
     void judged(const AdifSegment&, const AdifSegment&, const Contact& contact) override { others_.add(contact); }
+    // Only a record that carries an answer of its own may give one: the
+    // others need no judging in this pass.
+    bool wants(const ContactFields& f) const override { return f.answer || f.darc_dok || f.state || f.iota; }
 
 private:
     OtherContacts& others_;

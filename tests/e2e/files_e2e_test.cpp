@@ -463,8 +463,14 @@ CommandResult tarven_as(uid_t uid, const std::vector<std::string>& args, const f
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
+    // The user's own answers book, in a folder of the user's.
+    char data_template[] = "/tmp/tarven-data-XXXXXX";
+    if (::mkdtemp(data_template) == nullptr) return r;
+    const fs::path data = data_template;
+    if (::chown(data.c_str(), uid, uid) != 0) return r;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
         const int null = ::open("/dev/null", O_RDWR);
         if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(err[1], 2) < 0) ::_exit(126);
         if (::chdir(dir.c_str()) != 0 || !become(uid)) ::_exit(126);
@@ -477,6 +483,7 @@ CommandResult tarven_as(uid_t uid, const std::vector<std::string>& args, const f
     ::close(err[0]);
     r.started = pid > 0;
     r.status = pid > 0 ? wait_for(pid) : -1;
+    fs::remove_all(data);
     return r;
 }
 
