@@ -23,14 +23,6 @@ constexpr std::string_view kCallTooLong = "the call is longer than a typed line 
 constexpr std::string_view kCallUnreadable = "the call cannot be read (Redo from start)";
 constexpr std::string_view kAnswerTooLong = "the answer is longer than a typed line (255 characters)";
 
-// A field's value with blanks around it removed; nothing when that leaves nothing.
-std::optional<std::string_view> given(std::optional<std::string_view> value) {
-    if (!value) return std::nullopt;
-    const std::string_view v = trim_space(*value);
-    if (v.empty()) return std::nullopt;
-    return v;
-}
-
 // The record's value of the field a rule names.
 std::optional<std::string_view> field_named(const ContactFields& fields, std::string_view name) {
     if (name == "DARC_DOK") return fields.darc_dok;
@@ -40,7 +32,7 @@ std::optional<std::string_view> field_named(const ContactFields& fields, std::st
 }
 
 bool is_confirmation(std::optional<std::string_view> value) {
-    const auto v = given(value);
+    const auto v = given_value(value);
     return v && v->size() == 1 && (upper((*v)[0]) == 'Y' || upper((*v)[0]) == 'V');
 }
 
@@ -58,16 +50,6 @@ ContactStatus status_of(Status status) {
 
 // A verdict's lines as one message, in UTF-8.
 void append_joined(std::string& out, const Lines& lines) { append_cp850_as_utf8(out, message_text(lines)); }
-
-void append_date(std::string& out, const Date& d) {
-    char text[10] = {static_cast<char>('0' + d.year / 1000 % 10), static_cast<char>('0' + d.year / 100 % 10),
-                     static_cast<char>('0' + d.year / 10 % 10),   static_cast<char>('0' + d.year % 10),
-                     '-',
-                     static_cast<char>('0' + d.month / 10 % 10),  static_cast<char>('0' + d.month % 10),
-                     '-',
-                     static_cast<char>('0' + d.day / 10 % 10),    static_cast<char>('0' + d.day % 10)};
-    out.append(text, sizeof text);
-}
 
 }  // namespace
 
@@ -110,17 +92,6 @@ std::optional<Date> read_adif_date(std::string_view text) {
     const int days = kDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
     if (d.day > days) return std::nullopt;
     return d;
-}
-
-std::string date_text(const Date& d) {
-    if (d.year < 0 || d.year > 9999) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-        return text;
-    }
-    std::string text;
-    append_date(text, d);
-    return text;
 }
 
 namespace {
@@ -166,7 +137,7 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
     // Looked up even when the record answers itself: the row matched a contact.
     const auto looked_up = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
     const SheetAnswers::Found* found = looked_up ? &*looked_up : nullptr;
-    if (const auto own = given(fields.answer)) {
+    if (const auto own = given_value(fields.answer)) {
         c.answer.assign(*own);
         c.answer_from = kAnswerField;
         return true;
@@ -184,7 +155,7 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
     std::optional<std::string> answer;
     const AnswerField& field = rule_for(*asking.rule).field;
     if (field.answer) {
-        const auto value = given(field_named(fields, field.name));
+        const auto value = given_value(field_named(fields, field.name));
         std::string read;
         if (value && field.answer(*value, read)) {
             answer = std::move(read);
@@ -192,7 +163,7 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
         }
     }
     if (!answer) {
-        if (const auto state = given(fields.state)) {
+        if (const auto state = given_value(fields.state)) {
             answer = answer_from_state(asking, *state);
             if (answer) from = "STATE";
         }
@@ -229,7 +200,7 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
     c.date_written.clear();
     c.confirmed = false;
     c.region = kNoRegion;
-    const auto call = given(fields.call);
+    const auto call = given_value(fields.call);
     // A call that cannot be judged: the resolution holds why alone.
     auto unjudged = [&c](ContactStatus status, std::string_view call_as_written, std::string_view message) {
         c.status = status;
@@ -294,7 +265,7 @@ void judge_date(Contact& c, const ContactFields& fields) {
     const bool dated = c.status == ContactStatus::placed || c.status == ContactStatus::needs_answer ||
                        c.status == ContactStatus::refused;
     if (fields.qso_date) c.date = read_adif_date(*fields.qso_date);
-    if (dated && !c.resolution.country.empty() && given(fields.qso_date)) {
+    if (dated && !c.resolution.country.empty() && given_value(fields.qso_date)) {
         if (!c.date) {
             c.status = ContactStatus::bad_date;
             c.date_written = std::string(trim_space(*fields.qso_date));
@@ -358,7 +329,7 @@ void append_status_text(std::string& out, const Contact& c) {
             out += printable(c.answer_call);
             if (c.answer_date) {
                 out += " on ";
-                append_date(out, *c.answer_date);
+                append_date_text(out, *c.answer_date);
             }
         }
         return;
@@ -386,9 +357,9 @@ void append_status_text(std::string& out, const Contact& c) {
     case ContactStatus::bad_callsign:
     case ContactStatus::cannot_place: append_joined(out, r.messages); return;
     case ContactStatus::before_validity:
-        append_date(out, *c.date);
+        append_date_text(out, *c.date);
         out += " is before ";
-        append_date(out, r.valid_from);
+        append_date_text(out, r.valid_from);
         out += " (";
         out += r.country;
         out += ')';

@@ -125,6 +125,5 @@ std::string_view answer_field_for(const Resolution& alone);
 // "YYYYMMDD" as a calendar date.
 std::optional<Date> read_adif_date(std::string_view text);
 
-std::string date_text(const Date& date);  // "YYYY-MM-DD"
 
 }  // namespace tarven

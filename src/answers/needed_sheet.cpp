@@ -28,19 +28,6 @@ std::string cleaned(std::string_view text) {
     return out;
 }
 
-std::string from_cp850(std::string_view text) {
-    std::string out;
-    append_cp850_as_utf8(out, text);
-    return out;
-}
-
-std::string date_field(const std::optional<Date>& date) {
-    if (!date) return {};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date->year, date->month, date->day);
-    return text;
-}
-
 // `item` among the row's hints: at most kHintCount, distinct, and together
 // at most kHintBytes; a first hint longer than that is cut short.
 void add_hint(NeededRow& row, std::string item) {
@@ -76,9 +63,9 @@ bool NeededSheet::add(const NeededContact& contact, const std::function<std::str
     NeededRow& row = it->second;
     if (added) {
         row.call = cleaned(it->first);
-        row.country = cleaned(from_cp850(contact.country));
+        row.country = cleaned(cp850_to_utf8(contact.country));
         row.rule = contact.rule;
-        row.question = cleaned(from_cp850(trim_space(contact.question)));
+        row.question = cleaned(cp850_to_utf8(trim_space(contact.question)));
         if (choices) row.choices = cleaned(choices());
     }
     ++row.qsos;
@@ -91,7 +78,7 @@ bool NeededSheet::add(const NeededContact& contact, const std::function<std::str
         row.answer = cleaned(row.answer);
         row.from = contact.answer_from;
     }
-    if (!contact.refusal.empty()) add_hint(row, from_cp850(contact.refusal));
+    if (!contact.refusal.empty()) add_hint(row, cp850_to_utf8(contact.refusal));
     for (const Hint& hint : contact.hints) {
         const std::string_view value = trim_space(hint.value);
         if (value.empty()) continue;
@@ -138,8 +125,8 @@ std::string NeededSheet::render_tsv() const {
     std::string out(kSheetHeader);
     out += '\n';
     for (const NeededRow& row : rows()) {
-        const std::string qsos = std::to_string(row.qsos), first = date_field(row.first),
-                          last = date_field(row.last), hints = row.hints_text();
+        const std::string qsos = std::to_string(row.qsos), first = date_text(row.first),
+                          last = date_text(row.last), hints = row.hints_text();
         const std::string_view fields[] = {row.call, row.answer, row.country, row.question, row.choices,
                                            qsos,     first,      last,        hints,       row.from};
         for (std::size_t i = 0; i < std::size(fields); ++i) {
@@ -169,8 +156,8 @@ std::string NeededSheet::render_json() const {
         text("choices", row.choices);
         writer.Key("qsos");
         writer.Uint64(row.qsos);
-        text("first", date_field(row.first));
-        text("last", date_field(row.last));
+        text("first", date_text(row.first));
+        text("last", date_text(row.last));
         text("hints", row.hints_text());
         text("from", row.from);
         writer.EndObject();

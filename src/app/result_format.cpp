@@ -43,32 +43,10 @@ void append_user(std::string& out, std::string_view text) {
     else append_utf8_or_replacement(out, text);
 }
 
-// The program's own text (code page 850) as UTF-8.
-void append_shown(std::string& out, std::string_view cp850) { append_cp850_as_utf8(out, cp850); }
-
-std::string shown(std::string_view cp850) {
-    std::string text;
-    append_shown(text, cp850);
-    return text;
-}
-
 std::string user(std::string_view text) {
     std::string utf8;
     append_user(utf8, text);
     return utf8;
-}
-
-// "1958-01-01".
-std::string_view date_text(const Date& d, char (&text)[11]) {
-    auto digits = [&text](int value, int at, int count) {
-        for (int i = at + count - 1; i >= at; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
-    };
-    digits(d.year, 0, 4);
-    text[4] = '-';
-    digits(d.month, 5, 2);
-    text[7] = '-';
-    digits(d.day, 8, 2);
-    return {text, 10};
 }
 
 // The call as a shell word, quoted where it holds more than letters, digits
@@ -89,15 +67,15 @@ void append_detail(std::string& out, const Resolution& r) {
         out += "ER ";
         out += std::to_string(r.region);
         out += ' ';
-        append_shown(out, region_name(r.region));
+        append_cp850_as_utf8(out, region_name(r.region));
         return;
     }
     if (r.status == Status::needs_answer && r.question) {
-        append_shown(out, trim_end_blanks(r.question->prompt));
+        append_cp850_as_utf8(out, trim_end_blanks(r.question->prompt));
         return;
     }
     const std::string message = message_text(r.messages);
-    append_shown(out, message);
+    append_cp850_as_utf8(out, message);
     if (message.empty() && r.status == Status::refused) out += "the answer is not accepted";
 }
 
@@ -386,14 +364,14 @@ void append_result_line(std::string& out, Format format, std::string_view call,
         if (r.status == Status::placed) {
             out += std::to_string(r.region);
             out += '\t';
-            append_shown(out, region_name(r.region));
+            append_cp850_as_utf8(out, region_name(r.region));
         } else {
             out += '\t';
         }
         out += '\t';
-        append_shown(out, r.country);
+        append_cp850_as_utf8(out, r.country);
         out += '\t';
-        if (r.question) append_shown(out, trim_end_blanks(r.question->prompt));
+        if (r.question) append_cp850_as_utf8(out, trim_end_blanks(r.question->prompt));
         out += '\t';
         if (r.status != Status::placed && r.status != Status::needs_answer) {
             const std::size_t start = out.size();
@@ -472,7 +450,7 @@ namespace {
 std::string text_report(const Resolution& r, std::optional<std::string_view> answer) {
     std::string out = "Callsign: " + user(r.call) + "\n";
     auto line = [&out](std::string_view text) {
-        append_shown(out, trim_end_blanks(text));
+        append_cp850_as_utf8(out, trim_end_blanks(text));
         out += '\n';
     };
     for (std::string_view note : r.notes) line(note);
@@ -487,7 +465,7 @@ std::string text_report(const Resolution& r, std::optional<std::string_view> ans
     case Status::refused:
         if (r.question) {
             for (std::string_view item : r.question_list) line(item);
-            out += shown(r.question->prompt) + user(answer.value_or("")) + "\n";
+            out += cp850_to_utf8(r.question->prompt) + user(answer.value_or("")) + "\n";
         }
         if (r.messages.empty()) line("The answer is not accepted.");
         for (std::string_view message : r.messages) line(message);

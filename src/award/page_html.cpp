@@ -162,7 +162,7 @@ void append_qsl_requests(std::string& out, const AwardReport& report) {
     for (const WaitingRegion& r : wanted) {
         const std::string region = "<tr><th scope=\"row\">" + escaped(region_label(r.region)) + "</th><td>";
         for (const ContactSeen& c : r.contacts)
-            out += region + escaped(c.call) + "</td><td>" + escaped(shown_date(c.date)) + "</td><td>" +
+            out += region + escaped(c.call) + "</td><td>" + escaped(date_text(c.date)) + "</td><td>" +
                    escaped(shown_band(c.band)) + "</td><td>" + escaped(c.mode) + "</td></tr>\n";
     }
     out += "</tbody>\n</table></div>\n</section>\n";

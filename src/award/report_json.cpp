@@ -54,7 +54,7 @@ void write_names(JsonWriter& w, std::string_view key, const std::vector<std::str
 void write_seen_fields(JsonWriter& w, const ContactSeen& c) {
     write_key(w, "call");
     write_string(w, c.call);
-    write_text_or_null(w, "date", shown_date(c.date));
+    write_text_or_null(w, "date", date_text(c.date));
     write_text_or_null(w, "time", time_text(c));
     write_text_or_null(w, "band", shown_band(c.band));
     write_text_or_null(w, "mode", c.mode);
@@ -241,7 +241,7 @@ void write_placing(JsonWriter& w, const AwardReport& report) {
         w.StartObject();
         write_key(w, "call");
         write_string(w, shown_call(s.call));
-        write_text_or_null(w, "date", shown_date(s.date));
+        write_text_or_null(w, "date", date_text(s.date));
         write_count(w, "region", static_cast<std::size_t>(s.region));
         write_key(w, "name");
         write_string(w, cp850_to_utf8(region_name(s.region)));

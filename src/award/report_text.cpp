@@ -310,7 +310,7 @@ std::string render_qsl_wanted_text(const AwardReport& report, bool colour) {
         out += "\n" + paint(region_label(r.region), style) + ", " + std::string(country_of(r.region)) + "\n";
         for (const ContactSeen& c : r.contacts) {
             char line[160];
-            std::snprintf(line, sizeof line, "  %-10s %-8s %-14s %-6s %-12s %s", shown_date(c.date).c_str(),
+            std::snprintf(line, sizeof line, "  %-10s %-8s %-14s %-6s %-12s %s", date_text(c.date).c_str(),
                           time_text(c).c_str(), c.call.c_str(), std::string(shown_band(c.band)).c_str(),
                           c.mode.c_str(), c.qsl_sent ? "QSL sent" : "QSL not sent");
             out += std::string(trim_end_blanks(line)) + "\n";

@@ -12,7 +12,7 @@ namespace {
 // A contact's trailing TSV cells: call, date, band, mode.
 std::string seen_cells(const std::optional<ContactSeen>& c) {
     if (!c) return "\t\t\t";
-    return c->call + "\t" + shown_date(c->date) + "\t" + std::string(shown_band(c->band)) + "\t" +
+    return c->call + "\t" + date_text(c->date) + "\t" + std::string(shown_band(c->band)) + "\t" +
            c->mode;
 }
 
@@ -66,7 +66,7 @@ std::string render_qsl_wanted_tsv(const AwardReport& report) {
         const std::string where = std::to_string(r.region) + "\t" + cp850_to_utf8(region_name(r.region)) + "\t" +
                                   std::string(country_of(r.region)) + "\t";
         for (const ContactSeen& c : r.contacts)
-            out += where + c.call + "\t" + shown_date(c.date) + "\t" + time_text(c) + "\t" +
+            out += where + c.call + "\t" + date_text(c.date) + "\t" + time_text(c) + "\t" +
                    std::string(shown_band(c.band)) + "\t" + c.mode + "\t" + (c.qsl_sent ? "yes" : "no") +
                    "\n";
     }

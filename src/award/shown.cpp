@@ -24,7 +24,6 @@ std::string shown_call(std::string_view call) {
     return out;
 }
 
-std::string shown_date(const std::optional<Date>& date) { return date ? date_text(*date) : std::string(); }
 
 std::string_view shown_band(const std::optional<BandIndex>& band) {
     return band ? band_name(*band) : std::string_view();

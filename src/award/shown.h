@@ -20,8 +20,6 @@ std::string_view country_of(RegionNumber n);
 // A call from the log, shown: control characters as '?', at most 40
 // bytes, valid UTF-8.
 std::string shown_call(std::string_view call);
-// "YYYY-MM-DD", or empty without a date.
-std::string shown_date(const std::optional<Date>& date);
 // The band's name, or empty without one.
 std::string_view shown_band(const std::optional<BandIndex>& band);
 // "band" or "mode": what the matrix is by.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,13 @@ struct Date {
     int year = 0, month = 0, day = 0;
     auto operator<=>(const Date&) const = default;
 };
+
+// A date as "YYYY-MM-DD": into `text`, onto `out`, or as a string (empty
+// for no date).
+std::string_view date_text(const Date& date, char (&text)[11]);
+void append_date_text(std::string& out, const Date& date);
+std::string date_text(const Date& date);
+std::string date_text(const std::optional<Date>& date);
 
 // A country's validity line and, beside it as data, the first date it names
 // and the country it is for. `line` is empty where none is printed.

@@ -1,0 +1,37 @@
+#include "search/search.h"
+
+#include <cstdio>
+
+namespace tarven {
+
+std::string_view date_text(const Date& d, char (&text)[11]) {
+    if (d.year < 0 || d.year > 9999 || d.month < 0 || d.month > 99 || d.day < 0 || d.day > 99) {
+        // Never made from a log's or a rule's dates; written whole all the same.
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year % 10000, d.month % 100, d.day % 100);
+        return {text, 10};
+    }
+    auto digits = [&text](int value, int at, int count) {
+        for (int i = at + count - 1; i >= at; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
+    };
+    digits(d.year, 0, 4);
+    text[4] = '-';
+    digits(d.month, 5, 2);
+    text[7] = '-';
+    digits(d.day, 8, 2);
+    return {text, 10};
+}
+
+void append_date_text(std::string& out, const Date& d) {
+    char text[11];
+    out += date_text(d, text);
+}
+
+std::string date_text(const Date& d) {
+    std::string out;
+    append_date_text(out, d);
+    return out;
+}
+
+std::string date_text(const std::optional<Date>& d) { return d ? date_text(*d) : std::string(); }
+
+}  // namespace tarven
