@@ -101,11 +101,7 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
     std::vector<std::string> fields;
     std::size_t line = 1;
     std::size_t call_column = kNone, answer_column = kNone;
-    CallIndex seen;  // calls: their places in out.answers
-    // Room for a row a line, made once.
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    seen.reserve(lines);
-    out.answers.reserve(lines);
+    CallIndex seen;  // calls: their places in out.answers; both grow with the rows read
     const auto answer_call = [&out](std::uint32_t at) -> std::string_view { return out.answers[at].call; };
     const auto fail = [&](std::size_t at, std::string_view why) {
         out.error = sheet_place(name, at) + ": " + std::string(why);

@@ -135,7 +135,8 @@ bool load_answer_files(const Options& options, SheetAnswers& book, std::FILE* er
             std::fprintf(err, "tarven: standard input: closed\n");
             return false;
         }
-        const FileBytes read = from_input ? read_whole_fd(STDIN_FILENO, name) : read_whole_file(file);
+        const ReadBounds bounds{options.max_sheet, kMaxSheetLine};
+        const FileBytes read = from_input ? read_whole_fd(STDIN_FILENO, name, bounds) : read_whole_file(file, bounds);
         if (!read.ok) {
             std::fprintf(err, "tarven: %s\n", read.error.c_str());
             return false;
@@ -341,10 +342,12 @@ int needed_command(const Options& options, std::FILE* err) {
     NeededSheet sheet;
     struct stat st {};
     if (!options.output.empty() && ::stat(options.output.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        const FileBytes existing = read_whole_file(options.output);
+        const FileBytes existing = read_whole_file(options.output, {options.max_sheet, kMaxSheetLine});
         if (!existing.ok) {
             std::fprintf(err, "tarven: %s\n", existing.error.c_str());
-            return kExitNotPlaced;
+            if (!existing.past_bound) return kExitNotPlaced;
+            std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
+            return kExitUsage;
         }
         if (const auto error = sheet.merge_existing(options.output, existing.bytes)) {
             std::fprintf(err, "tarven: %s\n", error->c_str());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <getopt.h>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #ifndef TARVEN_VERSION
@@ -22,6 +23,7 @@ constexpr const char* kShortOptions = ":hVbarno:f:";
 // Long options without a short form.
 constexpr int kColorOption = 256;
 constexpr int kAnswersOption = 257;
+constexpr int kMaxSheetOption = 258;
 // The report's views.
 constexpr int kBandOption = 300;
 constexpr int kModeOption = 301;
@@ -38,6 +40,7 @@ constexpr option kLongOptions[] = {
     {"format", required_argument, nullptr, 'f'}, {"force", no_argument, nullptr, 'F'},
     {"color", required_argument, nullptr, kColorOption},
     {"answers", required_argument, nullptr, kAnswersOption},
+    {"max-sheet", required_argument, nullptr, kMaxSheetOption},
     // The report's views.
     {"band", required_argument, nullptr, kBandOption},
     {"mode", required_argument, nullptr, kModeOption},
@@ -122,6 +125,32 @@ bool parse_format(std::string_view text, Format& format) {
     return true;
 }
 
+// A size in bytes with an optional K, M or G (powers of 1024, either case):
+// more than 0, at most 2^62.
+bool parse_size(std::string_view text, std::uint64_t& size) {
+    std::uint64_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value > (std::uint64_t{1} << 62) / 10) return false;
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    if (i == 0) return false;
+    int shift = 0;
+    if (i + 1 == text.size()) {
+        switch (text[i]) {
+        case 'K': case 'k': shift = 10; break;
+        case 'M': case 'm': shift = 20; break;
+        case 'G': case 'g': shift = 30; break;
+        default: return false;
+        }
+    } else if (i != text.size()) {
+        return false;
+    }
+    if (value == 0 || value > (std::uint64_t{1} << (62 - shift))) return false;
+    size = value << shift;
+    return true;
+}
+
 bool parse_colour(std::string_view text, ColourChoice& colour) {
     if (text == "auto") colour = ColourChoice::automatic;
     else if (text == "always") colour = ColourChoice::always;
@@ -138,6 +167,10 @@ bool parse_colour(std::string_view text, ColourChoice& colour) {
 // worked before still works. The newer options take the letters beyond.
 constexpr std::string_view kEarlierOptions[] = {"help",   "version", "batch", "annotate", "report",
                                                 "output", "format",  "force", "color"};
+// Then those that came with the report's views and the answers sheet, for
+// a prefix none of the earliest takes (--m is still --mode, not --max-sheet).
+constexpr std::string_view kLaterOptions[] = {"needed", "answers",      "band", "mode",      "since",
+                                              "until",  "confirmed-by", "by",   "qsl-wanted"};
 
 // `args` (without the program's name) with those prefixes written out.
 void keep_earlier_abbreviations(std::vector<std::string>& args) {
@@ -164,11 +197,15 @@ void keep_earlier_abbreviations(std::vector<std::string>& args) {
         if (!exact) {
             std::string_view earlier;
             int matches = 0;
-            for (std::string_view o : kEarlierOptions) {
-                if (o.starts_with(name)) {
-                    earlier = o;
-                    ++matches;
+            for (const auto& tier : {std::span<const std::string_view>(kEarlierOptions),
+                                     std::span<const std::string_view>(kLaterOptions)}) {
+                for (std::string_view o : tier) {
+                    if (o.starts_with(name)) {
+                        earlier = o;
+                        ++matches;
+                    }
                 }
+                if (matches > 0) break;
             }
             if (matches == 1) arg = "--" + std::string(earlier) + (equals == std::string::npos ? "" : arg.substr(equals));
         }
@@ -248,6 +285,7 @@ struct Scan {
     bool output_given = false;
     bool colour_given = false;
     bool views_given = false;
+    bool max_sheet_given = false;
 };
 
 // --batch, --annotate, --report or --needed (`c` is its short form).
@@ -288,6 +326,11 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
     case kAnswersOption:
         if (*value == '\0') return usage_error("the answers file name is empty");
         o.answers.emplace_back(value);
+        return std::nullopt;
+    case kMaxSheetOption:
+        if (!parse_size(value, o.max_sheet))
+            return usage_error("invalid --max-sheet '" + std::string(value) + "' (a size such as 64M, 1G)");
+        scan.max_sheet_given = true;
         return std::nullopt;
     case kColorOption:
         if (!parse_colour(value, o.colour))
@@ -333,6 +376,8 @@ std::optional<Options> check_mode(Scan& scan) {
             if (scan.format_given) return usage_error("--format needs a CALL, --batch, --report or --needed");
             if (!o.answers.empty())
                 return usage_error("--answers goes with --annotate, --report, --needed, --batch or a CALL");
+            if (scan.max_sheet_given)
+                return usage_error("--max-sheet goes with --annotate, --report, --needed, --batch or a CALL");
             return o;  // the interactive program
         }
         if (o.operands.size() > 2) return usage_error("unexpected argument '" + o.operands[2] + "'");
@@ -421,6 +466,8 @@ std::string help_text() {
            "                         answer; may be given more than once, a later\n"
            "                         file wins) for --annotate, --report, --needed,\n"
            "                         --batch and CALL\n"
+           "      --max-sheet=SIZE  refuse an answers sheet larger than SIZE bytes\n"
+           "                         (K, M, G: KiB, MiB, GiB; default 64M)\n"
            "  -f, --format=FORMAT  text (the default), json or tsv; html or svg for\n"
            "                         --report; the sheet of --needed is tsv (text)\n"
            "                         or json\n"
