@@ -17,15 +17,14 @@ namespace {
 constexpr std::size_t kHintBytes = 200;
 constexpr std::size_t kHintCount = 8;
 
-// A field as the sheet holds it: every control character (tabs and line
-// ends among them) a blank.
+// A field as the sheet holds it: its tabs and line ends, which would break
+// the row, as blanks; every other control character as \xNN.
 std::string cleaned(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) c = ' ';
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     }
-    return out;
+    return has_control(out) ? visible_text(out) : out;
 }
 
 std::string from_cp850(std::string_view text) {
@@ -137,9 +136,13 @@ std::string NeededSheet::render_tsv() const {
                           last = date_field(row.last), hints = row.hints_text();
         const std::string_view fields[] = {row.call, row.answer, row.country, row.question, row.choices,
                                            qsos,     first,      last,        hints};
+        std::string cell;
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0) out += '\t';
-            append_tsv_quoted(out, fields[i]);
+            // A cell a spreadsheet would run as a formula is written as text.
+            cell.clear();
+            append_guarded_cell(cell, fields[i]);
+            append_tsv_quoted(out, cell);
         }
         out += '\n';
     }

@@ -36,7 +36,8 @@ struct NeededContact {
 
 // One row of the sheet: a call as logged and what its waiting contacts
 // tell. Every text is UTF-8 without a control character (so without a tab
-// or a line end).
+// or a line end, which are blanks): each other is written \xNN. In TSV a cell that a spreadsheet
+// would run as a formula gets a leading "'".
 struct NeededRow {
     std::string call, answer, country, question, choices;
     RuleId rule = RuleId::italy;
