@@ -109,6 +109,10 @@ std::optional<std::string> NeededSheet::merge_existing(std::string_view name, st
     return std::nullopt;
 }
 
+bool NeededSheet::has_kept_answer(std::string_view call) const {
+    return !kept_answers_.empty() && kept_answers_.contains(upper_case(trim_space(call)));
+}
+
 std::vector<NeededRow> NeededSheet::rows() const {
     std::vector<const std::pair<const std::string, NeededRow>*> order;
     order.reserve(rows_.size());

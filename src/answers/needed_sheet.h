@@ -64,6 +64,10 @@ public:
     // of an unusable sheet as read_sheet gives it.
     [[nodiscard]] std::optional<std::string> merge_existing(std::string_view name, std::string_view bytes);
 
+    // True when the existing sheet gave `call` (as logged) an answer: its
+    // contacts keep their row even where a filter leaves them out.
+    bool has_kept_answer(std::string_view call) const;
+
     std::size_t size() const { return rows_.size(); }
     // The rows by country, then rule, then call, with the answers kept from
     // an existing sheet.

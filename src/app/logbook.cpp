@@ -209,9 +209,11 @@ int annotate_command(const Options& options, std::FILE* err) {
         if (is_out && out.through_temporary())
             watched.push_back({std::move(in), std::move(source)});
     }
-    tell_unmatched_answers(book, err);
+    if (!out.failed()) tell_unmatched_answers(book, err);
     if (!out.flush()) {
-        std::fprintf(err, "tarven: %s: write error: %s\n", out_name.c_str(), std::strerror(out.error()));
+        // A reader that is gone (SIGPIPE ignored) is no error to tell.
+        if (out.error() != EPIPE)
+            std::fprintf(err, "tarven: %s: write error: %s\n", out_name.c_str(), std::strerror(out.error()));
         failed = true;
     }
     if (failed) {
@@ -287,10 +289,13 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
 
 namespace {
 
-// The contacts the filters keep, on to the sheet.
+// The contacts the filters keep, on to the sheet; and those they leave out
+// whose call the existing sheet gave an answer, so that what was typed
+// there is kept while the call still waits.
 class FilteredSheet final : public LogVisitor {
 public:
-    FilteredSheet(SheetCollector& sheet, const ContactFilter& filter) : sheet_(sheet), filter_(filter) {}
+    FilteredSheet(SheetCollector& sheet, const NeededSheet& existing, const ContactFilter& filter)
+        : sheet_(sheet), existing_(existing), filter_(filter) {}
 
     // The contacts the filters left out, for each reason.
     const std::array<std::size_t, kLeftOutReasons>& left_out() const { return left_out_; }
@@ -300,6 +305,8 @@ public:
             const LeftOut why = check(filter_, record);
             if (why != LeftOut::kept) {
                 ++left_out_[static_cast<std::size_t>(why)];
+                const AdifField* call = record.field("CALL");
+                if (call != nullptr && existing_.has_kept_answer(call->value)) sheet_.judged(segment, record, c);
                 return;
             }
         }
@@ -308,6 +315,7 @@ public:
 
 private:
     SheetCollector& sheet_;
+    const NeededSheet& existing_;
     const ContactFilter& filter_;
     std::array<std::size_t, kLeftOutReasons> left_out_{};
 };
@@ -362,7 +370,7 @@ int needed_command(const Options& options, std::FILE* err) {
     hint_when_typed(inputs, err);
 
     SheetCollector collector(sheet);
-    FilteredSheet filtered(collector, options.views.filter);
+    FilteredSheet filtered(collector, sheet, options.views.filter);
     const LogsRead read = read_logs(inputs, err, [&](ByteSource& source, const NoticeHandler& notice) {
         return walk_log(source, filtered, notice, AdifReader::kMaxRecord, {}, settings);
     });
@@ -377,6 +385,7 @@ int needed_command(const Options& options, std::FILE* err) {
     out.write(options.format == Format::json ? sheet.render_json() : sheet.render_tsv());
     const bool replacing = out.through_temporary();
     if (!out.commit(error)) {
+        if (out.error() == EPIPE) return kExitNotPlaced;  // a reader that is gone: no error to tell
         std::fprintf(err, "tarven: %s: %s\n", out_name.c_str(), error.c_str());
         if (replacing) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
         return kExitNotPlaced;
