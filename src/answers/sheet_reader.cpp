@@ -91,7 +91,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 }  // namespace
 
 std::string sheet_place(std::string_view name, std::size_t line) {
-    return std::string(name) + ":" + std::to_string(line);
+    return visible_text(name) + ":" + std::to_string(line);
 }
 
 SheetRead read_sheet(std::string_view name, std::string_view bytes) {
@@ -139,8 +139,9 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
         if (const auto at = seen.find(call, h, answer_call)) {
             const SheetAnswer& first = out.answers[*at];
             if (same_letters(first.answer, answer)) continue;
-            return fail(line, call + " is given the answer \"" + std::string(answer) + "\" here and \"" +
-                                  first.answer + "\" on line " + std::to_string(first.line));
+            return fail(line, visible_text(call) + " is given the answer \"" + visible_text(answer) +
+                                  "\" here and \"" + visible_text(first.answer) + "\" on line " +
+                                  std::to_string(first.line));
         }
         seen.insert(h, static_cast<std::uint32_t>(out.answers.size()));
         out.answers.push_back({std::move(call), std::string(answer), line});

@@ -20,6 +20,7 @@
 #include "app/whole_file.h"
 #include "award/report.h"
 #include "award/report_page.h"
+#include "text/text.h"
 
 namespace tarven {
 
@@ -33,7 +34,7 @@ std::string shown_name(const std::string& operand) { return operand == "-" ? "st
 // The messages about one input on standard error.
 class Notices {
 public:
-    Notices(std::FILE* err, std::string name) : err_(err), name_(std::move(name)) {}
+    Notices(std::FILE* err, std::string_view name) : err_(err), name_(visible_text(name)) {}
     ~Notices() {
         if (dropped_ > 0)
             std::fprintf(err_, "tarven: %s: %zu more messages not shown\n", name_.c_str(), dropped_);

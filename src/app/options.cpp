@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "text/text.h"
+
 #ifndef TARVEN_VERSION
 #error "TARVEN_VERSION is defined by the build"
 #endif
@@ -525,7 +527,7 @@ int answer_options(const Options& options, std::FILE* out, std::FILE* err) {
         return 1;
     }
     case Action::usage_error:
-        write_all(err, options.error + "\n");
+        write_all(err, visible_text(options.error) + "\n");  // it may quote what was typed
         return kExitUsage;
     default: return 0;
     }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/text.h"
+
 namespace tarven {
 
 namespace {
@@ -94,7 +96,7 @@ FileBytes read_whole_fd(int fd, std::string_view name, const ReadBounds& bounds)
     const bool tracking = bounds.max_line != ReadBounds{}.max_line ||
                           bounds.max_bytes != ReadBounds{}.max_bytes;  // for the line a refusal names
     const auto refuse = [&](const std::string& why) {
-        out.error = std::string(name) + ":" + std::to_string(lines.line()) + ": " + why;
+        out.error = visible_text(name) + ":" + std::to_string(lines.line()) + ": " + why;
         out.bytes.clear();
         out.bytes.shrink_to_fit();
         out.past_bound = true;
@@ -104,7 +106,7 @@ FileBytes read_whole_fd(int fd, std::string_view name, const ReadBounds& bounds)
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            out.error = std::string(name) + ": " + std::strerror(errno);
+            out.error = visible_text(name) + ": " + std::strerror(errno);
             out.bytes.clear();
             return out;
         }
@@ -126,7 +128,7 @@ FileBytes read_whole_file(const std::string& path, const ReadBounds& bounds) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         FileBytes out;
-        out.error = path + ": " + std::strerror(errno);
+        out.error = visible_text(path) + ": " + std::strerror(errno);
         return out;
     }
     FileBytes out = read_whole_fd(fd, path, bounds);

@@ -57,8 +57,8 @@ std::size_t width_of(std::string_view text) {
     return n;
 }
 
-// A call from the log, shown: control characters as '?', at most 40 bytes,
-// valid UTF-8.
+// A call from the log, shown: control characters as \xNN, at most 40
+// bytes, valid UTF-8.
 std::string shown_call(std::string_view call) {
     std::string out;
     append_utf8_or_replacement(out, printable(call));
