@@ -42,13 +42,11 @@ private:
         }
         unsigned unit = b;
         if (width_ == 2) {
-            if ((seen_ & 1) == 1) {
+            if ((seen_ & 1) == 1) {  // the first byte of a unit: counted with the second
                 first_ = b;
-                ++length_;
                 return;
             }
             unit = little_ ? (first_ | (b << 8)) : ((first_ << 8) | b);
-            --length_;  // counted again below, as a whole unit of two bytes
         }
         if (unit == '\n') {
             if (!after_cr_) ++line_;
