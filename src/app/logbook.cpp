@@ -131,7 +131,7 @@ bool open_output(const Options& options, const std::string& out_name, OutputFile
 bool load_answer_files(const Options& options, SheetAnswers& book, std::FILE* err) {
     for (const std::string& file : options.answers) {
         const bool from_input = file == "-";
-        const std::string name = shown_name(file);
+        const std::string name = visible_text(shown_name(file));  // as every message and status names it
         if (from_input && !standard_input_usable()) {
             std::fprintf(err, "tarven: standard input: closed\n");
             return false;
