@@ -1,8 +1,9 @@
 // The answers sheet over arbitrary bytes: decoded, read and loaded as an
 // --answers file. Never a crash; an unusable sheet is told as
 // "NAME:LINE: why"; a usable one gives each call once, upper-cased, with an
-// answer, both without outer white space, in the order of the file; and the
-// same bytes loaded twice agree with one reading.
+// answer, both without outer white space, in the order of the file; the
+// same bytes loaded twice agree with one reading; and no error or warning
+// holds a control character from the sheet.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,8 +23,17 @@ bool trimmed(std::string_view text) {
     return !text.empty() && !is_space(text.front()) && !is_space(text.back());
 }
 
+// A message for standard error: one line, no control character from the
+// sheet but the tab (each shown as \xNN), so that no sheet drives the
+// terminal.
+void check_message(std::string_view message) {
+    check(is_utf8(message), "a sheet's message is not UTF-8");
+    check(!has_control(message), "a sheet's message holds a control character but the tab");
+}
+
 // "NAME:LINE: why", LINE a number from 1 to `lines`.
 void check_error(std::string_view error, std::string_view name, std::size_t lines) {
+    check_message(error);
     check(error.starts_with(name) && error.size() > name.size() && error[name.size()] == ':',
           "a sheet's error does not begin with its name");
     error.remove_prefix(name.size() + 1);
@@ -68,6 +78,25 @@ int answers_sheet(const std::uint8_t* data, std::size_t size) {
     check(first.has_value() == second.has_value(), "the same sheet loaded twice differs");
     if (second) check_error(*second, kSecond, lines);
     check(book.warnings().empty(), "the same sheet loaded twice warns");
+    // Loaded over a sheet that answers every call otherwise: a warning for
+    // each, none with a control character.
+    if (!read.answers.empty()) {
+        std::string other = "call\tanswer\n";
+        for (const SheetAnswer& row : read.answers) {
+            std::string cell;
+            append_guarded_cell(cell, row.call);
+            other += "\"";
+            for (char c : cell) other += c == '"' ? std::string("\"\"") : std::string(1, c);
+            other += "\"\t\x1B\xC2\x85\n";
+        }
+        SheetAnswers both;
+        check(!both.load(kFirst, other), "a sheet of the calls read is refused");
+        check(!both.load(kSecond, bytes), "a usable sheet is refused after another");
+        std::size_t differ = 0;
+        for (const SheetAnswer& row : read.answers) differ += !same_letters(row.answer, "\x1B\xC2\x85");
+        check(both.warnings().size() == differ, "a call answered otherwise gives no warning");
+        for (const std::string& warning : both.warnings()) check_message(warning);
+    }
     check(book.size() == read.answers.size(), "a loaded sheet holds more or fewer answers than it gave");
     for (const SheetAnswer& row : read.answers) {
         const auto found = book.find(row.call);

@@ -73,11 +73,7 @@ const AdifField* AdifSegment::field(std::string_view name) const {
 }
 
 std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 40)) {
-        const auto u = static_cast<unsigned char>(c);
-        out += u < 0x20 || u == 0x7F ? '?' : c;
-    }
+    std::string out = visible_text(text.substr(0, 40));
     if (text.size() > 40) out += "...";
     return out;
 }

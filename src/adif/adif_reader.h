@@ -115,8 +115,8 @@ public:
 // True for the ASCII letters of `a` and `b` equal but for case.
 bool same_name(std::string_view a, std::string_view b);
 
-// A piece of a log for a message: control characters as '?', at most 40
-// bytes, then "...".
+// A piece of a log for a message: at most 40 bytes, then "..."; control
+// characters as \xNN (visible_text).
 std::string printable(std::string_view text);
 
 // True when a log starts like an ADX (XML) file rather than ADIF text.

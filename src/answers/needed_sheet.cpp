@@ -17,15 +17,14 @@ namespace {
 constexpr std::size_t kHintBytes = 200;
 constexpr std::size_t kHintCount = 8;
 
-// A field as the sheet holds it: every control character (tabs and line
-// ends among them) a blank.
+// A field as the sheet holds it: its tabs and line ends, which would break
+// the row, as blanks; every other control character as \xNN.
 std::string cleaned(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) c = ' ';
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     }
-    return out;
+    return has_control(out) ? visible_text(out) : out;
 }
 
 // `item` among the row's hints: at most kHintCount, distinct, and together
@@ -99,6 +98,10 @@ std::optional<std::string> NeededSheet::merge_existing(std::string_view name, st
     return std::nullopt;
 }
 
+bool NeededSheet::has_kept_answer(std::string_view call) const {
+    return !kept_answers_.empty() && kept_answers_.contains(upper_case(trim_space(call)));
+}
+
 std::vector<NeededRow> NeededSheet::rows() const {
     std::vector<const std::pair<const std::string, NeededRow>*> order;
     order.reserve(rows_.size());
@@ -129,9 +132,13 @@ std::string NeededSheet::render_tsv() const {
                           last = date_text(row.last), hints = row.hints_text();
         const std::string_view fields[] = {row.call, row.answer, row.country, row.question, row.choices,
                                            qsos,     first,      last,        hints,       row.from};
+        std::string cell;
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0) out += '\t';
-            append_tsv_quoted(out, fields[i]);
+            // A cell a spreadsheet would run as a formula is written as text.
+            cell.clear();
+            append_guarded_cell(cell, fields[i]);
+            append_tsv_quoted(out, cell);
         }
         out += '\n';
     }

@@ -37,7 +37,8 @@ struct NeededContact {
 
 // One row of the sheet: a call as logged and what its waiting contacts
 // tell. Every text is UTF-8 without a control character (so without a tab
-// or a line end).
+// or a line end, which are blanks): each other is written \xNN. In TSV a cell that a spreadsheet
+// would run as a formula gets a leading "'".
 struct NeededRow {
     std::string call, answer, country, question, choices;
     std::string from;  // where `answer` came from: typed, book, STATE, DOK, IOTA, another contact, refused
@@ -64,6 +65,10 @@ public:
     // that still wait (the calls that no longer wait have no row). The error
     // of an unusable sheet as read_sheet gives it.
     [[nodiscard]] std::optional<std::string> merge_existing(std::string_view name, std::string_view bytes);
+
+    // True when the existing sheet gave `call` (as logged) an answer: its
+    // contacts keep their row even where a filter leaves them out.
+    bool has_kept_answer(std::string_view call) const;
 
     std::size_t size() const { return rows_.size(); }
     // The rows by country, then rule, then call, with the answers kept from

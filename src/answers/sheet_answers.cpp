@@ -19,8 +19,9 @@ std::optional<std::string> SheetAnswers::load(std::string_view name, std::string
         if (const auto at = place_of(row.call, h)) {
             entry = &entries_[*at];
             if (!same_letters(entry->answer, row.answer)) {
-                warnings_.push_back(sheet_place(name, row.line) + ": the answer \"" + row.answer + "\" for " +
-                                    entry->call + " replaces \"" + entry->answer + "\" given at " +
+                warnings_.push_back(sheet_place(name, row.line) + ": the answer \"" + visible_text(row.answer) +
+                                    "\" for " + visible_text(entry->call) + " replaces \"" +
+                                    visible_text(entry->answer) + "\" given at " +
                                     sheet_place(files_[entry->file], entry->line));
             }
         } else {

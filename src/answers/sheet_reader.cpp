@@ -91,7 +91,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 }  // namespace
 
 std::string sheet_place(std::string_view name, std::size_t line) {
-    return std::string(name) + ":" + std::to_string(line);
+    return visible_text(name) + ":" + std::to_string(line);
 }
 
 SheetRead read_sheet(std::string_view name, std::string_view bytes) {
@@ -101,19 +101,16 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
     std::vector<std::string> fields;
     std::size_t line = 1;
     std::size_t call_column = kNone, answer_column = kNone, from_column = kNone;
-    CallIndex seen;  // calls: their places in out.answers
-    // Room for a row a line, made once.
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    seen.reserve(lines);
-    out.answers.reserve(lines);
+    CallIndex seen;  // calls: their places in out.answers; both grow with the rows read
     const auto answer_call = [&out](std::uint32_t at) -> std::string_view { return out.answers[at].call; };
     const auto fail = [&](std::size_t at, std::string_view why) {
         out.error = sheet_place(name, at) + ": " + std::string(why);
         out.answers.clear();
         return out;
     };
+    // A cell as it was before the sheet guarded it against spreadsheets.
     const auto field = [&](std::size_t column) -> std::string_view {
-        return column < fields.size() ? trim_space(fields[column]) : std::string_view();
+        return column < fields.size() ? unguarded_cell(trim_space(fields[column])) : std::string_view();
     };
     for (;;) {
         const RecordReader::Got got = reader.next(fields, line);
@@ -143,8 +140,9 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
         if (const auto at = seen.find(call, h, answer_call)) {
             const SheetAnswer& first = out.answers[*at];
             if (same_letters(first.answer, answer)) continue;
-            return fail(line, call + " is given the answer \"" + std::string(answer) + "\" here and \"" +
-                                  first.answer + "\" on line " + std::to_string(first.line));
+            return fail(line, visible_text(call) + " is given the answer \"" + visible_text(answer) +
+                                  "\" here and \"" + visible_text(first.answer) + "\" on line " +
+                                  std::to_string(first.line));
         }
         seen.insert(h, static_cast<std::uint32_t>(out.answers.size()));
         out.answers.push_back({std::move(call), std::string(answer), std::string(field(from_column)), line});

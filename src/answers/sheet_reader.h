@@ -25,7 +25,9 @@ struct SheetRead {
 // (a quoted field may hold tabs, doubled quotes and line ends), any line
 // ends; the first row that is neither blank nor a "#" comment is the header,
 // naming `call` and `answer` in any order and case, and perhaps `from`;
-// other columns are ignored, and so are rows with an empty answer. Refused: no such header,
+// other columns are ignored, and so are rows with an empty answer. A call
+// or an answer that the sheet guarded against a spreadsheet ("'" before
+// "=", "+", "-", "@") is read without that "'". Refused: no such header,
 // a row without a call, a call given two different answers, a quoted field
 // left open.
 SheetRead read_sheet(std::string_view name, std::string_view bytes);

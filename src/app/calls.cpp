@@ -34,6 +34,7 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
     if (!call) {
         std::string shown;
         append_utf8_or_replacement(shown, typed);
+        shown = visible_text(shown);
         std::fprintf(err, "tarven: cannot read the call '%s' (Redo from start)\n", shown.c_str());
         return kExitUsage;
     }

@@ -143,6 +143,11 @@ private:
 // the front ends that write to standard output.
 int finish_output(OutputFile& out, std::FILE* err, int status);
 
+// A write to a pipe whose reader is gone (SIGPIPE) ends the run with
+// status 1 and no message, its temporary files removed, instead of ending
+// it by the signal: for the shell front ends, before they write anything.
+void end_quietly_when_output_is_gone();
+
 // Removes every temporary file not committed yet, now: for the last resort
 // of a program about to abort. Safe in a signal handler.
 void remove_temporaries_now();

@@ -21,6 +21,7 @@
 #include "answers/other_contacts.h"
 #include "app/whole_file.h"
 #include "award/report.h"
+#include "text/text.h"
 
 namespace tarven {
 
@@ -34,7 +35,7 @@ std::string shown_name(const std::string& operand) { return operand == "-" ? "st
 // The messages about one input on standard error.
 class Notices {
 public:
-    Notices(std::FILE* err, std::string name) : err_(err), name_(std::move(name)) {}
+    Notices(std::FILE* err, std::string_view name) : err_(err), name_(visible_text(name)) {}
     ~Notices() {
         if (dropped_ > 0)
             std::fprintf(err_, "tarven: %s: %zu more messages not shown\n", name_.c_str(), dropped_);
@@ -149,12 +150,13 @@ bool open_output(const Options& options, const std::string& out_name, OutputFile
 bool load_answer_files(const Options& options, SheetAnswers& book, std::FILE* err) {
     for (const std::string& file : options.answers) {
         const bool from_input = file == "-";
-        const std::string name = shown_name(file);
+        const std::string name = visible_text(shown_name(file));  // as every message and status names it
         if (from_input && !standard_input_usable()) {
             std::fprintf(err, "tarven: standard input: closed\n");
             return false;
         }
-        const FileBytes read = from_input ? read_whole_fd(STDIN_FILENO, name) : read_whole_file(file);
+        const ReadBounds bounds{options.max_sheet, kMaxSheetLine};
+        const FileBytes read = from_input ? read_whole_fd(STDIN_FILENO, name, bounds) : read_whole_file(file, bounds);
         if (!read.ok) {
             std::fprintf(err, "tarven: %s\n", read.error.c_str());
             return false;
@@ -231,9 +233,11 @@ int annotate_command(const Options& options, std::FILE* err) {
         if (is_out && out.through_temporary())
             watched.push_back({std::move(in), std::move(source)});
     }
-    tell_unmatched_answers(book, err);
+    if (!out.failed()) tell_unmatched_answers(book, err);
     if (!out.flush()) {
-        std::fprintf(err, "tarven: %s: write error: %s\n", out_name.c_str(), std::strerror(out.error()));
+        // A reader that is gone (SIGPIPE ignored) is no error to tell.
+        if (out.error() != EPIPE)
+            std::fprintf(err, "tarven: %s: write error: %s\n", out_name.c_str(), std::strerror(out.error()));
         failed = true;
     }
     if (failed) {
@@ -316,20 +320,26 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
 
 namespace {
 
-// The contacts the filters keep, on to the sheet.
+// The contacts the filters keep, on to the sheet; and those they leave out
+// whose call the existing sheet gave an answer, so that what was typed
+// there is kept while the call still waits.
 class FilteredSheet final : public LogVisitor {
 public:
-    FilteredSheet(SheetCollector& sheet, const ContactFilter& filter) : sheet_(sheet), gate_(filter) {}
+    FilteredSheet(SheetCollector& sheet, const NeededSheet& existing, const ContactFilter& filter)
+        : sheet_(sheet), existing_(existing), gate_(filter) {}
 
     // The contacts the filters left out, for each reason.
     const std::array<std::size_t, kLeftOutReasons>& left_out() const { return gate_.counts(); }
 
     void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& c) override {
-        if (gate_.admit(record, c)) sheet_.judged(segment, record, c);
+        if (gate_.admit(record, c)) return sheet_.judged(segment, record, c);
+        const AdifField* call = record.field("CALL");
+        if (call != nullptr && existing_.has_kept_answer(call->value)) sheet_.judged(segment, record, c);
     }
 
 private:
     SheetCollector& sheet_;
+    const NeededSheet& existing_;
     FilterGate gate_;
 };
 
@@ -367,10 +377,12 @@ int needed_command(const Options& options, std::FILE* err) {
     NeededSheet sheet;
     struct stat st {};
     if (!options.output.empty() && ::stat(options.output.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        const FileBytes existing = read_whole_file(options.output);
+        const FileBytes existing = read_whole_file(options.output, {options.max_sheet, kMaxSheetLine});
         if (!existing.ok) {
             std::fprintf(err, "tarven: %s\n", existing.error.c_str());
-            return kExitNotPlaced;
+            if (!existing.past_bound) return kExitNotPlaced;
+            std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
+            return kExitUsage;
         }
         if (const auto error = sheet.merge_existing(options.output, existing.bytes)) {
             std::fprintf(err, "tarven: %s\n", error->c_str());
@@ -385,7 +397,7 @@ int needed_command(const Options& options, std::FILE* err) {
     hint_when_typed(inputs, err);
 
     SheetCollector collector(sheet);
-    FilteredSheet filtered(collector, options.views.filter);
+    FilteredSheet filtered(collector, sheet, options.views.filter);
     const LogsRead read = read_logs(inputs, err, [&](ByteSource& source, const NoticeHandler& notice) {
         return walk_log(source, filtered, notice, AdifReader::kMaxRecord, {}, settings);
     });
@@ -401,6 +413,7 @@ int needed_command(const Options& options, std::FILE* err) {
     out.write(options.format == Format::json ? sheet.render_json() : sheet.render_tsv());
     const bool replacing = out.through_temporary();
     if (!out.commit(error)) {
+        if (out.error() == EPIPE) return kExitNotPlaced;  // a reader that is gone: no error to tell
         std::fprintf(err, "tarven: %s: %s\n", out_name.c_str(), error.c_str());
         if (replacing) std::fprintf(err, "tarven: %s is left as it was\n", out_name.c_str());
         return kExitNotPlaced;

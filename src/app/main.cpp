@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     try {
         const tarven::Options options = tarven::parse_options(argc, argv);
         if (refused_for_closed_descriptor(options)) return tarven::kExitNotPlaced;
+        if (options.action != tarven::Action::run) tarven::end_quietly_when_output_is_gone();
         switch (options.action) {
         case tarven::Action::run: return interactive();
         case tarven::Action::resolve: return tarven::resolve_command(options, stdout, stderr);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <getopt.h>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "text/text.h"
@@ -27,6 +28,7 @@ constexpr int kAnswersOption = 257;
 constexpr int kBookOption = 258;
 constexpr int kNoBookOption = 259;
 constexpr int kForgetOption = 260;
+constexpr int kMaxSheetOption = 261;
 // The report's views.
 constexpr int kBandOption = 300;
 constexpr int kModeOption = 301;
@@ -46,6 +48,7 @@ constexpr option kLongOptions[] = {
     {"book", no_argument, nullptr, kBookOption},
     {"no-book", no_argument, nullptr, kNoBookOption},
     {"forget", required_argument, nullptr, kForgetOption},
+    {"max-sheet", required_argument, nullptr, kMaxSheetOption},
     // The report's views.
     {"band", required_argument, nullptr, kBandOption},
     {"mode", required_argument, nullptr, kModeOption},
@@ -130,6 +133,32 @@ bool parse_format(std::string_view text, Format& format) {
     return true;
 }
 
+// A size in bytes with an optional K, M or G (powers of 1024, either case):
+// more than 0, at most 2^62.
+bool parse_size(std::string_view text, std::uint64_t& size) {
+    std::uint64_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value > (std::uint64_t{1} << 62) / 10) return false;
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    if (i == 0) return false;
+    int shift = 0;
+    if (i + 1 == text.size()) {
+        switch (text[i]) {
+        case 'K': case 'k': shift = 10; break;
+        case 'M': case 'm': shift = 20; break;
+        case 'G': case 'g': shift = 30; break;
+        default: return false;
+        }
+    } else if (i != text.size()) {
+        return false;
+    }
+    if (value == 0 || value > (std::uint64_t{1} << (62 - shift))) return false;
+    size = value << shift;
+    return true;
+}
+
 bool parse_colour(std::string_view text, ColourChoice& colour) {
     if (text == "auto") colour = ColourChoice::automatic;
     else if (text == "always") colour = ColourChoice::always;
@@ -145,7 +174,11 @@ bool parse_colour(std::string_view text, ColourChoice& colour) {
 // starts with it too (--b is --batch, --co is --color), so that what
 // worked before still works. The newer options take the letters beyond.
 constexpr std::string_view kEarlierOptions[] = {"help",   "version", "batch", "annotate", "report",
-                                                "output", "format",  "force", "color",  "needed"};
+                                                "output", "format",  "force", "color"};
+// Then those that came with the report's views and the answers sheet, for
+// a prefix none of the earliest takes (--m is still --mode, not --max-sheet).
+constexpr std::string_view kLaterOptions[] = {"needed", "answers",      "band", "mode",      "since",
+                                              "until",  "confirmed-by", "by",   "qsl-wanted"};
 
 // `args` (without the program's name) with those prefixes written out.
 void keep_earlier_abbreviations(std::vector<std::string>& args) {
@@ -172,11 +205,15 @@ void keep_earlier_abbreviations(std::vector<std::string>& args) {
         if (!exact) {
             std::string_view earlier;
             int matches = 0;
-            for (std::string_view o : kEarlierOptions) {
-                if (o.starts_with(name)) {
-                    earlier = o;
-                    ++matches;
+            for (const auto& tier : {std::span<const std::string_view>(kEarlierOptions),
+                                     std::span<const std::string_view>(kLaterOptions)}) {
+                for (std::string_view o : tier) {
+                    if (o.starts_with(name)) {
+                        earlier = o;
+                        ++matches;
+                    }
                 }
+                if (matches > 0) break;
             }
             if (matches == 1) arg = "--" + std::string(earlier) + (equals == std::string::npos ? "" : arg.substr(equals));
         }
@@ -257,6 +294,7 @@ struct Scan {
     bool colour_given = false;
     bool views_given = false;
     bool forget_given = false;
+    bool max_sheet_given = false;
 };
 
 // --batch, --annotate, --report, --needed or --book (`c` is its short form).
@@ -308,6 +346,11 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
     case kAnswersOption:
         if (*value == '\0') return usage_error("the answers file name is empty");
         o.answers.emplace_back(value);
+        return std::nullopt;
+    case kMaxSheetOption:
+        if (!parse_size(value, o.max_sheet))
+            return usage_error("invalid --max-sheet '" + std::string(value) + "' (a size such as 64M, 1G)");
+        scan.max_sheet_given = true;
         return std::nullopt;
     case kColorOption:
         if (!parse_colour(value, o.colour))
@@ -367,6 +410,8 @@ std::optional<Options> check_mode(Scan& scan) {
             if (scan.format_given) return usage_error("--format needs a CALL, --batch, --report or --needed");
             if (!o.answers.empty())
                 return usage_error("--answers goes with --annotate, --report, --needed, --batch or a CALL");
+            if (scan.max_sheet_given)
+                return usage_error("--max-sheet goes with --annotate, --report, --needed, --batch or a CALL");
             return o;  // the interactive program
         }
         if (o.operands.size() > 2) return usage_error("unexpected argument '" + o.operands[2] + "'");
@@ -462,6 +507,8 @@ std::string help_text() {
            "                         contacts, kept in ~/.local/share/tarven/) as a\n"
            "                         sheet\n"
            "      --forget=CALL    with --book: remove CALL from the book\n"
+           "      --max-sheet=SIZE  refuse an answers sheet larger than SIZE bytes\n"
+           "                         (K, M, G: KiB, MiB, GiB; default 64M)\n"
            "  -f, --format=FORMAT  text (the default), json or tsv; html or svg for\n"
            "                         --report; the sheet of --needed is tsv (text)\n"
            "                         or json\n"
@@ -519,7 +566,7 @@ int answer_options(const Options& options, std::FILE* out, std::FILE* err) {
         return 1;
     }
     case Action::usage_error:
-        write_all(err, options.error + "\n");
+        write_all(err, visible_text(options.error) + "\n");  // it may quote what was typed
         return kExitUsage;
     default: return 0;
     }

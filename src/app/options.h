@@ -3,6 +3,7 @@
 // convention. Nothing here touches the terminal.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ enum class Format { text, json, tsv, html, svg };
 // set, or always, or never.
 enum class ColourChoice { automatic, always, never };
 
+// The largest answers sheet read unless --max-sheet says otherwise, and the
+// longest line of one.
+inline constexpr std::uint64_t kDefaultMaxSheet = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t kMaxSheetLine = std::uint64_t{1} << 20;
+
 struct Options {
     Action action = Action::run;
     std::string error;  // for usage_error: the one line for stderr, no newline
@@ -42,6 +48,7 @@ struct Options {
     std::vector<std::string> answers;   // --answers FILE, in the order given ("-": standard input)
     bool no_book = false;               // --no-book: the answers book is neither read nor written
     std::string forget;                 // book: --forget CALL, the station to remove
+    std::uint64_t max_sheet = kDefaultMaxSheet;  // --max-sheet: the largest sheet read, in bytes
     // report: --band, --mode, --since, --until, --confirmed-by, --by and
     // --qsl-wanted.
     ViewOptions views;

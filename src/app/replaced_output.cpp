@@ -258,7 +258,8 @@ bool OutputFile::commit(std::string& error, const std::function<bool(std::string
 int finish_output(OutputFile& out, std::FILE* err, int status) {
     std::string error;
     if (out.commit(error)) return status;
-    std::fprintf(err, "tarven: %s\n", error.c_str());
+    // A reader that is gone (SIGPIPE ignored) is no error to tell.
+    if (out.error() != EPIPE) std::fprintf(err, "tarven: %s\n", error.c_str());
     return 1;
 }
 

@@ -49,6 +49,11 @@ extern "C" void remove_temporaries_and_die(int sig) {
     errno = saved;
 }
 
+extern "C" void remove_temporaries_and_exit(int) {
+    remove_temporaries_now();
+    ::_exit(1);
+}
+
 void install_cleanup_handlers() {
     static bool installed = false;
     if (installed) return;
@@ -168,6 +173,20 @@ std::size_t name_max_of(int dir_fd) {
 
 void release_slot(int slot) {
     if (slot >= 0) g_temporaries[static_cast<std::size_t>(slot)].used = 0;
+}
+
+void end_quietly_when_output_is_gone() {
+    struct sigaction before{};
+    ::sigaction(SIGPIPE, nullptr, &before);
+    // Ignored when the program started, writes fail with EPIPE instead,
+    // which the front ends take as quietly; a handler someone else set is
+    // left alone.
+    if (before.sa_handler != SIG_DFL || (before.sa_flags & SA_SIGINFO) != 0) return;
+    struct sigaction now{};
+    now.sa_handler = remove_temporaries_and_exit;
+    sigemptyset(&now.sa_mask);
+    for (int other : kCleanupSignals) sigaddset(&now.sa_mask, other);
+    ::sigaction(SIGPIPE, &now, nullptr);
 }
 
 void remove_temporaries_now() {

@@ -17,7 +17,7 @@ namespace tarven {
 std::string region_label(RegionNumber n);
 // The name of the region's member state; empty outside 1..242.
 std::string_view country_of(RegionNumber n);
-// A call from the log, shown: control characters as '?', at most 40
+// A call from the log, shown: control characters as \xNN, at most 40
 // bytes, valid UTF-8.
 std::string shown_call(std::string_view call);
 // The band's name, or empty without one.

@@ -105,6 +105,94 @@ std::string_view utf8_prefix(std::string_view text, std::size_t size) {
     return text.substr(0, size);
 }
 
+namespace {
+
+bool is_c0_or_del(unsigned char b) { return (b < 0x20 && b != '\t') || b == 0x7F; }
+
+void append_escape(std::string& out, unsigned code) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kHex[(code >> 4) & 0xF];
+    out += kHex[code & 0xF];
+}
+
+}  // namespace
+
+bool has_control(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (is_c0_or_del(b)) return true;
+            continue;
+        }
+        const std::size_t n = utf8_sequence_length(text.substr(i));
+        if (n == 0) {
+            if (b <= 0x9F) return true;
+            continue;
+        }
+        if (b == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+        i += n - 1;
+    }
+    return false;
+}
+
+void append_visible(std::string& out, std::string_view text) {
+    if (!has_control(text)) {
+        out += text;
+        return;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (is_c0_or_del(b)) {
+                append_escape(out, b);
+            } else {
+                out += text[i];
+            }
+            continue;
+        }
+        const std::size_t n = utf8_sequence_length(text.substr(i));
+        if (n == 0) {
+            if (b <= 0x9F) {
+                append_escape(out, b);
+            } else {
+                out += text[i];
+            }
+            continue;
+        }
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (b == 0xC2 && second <= 0x9F) {
+            append_escape(out, second);
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n - 1;
+    }
+}
+
+std::string visible_text(std::string_view text) {
+    std::string out;
+    append_visible(out, text);
+    return out;
+}
+
+bool is_formula_like(std::string_view cell) {
+    const std::size_t at = cell.find_first_not_of('\'');
+    if (at == std::string_view::npos) return false;
+    const char c = cell[at];
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+void append_guarded_cell(std::string& out, std::string_view cell) {
+    if (is_formula_like(cell)) out += '\'';
+    out += cell;
+}
+
+std::string_view unguarded_cell(std::string_view cell) {
+    if (cell.starts_with('\'') && is_formula_like(cell.substr(1))) cell.remove_prefix(1);
+    return cell;
+}
+
 void append_tsv_quoted(std::string& out, std::string_view field) {
     if (field.find('"') == std::string_view::npos && !field.starts_with('#')) {
         out += field;

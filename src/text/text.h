@@ -100,6 +100,31 @@ void append_cp850_as_utf8(std::string& out, std::string_view text);
 // other character that ASCII lacks as '?'.
 void append_cp850_as_ascii(std::string& out, std::string_view text);
 
+// --- Text from outside, shown ----------------------------------------------
+
+// `text` from outside (a log, a sheet, a batch line) as it may be shown on a
+// terminal or in a report: every control character but the tab as `\xNN`
+// in capital hex: C0, DEL, and C1 (U+0080..U+009F) by its code point, both
+// as UTF-8 (C2 80..C2 9F) and as a lone byte that starts no well-formed
+// sequence. Every other byte is kept, so text without such characters is
+// unchanged.
+void append_visible(std::string& out, std::string_view text);
+std::string visible_text(std::string_view text);
+// True when `text` holds a character append_visible would change.
+bool has_control(std::string_view text);
+
+// --- Spreadsheet cells ------------------------------------------------------
+
+// A cell a spreadsheet would run as a formula: one that begins with '=',
+// '+', '-', '@', a tab or a carriage return, after any number of "'".
+bool is_formula_like(std::string_view cell);
+// `cell` as written to a sheet: with a leading "'" when it is formula-like,
+// so that a spreadsheet reads it as text.
+void append_guarded_cell(std::string& out, std::string_view cell);
+// A cell read back: one leading "'" dropped where the rest is formula-like,
+// so that guarded(cell) reads as cell.
+std::string_view unguarded_cell(std::string_view cell);
+
 // --- TSV fields ---------------------------------------------------------------
 
 // Two ways to keep a field from breaking its TSV row.

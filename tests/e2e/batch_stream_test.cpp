@@ -191,28 +191,29 @@ TEST(BatchStream, ALinesLimitDoesNotDependOnHowItsBytesArrive) {
 }
 
 TEST(BatchStream, AnOutputThatIsGoneEndsTheBatchWhileInputStillWaits) {
-    // A closed pipe with SIGPIPE ignored (EPIPE), a full disk; the input
-    // stays open, so only the failed write can end the run.
+    // A closed pipe, with SIGPIPE at its default or ignored (EPIPE), ends
+    // it quietly; a full disk is told. The input stays open, so only the
+    // failed write can end the run.
     struct Case {
         const char* name;
         const char* shell_prefix;
         const char* stdout_path;
+        bool told;
     };
-    for (const Case& c : {Case{"closed pipe", "trap '' PIPE;", ""}, Case{"full disk", "", "/dev/full"}}) {
+    for (const Case& c : {Case{"closed pipe", "trap - PIPE;", "", false}, Case{"closed pipe, ignored", "trap '' PIPE;", "", false},
+                          Case{"full disk", "", "/dev/full", true}}) {
         SCOPED_TRACE(c.name);
         Piped batch({"--batch"}, c.shell_prefix, c.stdout_path);
         ASSERT_TRUE(batch.started());
         batch.close_output();
         ASSERT_TRUE(batch.write("dl1abc c\n"));
         EXPECT_EQ(batch.wait(), 1);
-        EXPECT_EQ(batch.error_text().rfind("tarven: write error: ", 0), 0u);
+        if (c.told) {
+            EXPECT_EQ(batch.error_text().rfind("tarven: write error: ", 0), 0u);
+        } else {
+            EXPECT_EQ(batch.error_text(), "");
+        }
     }
-    // Where SIGPIPE keeps its default, the signal ends it.
-    Piped batch({"--batch"}, "trap - PIPE;");
-    ASSERT_TRUE(batch.started());
-    batch.close_output();
-    ASSERT_TRUE(batch.write("dl1abc c\n"));
-    EXPECT_EQ(batch.wait(), 128 + SIGPIPE);
 }
 
 }  // namespace

@@ -185,7 +185,8 @@ TEST(InPlace, EverySignalThatEndsTheRunRemovesTheTemporaryFile) {
         for (int i = 0; i < 5000 && dir.temporaries().empty(); ++i) std::this_thread::sleep_for(1ms);
         ASSERT_EQ(dir.temporaries().size(), 1u);
         ::kill(pid, sig);
-        EXPECT_EQ(wait_for(pid), 128 + sig);
+        // SIGPIPE, the signal of an output that is gone, ends it with status 1.
+        EXPECT_EQ(wait_for(pid), sig == SIGPIPE ? 1 : 128 + sig);
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"fifo", "out.adi"}));
         EXPECT_EQ(dir.read("out.adi"), kLog);
     }
@@ -209,9 +210,9 @@ TEST(InPlace, ABrokenPipeOnStandardErrorEndsTheRunCleanlyOrIsIgnored) {
         int status;
         std::string holds;
     };
-    // By SIGPIPE's default; or, with SIGPIPE ignored, the messages are lost
-    // and the log is annotated.
-    for (const Case& c : {Case{"", 128 + SIGPIPE, kWarnedLog}, Case{"trap '' PIPE; ", 0, kWarnedAnnotated}}) {
+    // With SIGPIPE at its default the run ends with status 1, OUT as it was;
+    // or, with SIGPIPE ignored, the messages are lost and the log is annotated.
+    for (const Case& c : {Case{"", 1, kWarnedLog}, Case{"trap '' PIPE; ", 0, kWarnedAnnotated}}) {
         SCOPED_TRACE(c.prelude);
         Folder dir;
         dir.write("q.adi", kWarnedLog);
@@ -712,8 +713,8 @@ std::uint64_t feed_until_closed(int fd, std::uint64_t limit) {
 }
 
 TEST(Annotate, StopsReadingWhenItsOutputIsGone) {
-    // 10 bytes of the annotated log are read, then the pipe closes; with
-    // SIGPIPE ignored the run ends with an error instead of the signal.
+    // 10 bytes of the annotated log are read, then the pipe closes: the run
+    // ends with status 1 and no message, SIGPIPE at its default or ignored.
     for (const std::string prelude : {"", "trap '' PIPE; "}) {
         SCOPED_TRACE(prelude);
         Folder dir;
@@ -744,12 +745,8 @@ TEST(Annotate, StopsReadingWhenItsOutputIsGone) {
         message.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(err[0], message.data(), message.size()))));
         ::close(err[0]);
         EXPECT_EQ(std::string(first, got), "<CALL:6>OE");
-        if (prelude.empty()) {
-            EXPECT_EQ(status, 128 + SIGPIPE);
-        } else {
-            EXPECT_EQ(status, 1);
-            EXPECT_EQ(message, "tarven: standard output: write error: Broken pipe\n");
-        }
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(message, "");
         // The pipe holds 64 KiB, the program reads and writes 256 KiB at a time.
         EXPECT_LT(fed, std::uint64_t{16} << 20) << "the run read on after its output was gone";
     }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -134,6 +135,54 @@ TEST(NeededSheet, NoFieldHoldsATabOrALineEndAndEveryFieldIsUtf8) {
     const SheetRead read = read_sheet("sheet.tsv", tsv);
     EXPECT_EQ(read.error, "");
     EXPECT_EQ(answers_of(read), (std::vector<Pair>{{"DL1XYZ", "\"J K\"", 2}}));
+}
+
+TEST(NeededSheet, ControlCharactersFromTheLogAreShownAsHex) {
+    NeededSheet sheet;
+    NeededContact c = waiting("DL1XYZ", RuleId::germany, "Germany");
+    c.refused_answer = "\x1B]0;owned\x07";
+    // C1 as UTF-8; C1 in Latin-1; DEL.
+    const Hint hints[] = {{"QTH", "Bonn\xC2\x85"}, {"NAME", "B\xF6" "b\x9B"}, {"ADDRESS", "x\x7F"}};
+    c.hints = hints;
+    sheet.add(c, {});
+    const NeededRow row = sheet.rows().at(0);
+    EXPECT_EQ(row.answer, "\\x1B]0;owned\\x07");
+    EXPECT_EQ(row.hints_text(), "QTH Bonn\\x85; NAME B\xC3\xB6" "b\\x9B; ADDRESS x\\x7F");
+}
+
+TEST(NeededSheet, CellsASpreadsheetWouldRunAreTextAndReadBackAsTheyWere) {
+    NeededSheet sheet;
+    const struct {
+        std::string_view call, answer, written;
+    } cases[] = {
+        {"EI2ABC", "-1", "'-1"},  // Ireland's answer
+        {"I1ABC", "=1+2", "'=1+2"},
+        {"I2ABC", "=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"I3ABC", "+39", "'+39"},
+        {"I4ABC", "@A1", "'@A1"},
+        {"I5ABC", "'=1", "''=1"},
+        {"I6ABC", "'TO", "'TO"},
+    };
+    for (const auto& c : cases) {
+        NeededContact contact = waiting(c.call, RuleId::italy, "Italy");
+        contact.refused_answer = c.answer;
+        sheet.add(contact, {});
+    }
+    const std::string tsv = sheet.render_tsv();
+    for (const auto& c : cases)
+        EXPECT_NE(tsv.find(std::string(c.call) + "\t" + std::string(c.written) + "\t"), std::string::npos) << c.call;
+    // Read back (by --answers, or as the sheet -o writes over), each is as it was.
+    const SheetRead read = read_sheet("sheet.tsv", tsv);
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.answers.size(), std::size(cases));
+    for (const SheetAnswer& a : read.answers) {
+        const auto it = std::find_if(std::begin(cases), std::end(cases), [&](const auto& c) { return c.call == a.call; });
+        ASSERT_NE(it, std::end(cases)) << a.call;
+        EXPECT_EQ(a.answer, it->answer);
+    }
+    // A sheet saved by a spreadsheet, which drops the quote, reads the same.
+    const SheetRead saved = read_sheet("saved.tsv", "call\tanswer\nEI2ABC\t-1\nEI3ABC\t'-1\n");
+    EXPECT_EQ(answers_of(saved), (std::vector<Pair>{{"EI2ABC", "-1", 2}, {"EI3ABC", "-1", 3}}));
 }
 
 TEST(NeededSheet, JsonGivesTheSameRowsOneObjectALine) {

@@ -155,8 +155,37 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"AnswersAndCallsOnStandardInput", {"-b", "--answers=-"}, Action::usage_error,
                   usage("--answers - reads standard input, which holds the calls here")},
         ParseCase{"AnswersFromStandardInputTwice", {"G3ABC", "--answers=-", "--answers=-"}, Action::usage_error,
-                  usage("--answers - can be given once")}),
+                  usage("--answers - can be given once")},
+        ParseCase{"MaxSheetWithoutAFrontEnd", {"--max-sheet=1G"}, Action::usage_error,
+                  usage("--max-sheet goes with --annotate, --report, --needed, --batch or a CALL")},
+        ParseCase{"MaxSheetNotASize", {"-n", "--max-sheet=1T"}, Action::usage_error,
+                  usage("invalid --max-sheet '1T' (a size such as 64M, 1G)")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseOptions, MaxSheetTakesASizeAndMStillNamesMode) {
+    struct Case {
+        std::vector<const char*> args;
+        std::uint64_t size;
+    };
+    const Case cases[] = {
+        {{"tarven", "-n"}, std::uint64_t{64} << 20},
+        {{"tarven", "-n", "--max-sheet=1000"}, 1000},
+        {{"tarven", "-n", "--max-sheet", "2K"}, 2048},
+        {{"tarven", "-r", "--max-sheet=3m"}, std::uint64_t{3} << 20},
+        {{"tarven", "-b", "--max-s=1G"}, std::uint64_t{1} << 30},
+        {{"tarven", "--max-sheet=5g", "G3ABC"}, std::uint64_t{5} << 30},
+    };
+    for (const Case& c : cases) {
+        const Options o = parse_options(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_NE(o.action, Action::usage_error) << o.error;
+        EXPECT_EQ(o.max_sheet, c.size) << c.args.back();
+    }
+    // --m named --mode alone before --max-sheet came, and still does.
+    const char* mode[] = {"tarven", "-n", "--m=cw"};
+    const Options o = parse_options(3, mode);
+    EXPECT_EQ(o.action, Action::needed) << o.error;
+    EXPECT_TRUE(o.views.filter.active());
+}
 
 TEST(ParseOptions, EmptyArgumentVectorRuns) {
     EXPECT_EQ(parse_options(0, nullptr).action, Action::run);
@@ -173,7 +202,7 @@ TEST(OptionTexts, HelpFollowsTheGnuLayout) {
     EXPECT_NE(help.find("NO_COLOR"), std::string::npos);
     // Every option is named, and the abbreviations that stay unambiguous.
     for (const char* option : {"--batch", "--annotate", "--output", "--force", "--report", "--needed", "--answers",
-                               "--format", "--color", "--an is", "--ans is"})
+                               "--format", "--color", "--an is", "--ans is", "--max-sheet"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("Report bugs"), std::string::npos);
     EXPECT_EQ(help.back(), '\n');
@@ -237,6 +266,10 @@ TEST(AnswerOptions, HelpAndVersionGoToStdoutUsageErrorsToStderr) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "tarven: unexpected argument 'x' (try 'tarven --help')\n");
+
+    // What was typed is quoted with its control characters shown.
+    usage_error.error = "tarven: unexpected argument '\x1B]0;x\x07\xC2\x85' (try 'tarven --help')";
+    EXPECT_EQ(answer(usage_error).err, "tarven: unexpected argument '\\x1B]0;x\\x07\\x85' (try 'tarven --help')\n");
 }
 
 TEST(AnswerOptions, HelpThatCannotBeWrittenFails) {
