@@ -105,12 +105,23 @@ std::string_view tsv_field(std::string_view row, std::size_t n) {
 }
 
 // What the TSV row makes of a user's text that JSON keeps as it is.
+// A call or an answer as the TSV row shows it: tabs and line ends blanks,
+// the other control characters as \xNN.
 std::string as_tsv(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     }
-    return out;
+    return visible_text(out);
+}
+
+// Nothing a terminal would take as a control: no C1 character either.
+void no_c1(std::string_view line, const char* what) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        const auto next = static_cast<unsigned char>(line[i + 1]);
+        check(!(b == 0xC2 && next >= 0x80 && next <= 0x9F), what);
+    }
 }
 
 // One batch line as run_job judges it, in the three formats.
@@ -132,8 +143,9 @@ void judge(std::string_view line, bool too_long, std::size_t number, std::string
             append_bad_line(out[f], formats[f], b.call, b.answer, "line " + std::to_string(number) + ": " + why);
     }
 
-    one_line(out[0], 0, "a text result is not one line");
+    no_c1(one_line(out[0], 0, "a text result is not one line"), "a text result holds a C1 control");
     const std::string_view row = one_line(out[1], 0, "a TSV result is not one line");
+    no_c1(row, "a TSV result holds a C1 control");
     check(std::count(row.begin(), row.end(), '\t') == std::count(kTsvHeader.begin(), kTsvHeader.end(), '\t'),
           "a TSV row without the header's fields");
     const std::string_view json = one_line(out[2], 0, "a JSON result is not one line");

@@ -37,10 +37,15 @@ bool is_ascii(std::string_view text) {
 }
 
 // What the user gave (a call, an answer) as UTF-8, bytes that are not UTF-8
-// as U+FFFD.
+// as U+FFFD, control characters as \xNN: nothing typed drives a terminal.
 void append_user(std::string& out, std::string_view text) {
-    if (is_ascii(text)) out.append(text);
-    else append_utf8_or_replacement(out, text);
+    if (is_ascii(text) && !has_control(text)) {
+        out.append(text);
+        return;
+    }
+    std::string utf8;
+    append_utf8_or_replacement(utf8, text);
+    append_visible(out, utf8);
 }
 
 std::string user(std::string_view text) {
@@ -337,10 +342,21 @@ JsonTails& json_tails() {
 
 // A TSV row's first two fields, the call and the answer as given, with
 // the tab between them.
+// A TSV field of the user's: tabs and line ends blanks, the other control
+// characters as \xNN.
+void append_tsv_user(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    append_tsv_blanked(out, text);
+    if (!has_control(std::string_view(out).substr(start))) return;
+    const std::string field = out.substr(start);
+    out.resize(start);
+    append_visible(out, field);
+}
+
 void append_tsv_head(std::string& out, std::string_view call, std::optional<std::string_view> answer) {
-    append_tsv_blanked(out, call);
+    append_tsv_user(out, call);
     out += '\t';
-    if (answer) append_tsv_blanked(out, *answer);
+    if (answer) append_tsv_user(out, *answer);
 }
 
 }  // namespace
