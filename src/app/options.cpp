@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/text.h"
+
 #ifndef TARVEN_VERSION
 #error "TARVEN_VERSION is defined by the build"
 #endif
@@ -22,6 +24,7 @@ constexpr const char* kShortOptions = ":hVbarno:f:";
 // Long options without a short form.
 constexpr int kColorOption = 256;
 constexpr int kAnswersOption = 257;
+constexpr int kBackgroundOption = 258;
 // The report's views.
 constexpr int kBandOption = 300;
 constexpr int kModeOption = 301;
@@ -30,6 +33,7 @@ constexpr int kUntilOption = 303;
 constexpr int kConfirmedByOption = 304;
 constexpr int kByOption = 305;
 constexpr int kQslWantedOption = 306;
+constexpr int kStationOption = 307;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
@@ -38,6 +42,7 @@ constexpr option kLongOptions[] = {
     {"format", required_argument, nullptr, 'f'}, {"force", no_argument, nullptr, 'F'},
     {"color", required_argument, nullptr, kColorOption},
     {"answers", required_argument, nullptr, kAnswersOption},
+    {"background", required_argument, nullptr, kBackgroundOption},
     // The report's views.
     {"band", required_argument, nullptr, kBandOption},
     {"mode", required_argument, nullptr, kModeOption},
@@ -46,6 +51,7 @@ constexpr option kLongOptions[] = {
     {"confirmed-by", required_argument, nullptr, kConfirmedByOption},
     {"by", required_argument, nullptr, kByOption},
     {"qsl-wanted", no_argument, nullptr, kQslWantedOption},
+    {"station", required_argument, nullptr, kStationOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -135,9 +141,10 @@ bool parse_colour(std::string_view text, ColourChoice& colour) {
 // The long options as they were before the report's views came: a prefix
 // that named one of them alone still names it, although a newer option
 // starts with it too (--b is --batch, --co is --color), so that what
-// worked before still works. The newer options take the letters beyond.
+// worked before still works. The newer options take the letters beyond
+// (--s is --since, before --station came).
 constexpr std::string_view kEarlierOptions[] = {"help",   "version", "batch", "annotate", "report",
-                                                "output", "format",  "force", "color"};
+                                                "output", "format",  "force", "color",    "since"};
 
 // `args` (without the program's name) with those prefixes written out.
 void keep_earlier_abbreviations(std::vector<std::string>& args) {
@@ -211,12 +218,15 @@ std::optional<std::string> parse_view_option(int c, const char* value, ViewOptio
         if (!parse_by(value, views.by)) return "invalid --by '" + std::string(value) + "' (band or mode)";
         break;
     case kQslWantedOption: views.qsl_wanted = true; break;
+    case kStationOption:
+        if (!parse_station_list(value, views.filter, error)) return "--station: " + error;
+        break;
     default: break;
     }
     return std::nullopt;
 }
 
-bool is_view_option(int c) { return c >= kBandOption && c <= kQslWantedOption; }
+bool is_view_option(int c) { return c >= kBandOption && c <= kStationOption; }
 
 // What does not go together with the views; none when all is well.
 std::optional<std::string> refused_views(const Options& o, bool views_given, Action mode) {
@@ -227,6 +237,8 @@ std::optional<std::string> refused_views(const Options& o, bool views_given, Act
     const bool filters_only = v.confirmed_by == kDefaultConfirmations && v.by == ViewBy::none && !v.qsl_wanted;
     if (views_given && mode == Action::needed && !filters_only)
         return "--confirmed-by, --by and --qsl-wanted go with --report";
+    if (!v.filter.stations.empty() && mode != Action::report && mode != Action::needed)
+        return "--station goes with --report or --needed";
     if (views_given && mode != Action::report && mode != Action::needed)
         return "--band, --mode, --since and --until go with --report or --needed; --confirmed-by, --by and "
                "--qsl-wanted with --report";
@@ -289,6 +301,13 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
         if (*value == '\0') return usage_error("the answers file name is empty");
         o.answers.emplace_back(value);
         return std::nullopt;
+    case kBackgroundOption:
+        if (std::string_view(value) == "light") o.background = Background::light;
+        else if (std::string_view(value) == "dark") o.background = Background::dark;
+        else if (std::string_view(value) == "auto") o.background = Background::automatic;
+        else return usage_error("invalid background '" + std::string(value) + "' (light, dark or auto)");
+        scan.colour_given = true;
+        return std::nullopt;
     case kColorOption:
         if (!parse_colour(value, o.colour))
             return usage_error("invalid colour choice '" + std::string(value) + "' (auto, always or never)");
@@ -312,7 +331,9 @@ std::optional<Options> check_mode(Scan& scan) {
     if (scan.output_given && scan.mode != Action::annotate && scan.mode != Action::needed)
         return usage_error("--output goes with --annotate or --needed");
     if (o.force && !scan.output_given) return usage_error("--force goes with --output");
-    if (scan.colour_given && scan.mode != Action::report) return usage_error("--color goes with --report");
+    if (scan.colour_given && scan.mode != Action::report)
+        return usage_error(scan.o.background != Background::automatic ? "--background goes with --report"
+                                                                        : "--color goes with --report");
     if (const auto refused = refused_views(o, scan.views_given, scan.mode)) return usage_error(*refused);
     switch (scan.mode) {
     case Action::batch:
@@ -389,7 +410,8 @@ std::string help_text() {
            "  or:  tarven [-f FORMAT] CALL [ANSWER]\n"
            "  or:  tarven -b [-f FORMAT] < CALLS\n"
            "  or:  tarven -a [-o OUT] [FILE]...\n"
-           "  or:  tarven -r [-f FORMAT] [--color=WHEN] [VIEW OPTION]... [FILE]...\n"
+           "  or:  tarven -r [-f FORMAT] [--color=WHEN] [--background=BG] [VIEW OPTION]...\n"
+           "         [FILE]...\n"
            "  or:  tarven -n [-f FORMAT] [-o SHEET] [FILE]...\n"
            "Tell which Euro-Region a worked amateur-radio station belongs to, and from\n"
            "which date contacts with its country count, from its callsign and at most\n"
@@ -426,12 +448,17 @@ std::string help_text() {
            "                         or json\n"
            "      --color=WHEN     with --report: colour the text always, never or\n"
            "                         auto (the default: on a terminal, unless NO_COLOR)\n"
+           "      --background=BG  with --report: the terminal's background is light or\n"
+           "                         dark, for darker or brighter colours (default\n"
+           "                         auto: as COLORFGBG says, else dark)\n"
            "      --band=LIST      with --report or --needed: only these bands (20m,\n"
            "                         70cm; from FREQ when there is no BAND)\n"
-           "      --mode=LIST      with --report or --needed: only these ADIF modes, or\n"
-           "                         cw, phone or digital\n"
+           "      --mode=LIST      with --report or --needed: only these ADIF modes or\n"
+           "                         submodes (FT4 alone), or cw, phone or digital\n"
            "      --since=DATE     with --report or --needed: only contacts of DATE\n"
            "      --until=DATE       (YYYY-MM-DD) or after, or before\n"
+           "      --station=LIST   with --report or --needed: only contacts logged by\n"
+           "                         these calls (STATION_CALLSIGN, else OPERATOR)\n"
            "      --confirmed-by=LIST  with --report: the confirmations that count, of\n"
            "                         qsl, lotw, eqsl and dcl (default qsl,lotw)\n"
            "      --by=band|mode   with --report: a matrix of region by band or mode\n"
@@ -500,5 +527,20 @@ bool colour_chosen(ColourChoice choice, bool terminal, const char* no_color, con
 bool colour_chosen(ColourChoice choice, bool terminal) {
     return colour_chosen(choice, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
 }
+
+bool light_background(Background choice, const char* colorfgbg) {
+    if (choice != Background::automatic) return choice == Background::light;
+    if (colorfgbg == nullptr) return false;
+    // rxvt's form, "fg;bg" or "fg;xpm;bg": the background is the last number.
+    std::string_view text(colorfgbg);
+    const std::size_t semicolon = text.rfind(';');
+    if (semicolon == std::string_view::npos) return false;
+    text.remove_prefix(semicolon + 1);
+    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), is_digit)) return false;
+    const int bg = std::stoi(std::string(text));
+    return bg == 7 || (bg >= 9 && bg <= 15);
+}
+
+bool light_background(Background choice) { return light_background(choice, std::getenv("COLORFGBG")); }
 
 }  // namespace tarven

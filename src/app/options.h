@@ -30,6 +30,10 @@ enum class Format { text, json, tsv, html, svg };
 // set, or always, or never.
 enum class ColourChoice { automatic, always, never };
 
+// --background=light|dark: the terminal's background, for the report's
+// colours; automatic reads COLORFGBG.
+enum class Background { automatic, light, dark };
+
 struct Options {
     Action action = Action::run;
     std::string error;  // for usage_error: the one line for stderr, no newline
@@ -38,9 +42,10 @@ struct Options {
     std::string output;                 // annotate, needed: -o OUT, or empty for standard output
     bool force = false;                 // --force: OUT is replaced even when read-only
     ColourChoice colour = ColourChoice::automatic;  // report: --color
+    Background background = Background::automatic;  // report: --background
     std::vector<std::string> answers;   // --answers FILE, in the order given ("-": standard input)
-    // report: --band, --mode, --since, --until, --confirmed-by, --by and
-    // --qsl-wanted.
+    // report: --band, --mode, --since, --until, --station, --confirmed-by,
+    // --by and --qsl-wanted.
     ViewOptions views;
 };
 
@@ -66,6 +71,12 @@ bool colour_wanted();  // reads NO_COLOR from the environment
 // and TERM is set and not "dumb".
 bool colour_chosen(ColourChoice choice, bool terminal, const char* no_color, const char* term);
 bool colour_chosen(ColourChoice choice, bool terminal);  // reads NO_COLOR and TERM
+
+// Whether the terminal's background is light: as chosen, else as
+// COLORFGBG ("fg;bg", the background last) says, its colour 7 or 9..15
+// being light; dark when it says nothing.
+bool light_background(Background choice, const char* colorfgbg);
+bool light_background(Background choice);  // reads COLORFGBG
 
 // Exit statuses.
 inline constexpr int kExitPlaced = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "award/counted.h"
 #include "award/page_parts.h"
 #include "award/shown.h"
 #include "award/tile_map.h"
@@ -26,7 +27,8 @@ h2{font-size:1.2rem;margin:2rem 0 .5rem}
 .counts{display:flex;flex-wrap:wrap;gap:.5rem 2rem;margin:0 0 1rem;padding:0}
 .counts p{margin:0;min-width:7rem;color:var(--muted);font-size:.85rem}
 .counts strong{display:block;color:var(--ink);font-size:1.5rem}
-.records{color:var(--muted);margin:0 0 1rem}
+.records,.counted,.logs{color:var(--muted);margin:0 0 .5rem}
+.warning{margin:0 0 1rem;padding:.4rem .6rem;border-left:4px solid #a40000;background:#fff3f0}
 figure{margin:0}
 .map{overflow-x:auto}
 .map svg{display:block;width:100%;min-width:40rem;height:auto}
@@ -213,7 +215,7 @@ std::string render_html(const AwardReport& report, std::string_view source) {
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                       "<title>Euro-Regions award: " +
-                      counts_heading(report) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
+                      escaped(counts_heading(report)) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
     out += "<h1>Euro-Regions award</h1>\n";
     if (!source.empty()) out += "<p class=\"source\">From " + escaped(source) + "</p>\n";
     out += "<div class=\"counts\">\n<p>Worked <strong>" + std::to_string(report.worked()) + " of " +
@@ -222,7 +224,26 @@ std::string render_html(const AwardReport& report, std::string_view source) {
     out += "<p class=\"records\">Records: " + std::to_string(report.records()) + " read, " +
            std::to_string(report.counted()) + " counted, " + std::to_string(report.not_placed()) + " not placed, " +
            std::to_string(report.early()) + " before the validity date, " + std::to_string(report.malformed()) +
-           " malformed</p>\n";
+           " malformed";
+    if (report.views().options().filter.active()) {
+        const AwardViews& views = report.views();
+        out += ", " + std::to_string(views.left_out()) + " left out by the filters";
+        std::string why;
+        for (std::size_t i = 1; i < kLeftOutReasons; ++i) {
+            const auto reason = static_cast<LeftOut>(i);
+            if (views.left_out(reason) == 0) continue;
+            why += (why.empty() ? "" : ", ") + std::to_string(views.left_out(reason)) + " " +
+                   std::string(left_out_text(reason));
+        }
+        if (!why.empty()) out += " (" + escaped(why) + ")";
+    }
+    out += "</p>\n";
+    if (const std::string filters = filter_phrase(report); !filters.empty())
+        out += "<p class=\"counted\">Counted: the contacts " + escaped(filters) + "</p>\n";
+    out += "<p class=\"counted\">Confirmations counted: " + escaped(confirmations_phrase(report)) + "</p>\n";
+    out += "<p class=\"logs\">" + escaped(logs_line(report)) + "</p>\n";
+    if (const std::string warning = stations_warning(report); !warning.empty())
+        out += "<p class=\"warning\"><strong>" + escaped(warning) + "</strong></p>\n";
 
     out += "<figure class=\"map\">\n" + tile_map(report, false);
     out += "<figcaption>One tile per region, grouped by member state: filled with the country's colour and ticked "
