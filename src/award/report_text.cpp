@@ -289,8 +289,8 @@ void append_matrix(std::string& out, const AwardReport& report, const Painter& p
 
 }  // namespace
 
-std::string render_text(const AwardReport& report, bool colour) {
-    const Painter paint(colour);
+std::string render_text(const AwardReport& report, bool colour, bool light) {
+    const Painter paint(colour, light);
     std::string out;
     out += "Euro-Regions worked: " + std::to_string(report.worked()) + " of " + std::to_string(kRegionCount) +
            ", confirmed: " + std::to_string(report.confirmed()) + "\n";
@@ -316,8 +316,8 @@ std::string render_text(const AwardReport& report, bool colour) {
     return out;
 }
 
-std::string render_qsl_wanted_text(const AwardReport& report, bool colour) {
-    const Painter paint(colour);
+std::string render_qsl_wanted_text(const AwardReport& report, bool colour, bool light) {
+    const Painter paint(colour, light);
     const std::vector<WaitingRegion> regions = report.qsl_wanted();
     std::size_t contacts = 0;
     for (const WaitingRegion& r : regions) contacts += r.contacts.size();
