@@ -84,17 +84,21 @@ void AwardReport::CallSample::add(const std::string& call) {
 
 void AwardReport::add(const Contact& c, const ContactFields& fields) {
     if (!views_.admit(fields, c)) return;
-    note_station(fields);
-    note_date(c.date);
+    // The stations of the contacts counted; most name none or the one met last.
+    if (c.status == ContactStatus::placed) {
+        if (fields.station_callsign || fields.operator_call) note_station(fields);
+        else ++without_station_;
+    }
+    if (c.date) note_date(*c.date);
     const bool confirmed = c.status == ContactStatus::placed && views_.add_placed(c, fields);
     count(c, confirmed);
 }
 
 void AwardReport::add(const Contact& c, const AdifSegment& record) {
-    // The views read the fields of every contact: its station, and for a
-    // placed one or the filters its band and mode. The judged ones the
-    // contact holds already (its date, its confirmations).
-    read_view_fields(record, fields_);
+    // The views read the fields of placed contacts (their station too), the
+    // filters those of all; the judged ones the contact holds already (its
+    // date, its confirmations).
+    if (c.status == ContactStatus::placed || views_.options().filter.active()) read_view_fields(record, fields_);
     add(c, fields_);
 }
 
@@ -122,10 +126,13 @@ void AwardReport::note_station(const ContactFields& fields) {
     stations_.push_back(std::move(call));
 }
 
-void AwardReport::note_date(const std::optional<Date>& date) {
-    if (!date) return;
-    if (!first_date_ || *date < *first_date_) first_date_ = date;
-    if (!last_date_ || *last_date_ < *date) last_date_ = date;
+void AwardReport::note_date(const Date& date) {
+    if (!first_date_) {
+        first_date_ = last_date_ = date;
+        return;
+    }
+    if (date < *first_date_) first_date_ = date;
+    else if (*last_date_ < date) last_date_ = date;
 }
 
 void AwardReport::count(const Contact& c, bool confirmed) {

@@ -113,7 +113,7 @@ public:
     explicit AwardReport(ViewOptions options) : views_(std::move(options)) {}
 
     void add(const Contact& contact) {
-        note_date(contact.date);
+        if (contact.date) note_date(*contact.date);
         count(contact, contact.confirmed);
     }
     // A contact and the fields of the record it was judged from: left out
@@ -151,9 +151,9 @@ public:
     // with its first contact.
     std::vector<WaitingRegion> qsl_wanted() const;
 
-    // The contacts the filters keep: their logging stations (station_of),
-    // in capitals in the order met, the first kStationsKept; how many name
-    // none; their first and last QSO_DATE.
+    // The logging stations (station_of) of the contacts counted, in
+    // capitals in the order met, the first kStationsKept; how many of them
+    // name none. The first and last QSO_DATE of the contacts the filters keep.
     const std::vector<std::string>& stations() const { return stations_; }
     bool more_stations() const { return more_stations_; }
     std::size_t without_station() const { return without_station_; }
@@ -163,7 +163,7 @@ public:
 private:
     void count(const Contact& contact, bool confirmed);
     void note_station(const ContactFields& fields);
-    void note_date(const std::optional<Date>& date);
+    void note_date(const Date& date);
 
     struct CallSample {
         std::vector<std::string> calls;
