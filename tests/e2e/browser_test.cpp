@@ -148,8 +148,10 @@ TEST(BrowserTest, ThePageOfALogShowsWhatItsReportSays) {
             << c["country"];
     EXPECT_NE(dom.out.find("<th scope=\"row\">England</th><td>Please insert the number of the County:"),
               std::string::npos);
-    EXPECT_NE(dom.out.find("<th scope=\"row\">177 Ionian Islands</th><td>SV8ABC</td><td>2024-04-02</td>"),
+    EXPECT_NE(dom.out.find("<th scope=\"rowgroup\" colspan=\"6\">177 Ionian Islands, Greece</th></tr>\n"
+                           "<tr><td class=\"date\">2024-04-02</td>"),
               std::string::npos);
+    EXPECT_NE(dom.out.find("<td>SV8ABC</td>"), std::string::npos);
 
     // The picture alone is well-formed SVG with the same tiles.
     const CommandResult picture = chromium(folder, {"--dump-dom", file_url(svg)});

@@ -121,14 +121,18 @@ TEST(ReportViews, ThePageAndThePictureFromTheProgram) {
     EXPECT_NE(html.out.find(log.string()), std::string::npos);  // the log it was made from
     EXPECT_NE(html.out.find("id=\"breakdown\""), std::string::npos);
     // A region worked, not confirmed, with its first contact.
-    EXPECT_NE(html.out.find("<th scope=\"row\">162 Niederoesterreich</th><td>OE3ABC</td><td>2024-03-02</td>"
-                            "<td>70cm</td><td>FM</td>"),
+    EXPECT_NE(html.out.find("<th scope=\"rowgroup\" colspan=\"6\">162 Niederoesterreich, Austria</th></tr>\n"
+                            "<tr><td class=\"date\">2024-03-02</td><td class=\"date\">10:05</td><td>OE3ABC</td>"
+                            "<td>70cm</td><td>FM</td><td>sent</td>"),
               std::string::npos);
+    EXPECT_NE(html.out.find("the first contact of each (--qsl-wanted lists them all)"), std::string::npos);
     EXPECT_NE(html.out.find("What needs an answer"), std::string::npos);
 
     // With --qsl-wanted every contact of those regions.
     const CommandResult wanted = tarven({"--report", "--format=html", "--qsl-wanted", log.string()});
-    EXPECT_NE(wanted.out.find("<td>OE3ABC</td><td>2024-03-02</td><td>2m</td><td>SSB</td>"), std::string::npos);
+    EXPECT_NE(wanted.out.find("<td>OE3ABC</td><td>2m</td><td>SSB</td>"),
+              std::string::npos);
+    EXPECT_NE(wanted.out.find("contacts to ask a QSL for, oldest first</caption>"), std::string::npos);
 
     const CommandResult svg = tarven({"--report", "--format=svg", log.string()});
     ASSERT_EQ(svg.status, 0) << svg.err;
