@@ -4,6 +4,7 @@
 #include "award/report.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "award/counted.h"
@@ -32,10 +33,17 @@ h2{font-size:1.2rem;margin:2rem 0 .5rem}
 .warning{margin:0 0 1rem;padding:.4rem .6rem;border-left:4px solid #a40000;background:#fff3f0}
 figure{margin:0}
 .map{overflow-x:auto}
-.map svg{display:block;width:100%;min-width:40rem;height:auto}
+.map svg{display:block;width:100%;min-width:52rem;height:auto}
+.map-inner{position:relative;min-width:52rem}
+.map-inner svg{min-width:0}
+.spot{position:absolute;display:block;border-radius:4px}
+.spot:focus{outline:3px solid #fff;outline-offset:1px}
+.tile-name{display:none;margin:.4rem 0 0;font-weight:bold}
+.tile-name:target{display:block}
 .map .tile text{user-select:none}
 figcaption{color:var(--muted);font-size:.9rem;margin:.4rem 0 0}
-.scroll{overflow-x:auto}
+.scroll{overflow-x:auto;position:relative}
+table.wrap td,table.wrap th{overflow-wrap:anywhere}
 table{border-collapse:collapse;width:100%;margin:.25rem 0 1rem}
 caption{text-align:left;font-weight:bold;padding:.25rem 0}
 th,td{text-align:left;vertical-align:top;padding:.3rem .5rem;border-bottom:1px solid var(--rule)}
@@ -51,7 +59,7 @@ td.date{white-space:nowrap}
 code{font-family:"DejaVu Sans Mono",monospace;white-space:nowrap}
 .none{color:var(--muted)}
 .narrow-only{display:none}
-.visually-hidden{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
+.visually-hidden{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap}
 details{margin:1rem 0}
 summary{cursor:pointer}
 footer{color:var(--muted);font-size:.85rem;margin-top:2rem}
@@ -60,6 +68,13 @@ footer{color:var(--muted);font-size:.85rem;margin-top:2rem}
   main{padding:.75rem}
   th,td{padding:.25rem .3rem}
   .narrow-only{display:inline}
+  /* The QSL list a contact a block: its cells wrap, none cut off. */
+  table.qsl thead{display:none}
+  table.qsl tr{display:flex;flex-wrap:wrap;column-gap:.6rem;border-bottom:1px solid var(--rule)}
+  table.qsl td,table.qsl th{border:0;padding:.15rem 0}
+  table.qsl tr.state-row th{flex:1 1 100%}
+  table.qsl td.qsl-sent::before{content:"QSL "}
+  table.wrap{font-size:.9rem}
   /* The missing regions on a line of their own below each member state. */
   .states tr{display:grid;grid-template-columns:minmax(0,1fr) 3.8rem 5rem 4.2rem;column-gap:.3rem;border-bottom:1px solid var(--rule)}
   .states thead tr{border-bottom:2px solid var(--ink)}
@@ -198,7 +213,8 @@ void append_qsl_requests(std::string& out, const AwardReport& report) {
         for (const ContactSeen& c : r.contacts)
             out += "<tr><td class=\"date\">" + escaped(shown_date(c.date)) + "</td><td class=\"date\">" +
                    escaped(time_text(c)) + "</td><td>" + escaped(c.call) + "</td><td>" + escaped(shown_band(c.band)) +
-                   "</td><td>" + escaped(c.mode) + "</td><td>" + std::string(qsl_sent_words(c.qsl_sent)) + "</td></tr>\n";
+                   "</td><td>" + escaped(c.mode) + "</td><td class=\"qsl-sent\">" + std::string(qsl_sent_words(c.qsl_sent)) +
+                   "</td></tr>\n";
         out += "</tbody>\n";
     }
     out += "</table></div>\n</section>\n";
@@ -297,7 +313,7 @@ void append_placing(std::string& out, const AwardReport& report) {
 // for reading down a list.
 void append_region_list(std::string& out, const AwardReport& report) {
     out += "<details>\n<summary>All " + std::to_string(kRegionCount) +
-           " regions as a list</summary>\n<div class=\"scroll\"><table class=\"regions\">\n<caption>The state of "
+           " regions as a list</summary>\n<div class=\"scroll\"><table class=\"regions wrap\">\n<caption>The state of "
            "every Euro-Region</caption>\n<thead><tr><th scope=\"col\" class=\"num\">Number</th><th "
            "scope=\"col\">Region</th><th scope=\"col\">Member state</th><th scope=\"col\">State</th></tr></thead>\n"
            "<tbody>\n";
@@ -352,11 +368,31 @@ std::string render_html(const AwardReport& report, std::string_view source) {
     if (const std::string warning = stations_warning(report); !warning.empty())
         out += "<p class=\"warning\"><strong>" + escaped(warning) + "</strong></p>\n";
 
-    out += "<figure class=\"map\">\n" + tile_map(report, false);
+    out += "<figure class=\"map\">\n<div class=\"map-inner\">\n" + tile_map(report, false);
+    // A link over each tile to its name below: a tap shows it, where no
+    // pointer hovers to show the tile's title.
+    for (const TileSpot& spot : tile_spots(report)) {
+        char style[128];
+        std::snprintf(style, sizeof style, "left:%.3f%%;top:%.3f%%;width:%.3f%%;height:%.3f%%", 100 * spot.left,
+                      100 * spot.top, 100 * spot.width, 100 * spot.height);
+        out += "<a class=\"spot\" href=\"#region-" + std::to_string(spot.region) + "\" style=\"" + style +
+               "\"><span class=\"visually-hidden\">" + escaped(region_label(spot.region)) + "</span></a>\n";
+    }
+    out += "</div>\n<div class=\"tile-names\">\n";
+    for (RegionNumber n = 1; n <= kRegionCount; ++n) {
+        out += "<p class=\"tile-name\" id=\"region-" + std::to_string(n) + "\">";
+        append_escaped(out, region_label(n));
+        out += " (";
+        append_escaped(out, country_of(n));
+        out += "): ";
+        out += state_words(report.region(n).state());
+        out += "</p>\n";
+    }
+    out += "</div>\n";
     out += "<figcaption>One tile per region, grouped by member state: filled with the country's colour and ticked "
-           "when confirmed, outlined with a dot when worked, grey when not worked. Hover over a tile for the "
-           "region's name; the list below says the same in words.<span class=\"narrow-only\"> Scroll the map sideways "
-           "for the east.</span></figcaption>\n</figure>\n";
+           "when confirmed, outlined with a dot when worked, grey when not worked. Tap or click a tile for the "
+           "region's name, or hover over it; the list below says the same in words.<span class=\"narrow-only\"> "
+           "Scroll the map sideways for the east.</span></figcaption>\n</figure>\n";
 
     append_member_states(out, report);
     if (report.views().options().by != ViewBy::none) append_breakdown(out, report.views(), report);

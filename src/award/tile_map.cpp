@@ -179,7 +179,36 @@ std::vector<std::string> note_lines(const AwardReport& report) {
     return lines;
 }
 
+double map_width() { return kMapColumns * kPitch + 2 * kMargin; }
+double map_height(const AwardReport& report) {
+    return kMapRows * kPitch + 2 * kMargin + kNoteLine * static_cast<double>(note_lines(report).size());
+}
+
+// Each region's tile at its place, in SVG units.
+template <typename Each>
+void each_tile(const Each& each) {
+    for (const CountryBlock& block : country_blocks()) {
+        const BlockPlace* place = place_of(block);
+        if (place == nullptr) continue;
+        const double left = kMargin + place->left * kPitch;
+        const double top = kMargin + place->top * kPitch;
+        for (RegionNumber n = block.first; n <= block.last; ++n) {
+            const int index = n - block.first;
+            each(n, left + (index % place->columns) * kPitch, top + kNameLine + (index / place->columns) * kPitch);
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<TileSpot> tile_spots(const AwardReport& report) {
+    const double width = map_width(), height = map_height(report);
+    std::vector<TileSpot> spots;
+    each_tile([&](RegionNumber n, double x, double y) {
+        spots.push_back({n, x / width, y / height, kTile / width, kTile / height});
+    });
+    return spots;
+}
 
 std::span<const BlockPlace> award_map_places() { return kPlaces; }
 
