@@ -123,7 +123,7 @@ TEST(ReportViews, ThePageAndThePictureFromTheProgram) {
     // A region worked, not confirmed, with its first contact.
     EXPECT_NE(html.out.find("<th scope=\"rowgroup\" colspan=\"6\">162 Niederoesterreich, Austria</th></tr>\n"
                             "<tr><td class=\"date\">2024-03-02</td><td class=\"date\">10:05</td><td>OE3ABC</td>"
-                            "<td>70cm</td><td>FM</td><td>sent</td>"),
+                            "<td>70cm</td><td>FM</td><td class=\"qsl-sent\">sent</td>"),
               std::string::npos);
     EXPECT_NE(html.out.find("the first contact of each (--qsl-wanted lists them all)"), std::string::npos);
     EXPECT_NE(html.out.find("What needs an answer"), std::string::npos);

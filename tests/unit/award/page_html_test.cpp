@@ -147,7 +147,7 @@ TEST(PageHtml, SectionsAppearOnlyWhenGiven) {
     html = render_html(report, "");
     for (const char* text : {"<h2 id=\"breakdown\">By band</h2>",
                              "60 Berlin, Germany</th></tr>\n<tr><td class=\"date\">2024-03-14</td><td "
-                             "class=\"date\"></td><td>DL3ABC</td><td>20m</td><td>CW</td><td>unknown</td>",
+                             "class=\"date\"></td><td>DL3ABC</td><td>20m</td><td>CW</td><td class=\"qsl-sent\">unknown</td>",
                              // Seven contacts of six calls.
                              "<th scope=\"row\">United Kingdom</th><td>Please insert the number of the County:</td>"
                              "<td class=\"num\">7</td><td class=\"num\">6</td><td>APP_TARVEN_ANSWER</td>"
