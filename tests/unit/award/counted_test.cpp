@@ -62,6 +62,28 @@ TEST(ViewsSayWhatTheyCount, StationsAndDatesOfTheContactsKept) {
     EXPECT_NE(svg.find(">Warning: the contacts of 2 stations"), std::string::npos);
 }
 
+// The station met last is looked at first: whatever the order, each station
+// is named once, as the plain search over all of them would name it.
+TEST(ViewsSayWhatTheyCount, EachStationOnceWhateverTheOrder) {
+    std::string log;
+    const char* order[] = {"DL1ABC", "dl1abc", "SP9XYZ", "DL1ABC", "OK1AAA", "sp9xyz", "ok1aaa", "DL1ABC"};
+    for (const char* station : order) log += fields_record({"CALL", "OE1AAA", "STATION_CALLSIGN", station});
+    const AwardReport report = report_of(log);
+    EXPECT_EQ(report.stations(), (std::vector<std::string>{"DL1ABC", "SP9XYZ", "OK1AAA"}));
+    EXPECT_FALSE(report.more_stations());
+    EXPECT_EQ(report.without_station(), 0u);
+
+    // Past the stations kept, the others are only told of.
+    std::string many;
+    for (std::size_t i = 0; i <= kStationsKept; ++i)
+        many += fields_record({"CALL", "OE1AAA", "STATION_CALLSIGN", "DL" + std::to_string(i) + "ABC"});
+    many += fields_record({"CALL", "OE1AAA", "STATION_CALLSIGN", "DL0ABC"});
+    const AwardReport crowd = report_of(many);
+    EXPECT_EQ(crowd.stations().size(), kStationsKept);
+    EXPECT_TRUE(crowd.more_stations());
+    EXPECT_NE(stations_warning(crowd).find("more than 50 stations"), std::string::npos);
+}
+
 // --station keeps one station's contacts: no warning, the others left out.
 TEST(ViewsSayWhatTheyCount, TheFiltersInEveryViewAndItsHeading) {
     ViewOptions options;
