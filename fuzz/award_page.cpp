@@ -25,8 +25,9 @@ namespace tarven::fuzz {
 namespace {
 
 // Every element the page writer makes.
-constexpr std::array<std::string_view, 35> kTags = {
-    "?xml",  "!DOCTYPE", "body",  "caption", "circle", "details", "div",     "figcaption", "figure",
+constexpr std::array<std::string_view, 37> kTags = {
+    "a",
+    "?xml",  "!DOCTYPE", "body",  "caption", "circle", "code", "details", "div",     "figcaption", "figure",
     "footer", "g",       "h1",    "h2",      "head",   "html",    "main",    "meta",       "p",
     "path",  "rect",     "section", "span",  "strong", "style",   "summary", "svg",        "table",
     "tbody", "td",       "text",  "tfoot",   "th",     "thead",   "title",   "tr",

@@ -40,7 +40,7 @@ script -q -c '$(realpath "$program") --report $(realpath doc/example.adi)' /dev/
 exec sleep 10
 WRAPPER
 chmod +x "$report"
-"$shot" "$report" "$out/report.svg" 'wait:Member state'
+"$shot" "$report" "$out/report.svg" 'wait:not worked (dim)'
 echo "Picture written: $out/report.svg"
 
 "$program" --report --format=svg doc/example.adi >"$out/award.svg"

@@ -37,6 +37,8 @@ constexpr NamedField kNamedFields[] = {
     {"MODE", &ContactFields::mode},
     {"SUBMODE", &ContactFields::submode},
     {"QSL_SENT", &ContactFields::qsl_sent},
+    {"STATION_CALLSIGN", &ContactFields::station_callsign},
+    {"OPERATOR", &ContactFields::operator_call},
 };
 
 constexpr std::string_view kAnnotationFields[] = {kRegionField, kRegionNameField, kStatusField};

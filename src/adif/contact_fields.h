@@ -31,6 +31,8 @@ struct ContactFields {
     std::optional<std::string_view> mode;
     std::optional<std::string_view> submode;
     std::optional<std::string_view> qsl_sent;
+    std::optional<std::string_view> station_callsign;  // the logging station
+    std::optional<std::string_view> operator_call;     // OPERATOR
 };
 
 // The fields the annotation writes, and replaces when they are there already.
@@ -60,7 +62,7 @@ ContactFields contact_fields(const AdifSegment& record, bool* annotated = nullpt
 // For a loop over records, into `fields`: those that judge a contact (CALL
 // .. DCL_QSL_RCVD), each set; the views' are left as they are.
 void read_contact_fields(const AdifSegment& record, ContactFields& fields, bool* annotated = nullptr);
-// The views' fields (TIME_ON .. QSL_SENT), each set; the others left as
+// The views' fields (TIME_ON .. OPERATOR), each set; the others left as
 // they are. Read by the award alone, for the contacts it keeps.
 void read_view_fields(const AdifSegment& record, ContactFields& fields);
 

@@ -64,6 +64,8 @@ HomeCall home_call(std::string_view upper_call) {
 }
 
 bool is_special_event(const CallsignParts& parts) {
+    // Poland's HF prefix: HF0 is its Antarctic station, every other one a special event.
+    if (parts.first == "H" && parts.second == "F" && !parts.third.empty() && parts.third[0] != '0') return true;
     return !parts.third.empty() && !parts.fourth.empty() && is_digit(parts.third[0]) && is_digit(parts.fourth[0]);
 }
 

@@ -30,8 +30,8 @@ HomeCall home_call(std::string_view upper_call);
 
 // True for a special-event call: two or more digits right after its
 // two-character prefix (AO75IC, HF24WODA, DP75HSC, OE70VIE, SK100KTH), so
-// that its figures are no call area. S51ABC (prefix S5), DL1ABC and 9A1A
-// are ordinary calls.
+// that its figures are no call area; and a Polish HF call but HF0 (HF9D,
+// HF1ABC). S51ABC (prefix S5), DL1ABC, 9A1A and HF0POL are ordinary calls.
 bool is_special_event(const CallsignParts& parts);
 
 }  // namespace tarven

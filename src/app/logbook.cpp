@@ -290,16 +290,17 @@ int report_command(const Options& options, std::FILE* out, std::FILE* err) {
     std::string source;
     for (const std::string& operand : inputs) source += (source.empty() ? "" : ", ") + shown_name(operand);
     const bool colour = out == stdout && report_in_colour(options.colour);
+    const bool light = colour && light_background(options.background);
     std::string text;
     if (options.views.qsl_wanted && options.format != Format::html) {
         switch (options.format) {
         case Format::json: text = render_qsl_wanted_json(report); break;
         case Format::tsv: text = render_qsl_wanted_tsv(report); break;
-        default: text = render_qsl_wanted_text(report, colour); break;
+        default: text = render_qsl_wanted_text(report, colour, light); break;
         }
     } else {
         switch (options.format) {
-        case Format::text: text = render_text(report, colour); break;
+        case Format::text: text = render_text(report, colour, light); break;
         case Format::json: text = render_json(report); break;
         case Format::tsv: text = render_tsv(report); break;
         case Format::html: text = render_html(report, source); break;

@@ -29,6 +29,7 @@ constexpr int kBookOption = 258;
 constexpr int kNoBookOption = 259;
 constexpr int kForgetOption = 260;
 constexpr int kMaxSheetOption = 261;
+constexpr int kBackgroundOption = 262;
 // The report's views.
 constexpr int kBandOption = 300;
 constexpr int kModeOption = 301;
@@ -37,6 +38,7 @@ constexpr int kUntilOption = 303;
 constexpr int kConfirmedByOption = 304;
 constexpr int kByOption = 305;
 constexpr int kQslWantedOption = 306;
+constexpr int kStationOption = 307;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
@@ -49,6 +51,7 @@ constexpr option kLongOptions[] = {
     {"no-book", no_argument, nullptr, kNoBookOption},
     {"forget", required_argument, nullptr, kForgetOption},
     {"max-sheet", required_argument, nullptr, kMaxSheetOption},
+    {"background", required_argument, nullptr, kBackgroundOption},
     // The report's views.
     {"band", required_argument, nullptr, kBandOption},
     {"mode", required_argument, nullptr, kModeOption},
@@ -57,6 +60,7 @@ constexpr option kLongOptions[] = {
     {"confirmed-by", required_argument, nullptr, kConfirmedByOption},
     {"by", required_argument, nullptr, kByOption},
     {"qsl-wanted", no_argument, nullptr, kQslWantedOption},
+    {"station", required_argument, nullptr, kStationOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -172,7 +176,8 @@ bool parse_colour(std::string_view text, ColourChoice& colour) {
 // The long options as they were before the report's views came: a prefix
 // that named one of them alone still names it, although a newer option
 // starts with it too (--b is --batch, --co is --color), so that what
-// worked before still works. The newer options take the letters beyond.
+// worked before still works. The newer options take the letters beyond
+// (--s is --since, before --station came).
 constexpr std::string_view kEarlierOptions[] = {"help",   "version", "batch", "annotate", "report",
                                                 "output", "format",  "force", "color"};
 // Then those that came with the report's views and the answers sheet, for
@@ -256,12 +261,15 @@ std::optional<std::string> parse_view_option(int c, const char* value, ViewOptio
         if (!parse_by(value, views.by)) return "invalid --by '" + std::string(value) + "' (band or mode)";
         break;
     case kQslWantedOption: views.qsl_wanted = true; break;
+    case kStationOption:
+        if (!parse_station_list(value, views.filter, error)) return "--station: " + error;
+        break;
     default: break;
     }
     return std::nullopt;
 }
 
-bool is_view_option(int c) { return c >= kBandOption && c <= kQslWantedOption; }
+bool is_view_option(int c) { return c >= kBandOption && c <= kStationOption; }
 
 // What does not go together with the views; none when all is well.
 std::optional<std::string> refused_views(const Options& o, bool views_given, Action mode) {
@@ -272,6 +280,8 @@ std::optional<std::string> refused_views(const Options& o, bool views_given, Act
     const bool filters_only = v.confirmed_by == kDefaultConfirmations && v.by == ViewBy::none && !v.qsl_wanted;
     if (views_given && mode == Action::needed && !filters_only)
         return "--confirmed-by, --by and --qsl-wanted go with --report";
+    if (!v.filter.stations.empty() && mode != Action::report && mode != Action::needed)
+        return "--station goes with --report or --needed";
     if (views_given && mode != Action::report && mode != Action::needed)
         return "--band, --mode, --since and --until go with --report or --needed; --confirmed-by, --by and "
                "--qsl-wanted with --report";
@@ -352,6 +362,13 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
             return usage_error("invalid --max-sheet '" + std::string(value) + "' (a size such as 64M, 1G)");
         scan.max_sheet_given = true;
         return std::nullopt;
+    case kBackgroundOption:
+        if (std::string_view(value) == "light") o.background = Background::light;
+        else if (std::string_view(value) == "dark") o.background = Background::dark;
+        else if (std::string_view(value) == "auto") o.background = Background::automatic;
+        else return usage_error("invalid background '" + std::string(value) + "' (light, dark or auto)");
+        scan.colour_given = true;
+        return std::nullopt;
     case kColorOption:
         if (!parse_colour(value, o.colour))
             return usage_error("invalid colour choice '" + std::string(value) + "' (auto, always or never)");
@@ -379,7 +396,9 @@ std::optional<Options> check_mode(Scan& scan) {
     if (o.no_book && (scan.mode == Action::book || (scan.mode == Action::run && o.operands.empty())))
         return usage_error("--no-book goes with --annotate, --report, --needed, --batch or a CALL");
     if (o.force && !scan.output_given) return usage_error("--force goes with --output");
-    if (scan.colour_given && scan.mode != Action::report) return usage_error("--color goes with --report");
+    if (scan.colour_given && scan.mode != Action::report)
+        return usage_error(scan.o.background != Background::automatic ? "--background goes with --report"
+                                                                        : "--color goes with --report");
     if (const auto refused = refused_views(o, scan.views_given, scan.mode)) return usage_error(*refused);
     switch (scan.mode) {
     case Action::batch:
@@ -468,7 +487,8 @@ std::string help_text() {
            "  or:  tarven [-f FORMAT] CALL [ANSWER]\n"
            "  or:  tarven -b [-f FORMAT] < CALLS\n"
            "  or:  tarven -a [-o OUT] [FILE]...\n"
-           "  or:  tarven -r [-f FORMAT] [--color=WHEN] [VIEW OPTION]... [FILE]...\n"
+           "  or:  tarven -r [-f FORMAT] [--color=WHEN] [--background=BG] [VIEW OPTION]...\n"
+           "         [FILE]...\n"
            "  or:  tarven -n [-f FORMAT] [-o SHEET] [FILE]...\n"
            "  or:  tarven --book [-f FORMAT] [-o SHEET]\n"
            "  or:  tarven --book --forget CALL\n"
@@ -514,12 +534,17 @@ std::string help_text() {
            "                         or json\n"
            "      --color=WHEN     with --report: colour the text always, never or\n"
            "                         auto (the default: on a terminal, unless NO_COLOR)\n"
+           "      --background=BG  with --report: the terminal's background is light or\n"
+           "                         dark, for darker or brighter colours (default\n"
+           "                         auto: as COLORFGBG says, else dark)\n"
            "      --band=LIST      with --report or --needed: only these bands (20m,\n"
            "                         70cm; from FREQ when there is no BAND)\n"
-           "      --mode=LIST      with --report or --needed: only these ADIF modes, or\n"
-           "                         cw, phone or digital\n"
+           "      --mode=LIST      with --report or --needed: only these ADIF modes or\n"
+           "                         submodes (FT4 alone), or cw, phone or digital\n"
            "      --since=DATE     with --report or --needed: only contacts of DATE\n"
            "      --until=DATE       (YYYY-MM-DD) or after, or before\n"
+           "      --station=LIST   with --report or --needed: only contacts logged by\n"
+           "                         these calls (STATION_CALLSIGN, else OPERATOR)\n"
            "      --confirmed-by=LIST  with --report: the confirmations that count, of\n"
            "                         qsl, lotw, eqsl and dcl (default qsl,lotw)\n"
            "      --by=band|mode   with --report: a matrix of region by band or mode\n"
@@ -588,5 +613,20 @@ bool colour_chosen(ColourChoice choice, bool terminal, const char* no_color, con
 bool colour_chosen(ColourChoice choice, bool terminal) {
     return colour_chosen(choice, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
 }
+
+bool light_background(Background choice, const char* colorfgbg) {
+    if (choice != Background::automatic) return choice == Background::light;
+    if (colorfgbg == nullptr) return false;
+    // rxvt's form, "fg;bg" or "fg;xpm;bg": the background is the last number.
+    std::string_view text(colorfgbg);
+    const std::size_t semicolon = text.rfind(';');
+    if (semicolon == std::string_view::npos) return false;
+    text.remove_prefix(semicolon + 1);
+    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), is_digit)) return false;
+    const int bg = std::stoi(std::string(text));
+    return bg == 7 || (bg >= 9 && bg <= 15);
+}
+
+bool light_background(Background choice) { return light_background(choice, std::getenv("COLORFGBG")); }
 
 }  // namespace tarven

@@ -37,6 +37,10 @@ enum class ColourChoice { automatic, always, never };
 inline constexpr std::uint64_t kDefaultMaxSheet = std::uint64_t{64} << 20;
 inline constexpr std::uint64_t kMaxSheetLine = std::uint64_t{1} << 20;
 
+// --background=light|dark: the terminal's background, for the report's
+// colours; automatic reads COLORFGBG.
+enum class Background { automatic, light, dark };
+
 struct Options {
     Action action = Action::run;
     std::string error;  // for usage_error: the one line for stderr, no newline
@@ -45,12 +49,13 @@ struct Options {
     std::string output;                 // annotate, needed: -o OUT, or empty for standard output
     bool force = false;                 // --force: OUT is replaced even when read-only
     ColourChoice colour = ColourChoice::automatic;  // report: --color
+    Background background = Background::automatic;  // report: --background
     std::vector<std::string> answers;   // --answers FILE, in the order given ("-": standard input)
     bool no_book = false;               // --no-book: the answers book is neither read nor written
     std::string forget;                 // book: --forget CALL, the station to remove
     std::uint64_t max_sheet = kDefaultMaxSheet;  // --max-sheet: the largest sheet read, in bytes
-    // report: --band, --mode, --since, --until, --confirmed-by, --by and
-    // --qsl-wanted.
+    // report: --band, --mode, --since, --until, --station, --confirmed-by,
+    // --by and --qsl-wanted.
     ViewOptions views;
 };
 
@@ -76,6 +81,12 @@ bool colour_wanted();  // reads NO_COLOR from the environment
 // and TERM is set and not "dumb".
 bool colour_chosen(ColourChoice choice, bool terminal, const char* no_color, const char* term);
 bool colour_chosen(ColourChoice choice, bool terminal);  // reads NO_COLOR and TERM
+
+// Whether the terminal's background is light: as chosen, else as
+// COLORFGBG ("fg;bg", the background last) says, its colour 7 or 9..15
+// being light; dark when it says nothing.
+bool light_background(Background choice, const char* colorfgbg);
+bool light_background(Background choice);  // reads COLORFGBG
 
 // Exit statuses.
 inline constexpr int kExitPlaced = 0;

@@ -88,7 +88,7 @@ bool AwardViews::add_placed(const Contact& contact, const ContactFields& fields)
         if (mode) append_utf8_or_replacement(seen.mode, printable(mode->mode));
         seen.confirmed_by = by;
         const auto sent = given_value(fields.qsl_sent);
-        seen.qsl_sent = sent && sent->size() == 1 && upper((*sent)[0]) == 'Y';
+        if (sent) seen.qsl_sent = sent->size() == 1 && upper((*sent)[0]) == 'Y' ? QslSent::yes : QslSent::no;
         seen.order = seen_;
         if (wanted) waiting_[r].push_back(seen);
         if (first_confirmed) d.first_confirmed = seen;

@@ -30,6 +30,9 @@ struct ViewOptions {
     bool qsl_wanted = false;  // keep the contacts of the regions not confirmed
 };
 
+// QSL_SENT: Y is yes, another value no; unknown without the field.
+enum class QslSent : std::uint8_t { unknown, no, yes };
+
 // A contact as the views keep it.
 struct ContactSeen {
     std::string call;  // shown: printable, valid UTF-8
@@ -38,7 +41,7 @@ struct ContactSeen {
     std::optional<BandIndex> band;
     std::string mode;
     ConfirmKinds confirmed_by = 0;  // of the kinds that count
-    bool qsl_sent = false;          // QSL_SENT is Y
+    QslSent qsl_sent = QslSent::unknown;
     std::uint64_t order = 0;        // its place in the log
 };
 // Earlier by QSO_DATE and TIME_ON; a contact without them after those with

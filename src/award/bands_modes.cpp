@@ -189,6 +189,22 @@ bool is_adif_submode(std::string_view text) {
     return m != nullptr && m->submode;
 }
 
+std::optional<std::string_view> adif_submode_named(std::string_view text) {
+    char buffer[32];
+    const std::string_view key = capitals(text, buffer);
+    if (key.empty()) return std::nullopt;
+    const auto& names = mode_names();
+    const auto found = names.find(key);
+    if (found == names.end() || !found->second.submode) return std::nullopt;
+    return found->first;
+}
+
+std::optional<std::string_view> submode_of(const ContactFields& fields) {
+    if (const auto sub = given_value(fields.submode)) return adif_submode_named(*sub);
+    if (const auto mode = given_value(fields.mode)) return adif_submode_named(*mode);
+    return std::nullopt;
+}
+
 std::optional<ModeOf> mode_of(const ContactFields& fields) {
     const auto mode = given_value(fields.mode);
     if (mode) {

@@ -45,6 +45,9 @@ ModeGroup group_of_mode(std::string_view adif_mode);
 std::optional<std::string_view> adif_mode_named(std::string_view text);
 // True when `text` is an ADIF submode (not also a mode).
 bool is_adif_submode(std::string_view text);
+// The submode a text names (FT4, USB), in capitals; none for a mode (FT8)
+// or a text that is neither.
+std::optional<std::string_view> adif_submode_named(std::string_view text);
 
 struct ModeOf {
     std::string_view mode;  // the ADIF mode; a MODE that is none, as written
@@ -53,5 +56,8 @@ struct ModeOf {
 // A contact's mode: MODE read as its mode, else the mode of its SUBMODE.
 // None without either.
 std::optional<ModeOf> mode_of(const ContactFields& fields);
+// A contact's submode: its SUBMODE, else a MODE that names a submode (as
+// older logs write FT4), in capitals; none when neither is one.
+std::optional<std::string_view> submode_of(const ContactFields& fields);
 
 }  // namespace tarven

@@ -45,9 +45,11 @@ std::string_view left_out_name(LeftOut why) {
     case LeftOut::no_mode: return "no_mode";
     case LeftOut::other_mode: return "other_mode";
     case LeftOut::no_date: return "no_date";
-    case LeftOut::outside_dates: break;
+    case LeftOut::outside_dates: return "outside_dates";
+    case LeftOut::no_station: return "no_station";
+    case LeftOut::other_station: break;
     }
-    return "outside_dates";
+    return "other_station";
 }
 
 std::string_view left_out_text(LeftOut why) {
@@ -58,9 +60,11 @@ std::string_view left_out_text(LeftOut why) {
     case LeftOut::no_mode: return "without MODE";
     case LeftOut::other_mode: return "in another mode";
     case LeftOut::no_date: return "without QSO_DATE";
-    case LeftOut::outside_dates: break;
+    case LeftOut::outside_dates: return "outside the dates";
+    case LeftOut::no_station: return "without STATION_CALLSIGN or OPERATOR";
+    case LeftOut::other_station: break;
     }
-    return "outside the dates";
+    return "of another station";
 }
 
 LeftOut check(const ContactFilter& filter, const ContactFields& fields, const Contact& contact) {
@@ -70,11 +74,15 @@ LeftOut check(const ContactFilter& filter, const ContactFields& fields, const Co
         if (std::find(filter.bands.begin(), filter.bands.end(), *band) == filter.bands.end())
             return LeftOut::other_band;
     }
-    if (!filter.modes.empty() || filter.groups != 0) {
+    if (!filter.modes.empty() || !filter.submodes.empty() || filter.groups != 0) {
         const auto mode = mode_of(fields);
         if (!mode) return LeftOut::no_mode;
         const bool in_group = (filter.groups & (1u << static_cast<unsigned>(mode->group))) != 0;
-        if (!in_group && std::find(filter.modes.begin(), filter.modes.end(), mode->mode) == filter.modes.end())
+        const auto in = [](const std::vector<std::string_view>& list, std::optional<std::string_view> name) {
+            return name && std::find(list.begin(), list.end(), *name) != list.end();
+        };
+        if (!in_group && !in(filter.modes, mode->mode) &&
+            (filter.submodes.empty() || !in(filter.submodes, submode_of(fields))))
             return LeftOut::other_mode;
     }
     if (filter.since || filter.until) {
@@ -82,6 +90,13 @@ LeftOut check(const ContactFilter& filter, const ContactFields& fields, const Co
         if (!date) return LeftOut::no_date;
         if ((filter.since && *date < *filter.since) || (filter.until && *date > *filter.until))
             return LeftOut::outside_dates;
+    }
+    if (!filter.stations.empty()) {
+        const auto station = station_of(fields);
+        if (!station) return LeftOut::no_station;
+        if (std::none_of(filter.stations.begin(), filter.stations.end(),
+                         [&](const std::string& s) { return same_letters(s, *station); }))
+            return LeftOut::other_station;
     }
     return LeftOut::kept;
 }
@@ -144,17 +159,65 @@ bool parse_mode_list(std::string_view list, ContactFilter& filter, std::string& 
             error = "unknown mode '" + std::string(item) + "' (an ADIF mode, or cw, phone or digital)";
             return false;
         }
-        if (is_adif_submode(item)) {
-            error = std::string(item);
-            error += " is a submode of ";
-            error += *mode;
-            error += ": give the mode";
-            return false;
+        if (const auto submode = adif_submode_named(item)) {
+            // A submode counts its own contacts only, not its mode's others.
+            if (std::find(filter.submodes.begin(), filter.submodes.end(), *submode) == filter.submodes.end())
+                filter.submodes.push_back(*submode);
+            continue;
         }
         if (std::find(filter.modes.begin(), filter.modes.end(), *mode) == filter.modes.end())
             filter.modes.push_back(*mode);
     }
     return true;
+}
+
+bool parse_station_list(std::string_view list, ContactFilter& filter, std::string& error) {
+    std::vector<std::string_view> items;
+    if (!items_of(list, items)) {
+        error = "an empty call in '" + std::string(list) + "'";
+        return false;
+    }
+    for (std::string_view item : items) {
+        if (item.size() > 20 || !std::all_of(item.begin(), item.end(), [](char c) {
+                return is_letter(c) || is_digit(c) || c == '/';
+            })) {
+            error = "'" + std::string(item) + "' is not a call (letters, digits and /)";
+            return false;
+        }
+        std::string call;
+        for (char c : item) call += upper(c);
+        if (std::find(filter.stations.begin(), filter.stations.end(), call) == filter.stations.end())
+            filter.stations.push_back(std::move(call));
+    }
+    return true;
+}
+
+std::optional<std::string_view> station_of(const ContactFields& fields) {
+    if (const auto station = given_value(fields.station_callsign)) return station;
+    return given_value(fields.operator_call);
+}
+
+std::vector<std::string> filter_phrases(const ContactFilter& filter) {
+    std::vector<std::string> out;
+    const auto list = [](std::string first, const auto& items) {
+        for (std::size_t i = 0; i < items.size(); ++i) first += (i == 0 ? " " : ", ") + std::string(items[i]);
+        return first;
+    };
+    if (!filter.bands.empty()) {
+        std::vector<std::string_view> names;
+        for (BandIndex b : filter.bands) names.push_back(band_name(b));
+        out.push_back(list("on", names));
+    }
+    std::vector<std::string_view> modes(filter.modes.begin(), filter.modes.end());
+    modes.insert(modes.end(), filter.submodes.begin(), filter.submodes.end());
+    for (ModeGroup g : {ModeGroup::cw, ModeGroup::phone, ModeGroup::digital})
+        if (filter.groups & (1u << static_cast<unsigned>(g))) modes.push_back(mode_group_name(g));
+    if (!modes.empty()) out.push_back(list("in", modes));
+    if (filter.since && filter.until) out.push_back("from " + date_text(*filter.since) + " to " + date_text(*filter.until));
+    else if (filter.since) out.push_back("from " + date_text(*filter.since));
+    else if (filter.until) out.push_back("until " + date_text(*filter.until));
+    if (!filter.stations.empty()) out.push_back(list("by", filter.stations));
+    return out;
 }
 
 bool parse_confirmations(std::string_view list, ConfirmKinds& kinds, std::string& error) {

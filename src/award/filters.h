@@ -34,15 +34,30 @@ std::vector<std::string_view> confirmation_names(ConfirmKinds kinds);
 // without the field a filter needs does not pass it.
 struct ContactFilter {
     std::vector<BandIndex> bands;
-    std::vector<std::string_view> modes;  // ADIF modes
-    std::uint8_t groups = 0;              // a bit per ModeGroup
-    std::optional<Date> since, until;     // QSO_DATE, both days in
-    bool active() const { return !bands.empty() || !modes.empty() || groups != 0 || since || until; }
+    std::vector<std::string_view> modes;     // ADIF modes
+    std::vector<std::string_view> submodes;  // ADIF submodes (FT4): only contacts in them
+    std::uint8_t groups = 0;                 // a bit per ModeGroup
+    std::optional<Date> since, until;        // QSO_DATE, both days in
+    std::vector<std::string> stations;       // STATION_CALLSIGN, else OPERATOR; in capitals
+    bool active() const {
+        return !bands.empty() || !modes.empty() || !submodes.empty() || groups != 0 || since || until ||
+               !stations.empty();
+    }
 };
 
+// The logging station of a record: its STATION_CALLSIGN, else its
+// OPERATOR; none without either.
+std::optional<std::string_view> station_of(const ContactFields& fields);
+
+// What a filter lets through, in words: "on 20m, 40m", "in FT8, cw",
+// "from 2024-01-01 to 2024-12-31", "by DL1ABC"; none for no filter.
+std::vector<std::string> filter_phrases(const ContactFilter& filter);
+
 // Why a contact is left out; `kept` when it passes.
-enum class LeftOut : std::uint8_t { kept, no_band, other_band, no_mode, other_mode, no_date, outside_dates };
-inline constexpr std::size_t kLeftOutReasons = 7;
+enum class LeftOut : std::uint8_t {
+    kept, no_band, other_band, no_mode, other_mode, no_date, outside_dates, no_station, other_station
+};
+inline constexpr std::size_t kLeftOutReasons = 9;
 using LeftOutCounts = std::array<std::size_t, kLeftOutReasons>;
 std::string_view left_out_name(LeftOut why);  // a JSON key: "no_band", ...
 std::string_view left_out_text(LeftOut why);  // "without BAND or FREQ", ...
@@ -81,6 +96,8 @@ private:
 // (one line, no newline) when a value is not one.
 bool parse_band_list(std::string_view list, ContactFilter& filter, std::string& error);
 bool parse_mode_list(std::string_view list, ContactFilter& filter, std::string& error);
+// --station: calls, each kept in capitals.
+bool parse_station_list(std::string_view list, ContactFilter& filter, std::string& error);
 bool parse_confirmations(std::string_view list, ConfirmKinds& kinds, std::string& error);
 // "YYYY-MM-DD", a day of the calendar.
 std::optional<Date> parse_day(std::string_view text);

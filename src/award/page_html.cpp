@@ -4,10 +4,13 @@
 #include "award/report.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
+#include "award/counted.h"
 #include "award/page_parts.h"
 #include "award/shown.h"
+#include "award/text_layout.h"
 #include "award/tile_map.h"
 #include "text/text.h"
 
@@ -26,13 +29,21 @@ h2{font-size:1.2rem;margin:2rem 0 .5rem}
 .counts{display:flex;flex-wrap:wrap;gap:.5rem 2rem;margin:0 0 1rem;padding:0}
 .counts p{margin:0;min-width:7rem;color:var(--muted);font-size:.85rem}
 .counts strong{display:block;color:var(--ink);font-size:1.5rem}
-.records{color:var(--muted);margin:0 0 1rem}
+.records,.counted,.logs{color:var(--muted);margin:0 0 .5rem}
+.warning{margin:0 0 1rem;padding:.4rem .6rem;border-left:4px solid #a40000;background:#fff3f0}
 figure{margin:0}
 .map{overflow-x:auto}
-.map svg{display:block;width:100%;min-width:40rem;height:auto}
+.map svg{display:block;width:100%;min-width:52rem;height:auto}
+.map-inner{position:relative;min-width:52rem}
+.map-inner svg{min-width:0}
+.spot{position:absolute;display:block;border-radius:4px}
+.spot:focus{outline:3px solid #fff;outline-offset:1px}
+.tile-name{display:none;margin:.4rem 0 0;font-weight:bold}
+.tile-name:target{display:block}
 .map .tile text{user-select:none}
 figcaption{color:var(--muted);font-size:.9rem;margin:.4rem 0 0}
-.scroll{overflow-x:auto}
+.scroll{overflow-x:auto;position:relative}
+table.wrap td,table.wrap th{overflow-wrap:anywhere}
 table{border-collapse:collapse;width:100%;margin:.25rem 0 1rem}
 caption{text-align:left;font-weight:bold;padding:.25rem 0}
 th,td{text-align:left;vertical-align:top;padding:.3rem .5rem;border-bottom:1px solid var(--rule)}
@@ -43,9 +54,12 @@ thead th{border-bottom:2px solid var(--ink)}
 .states tbody th{white-space:nowrap}
 td.confirmed,td.worked,td.missing{text-align:center}
 td.missing{color:var(--muted)}
+td.date{white-space:nowrap}
+.state-row th{background:#eeeee8;font-weight:bold}
+code{font-family:"DejaVu Sans Mono",monospace;white-space:nowrap}
 .none{color:var(--muted)}
 .narrow-only{display:none}
-.visually-hidden{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap}
+.visually-hidden{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap}
 details{margin:1rem 0}
 summary{cursor:pointer}
 footer{color:var(--muted);font-size:.85rem;margin-top:2rem}
@@ -54,6 +68,13 @@ footer{color:var(--muted);font-size:.85rem;margin-top:2rem}
   main{padding:.75rem}
   th,td{padding:.25rem .3rem}
   .narrow-only{display:inline}
+  /* The QSL list a contact a block: its cells wrap, none cut off. */
+  table.qsl thead{display:none}
+  table.qsl tr{display:flex;flex-wrap:wrap;column-gap:.6rem;border-bottom:1px solid var(--rule)}
+  table.qsl td,table.qsl th{border:0;padding:.15rem 0}
+  table.qsl tr.state-row th{flex:1 1 100%}
+  table.qsl td.qsl-sent::before{content:"QSL "}
+  table.wrap{font-size:.9rem}
   /* The missing regions on a line of their own below each member state. */
   .states tr{display:grid;grid-template-columns:minmax(0,1fr) 3.8rem 5rem 4.2rem;column-gap:.3rem;border-bottom:1px solid var(--rule)}
   .states thead tr{border-bottom:2px solid var(--ink)}
@@ -99,8 +120,8 @@ void append_state_cell(std::string& out, RegionState state) {
     out += "\">";
     switch (state) {
     case RegionState::confirmed: out += "<span aria-hidden=\"true\">\xE2\x9C\x93</span>"; break;  // check mark
-    case RegionState::worked: out += "<span aria-hidden=\"true\">\xE2\x80\xA2</span>"; break;     // bullet
-    case RegionState::missing: out += "<span aria-hidden=\"true\">\xC2\xB7</span>"; break;        // middle dot
+    case RegionState::worked: out += "<span aria-hidden=\"true\">\xE2\x97\x8B</span>"; break;     // white circle
+    case RegionState::missing: out += "<span aria-hidden=\"true\">\xE2\x80\x93</span>"; break;    // en dash
     }
     out += "<span class=\"visually-hidden\">";
     out += state_words(state);
@@ -136,36 +157,67 @@ void append_breakdown(std::string& out, const AwardViews& views, const AwardRepo
     const std::vector<ViewColumn> columns = views.columns();
     out += "<section aria-labelledby=\"breakdown\">\n<h2 id=\"breakdown\">By " + dimension + "</h2>\n";
     out += "<div class=\"scroll\"><table class=\"matrix\">\n<caption>Each region worked, by " + dimension +
-           ": \xE2\x9C\x93 confirmed, \xE2\x80\xA2 worked, \xC2\xB7 not worked</caption>\n<thead><tr><th "
-           "scope=\"col\">Region</th>";
+           ", member state by member state: \xE2\x9C\x93 confirmed, \xE2\x97\x8B worked, \xE2\x80\x93 not "
+           "worked</caption>\n<thead><tr><th scope=\"col\">Region</th>";
     for (const ViewColumn& c : columns) out += "<th scope=\"col\">" + escaped(c.name) + "</th>";
-    out += "</tr></thead>\n<tbody>\n";
-    for (RegionNumber n = 1; n <= kRegionCount; ++n) {
-        if (report.region(n).qsos == 0) continue;
-        out += "<tr><th scope=\"row\">" + escaped(region_label(n)) + "</th>";
-        for (const ViewColumn& c : columns) append_state_cell(out, views.cell(n, c.index));
-        out += "</tr>\n";
+    out += "</tr></thead>\n";
+    const std::string span = std::to_string(columns.size() + 1);
+    for (const StateProgress& state : report.states()) {
+        if (state.worked == 0) continue;
+        const CountryBlock& block = *state.block;
+        out += "<tbody><tr class=\"state-row\"><th scope=\"rowgroup\" colspan=\"" + span + "\">";
+        append_swatch(out, block.colour);
+        append_escaped(out, block.name);
+        out += "</th></tr>\n";
+        for (RegionNumber n = block.first; n <= block.last; ++n) {
+            if (report.region(n).qsos == 0) continue;
+            out += "<tr><th scope=\"row\">" + escaped(region_label(n)) + "</th>";
+            for (const ViewColumn& c : columns) append_state_cell(out, views.cell(n, c.index));
+            out += "</tr>\n";
+        }
+        out += "</tbody>\n";
     }
-    out += "</tbody>\n<tfoot><tr><th scope=\"row\">Worked / confirmed</th>";
+    out += "<tfoot><tr><th scope=\"row\">Worked / confirmed</th>";
     for (const ViewColumn& c : columns)
         out += "<td class=\"num\">" + std::to_string(c.worked) + " / " + std::to_string(c.confirmed) + "</td>";
     out += "</tr></tfoot>\n</table></div>\n</section>\n";
 }
 
+std::string_view qsl_sent_words(QslSent sent) {
+    switch (sent) {
+    case QslSent::yes: return "sent";
+    case QslSent::no: return "not sent";
+    case QslSent::unknown: break;
+    }
+    return "unknown";
+}
+
+// The regions worked but not confirmed, each with its contacts (or, without
+// --qsl-wanted, its first one), oldest first.
 void append_qsl_requests(std::string& out, const AwardReport& report) {
     const std::vector<WaitingRegion> wanted = report.qsl_wanted();
     if (wanted.empty()) return;
+    std::size_t contacts = 0;
+    for (const WaitingRegion& r : wanted) contacts += r.contacts.size();
+    const bool all = report.views().options().qsl_wanted;
     out += "<section aria-labelledby=\"ask-qsl\">\n<h2 id=\"ask-qsl\">Regions to ask a QSL for</h2>\n";
-    out += "<div class=\"scroll\"><table>\n<caption>Worked but not confirmed: a contact for each</caption>\n"
-           "<thead><tr><th scope=\"col\">Region</th><th scope=\"col\">Call</th><th scope=\"col\">Date</th>"
-           "<th scope=\"col\">Band</th><th scope=\"col\">Mode</th></tr></thead>\n<tbody>\n";
+    out += "<div class=\"scroll\"><table class=\"qsl\">\n<caption>Worked but not confirmed: " +
+           count_text(wanted.size(), "region", "regions") + ", " +
+           (all ? count_text(contacts, "contact", "contacts") + " to ask a QSL for, oldest first"
+                : std::string("the first contact of each (--qsl-wanted lists them all)")) +
+           "</caption>\n<thead><tr><th scope=\"col\">Date</th><th scope=\"col\">Time</th><th scope=\"col\">Call</th>"
+           "<th scope=\"col\">Band</th><th scope=\"col\">Mode</th><th scope=\"col\">QSL sent</th></tr></thead>\n";
     for (const WaitingRegion& r : wanted) {
-        const std::string region = "<tr><th scope=\"row\">" + escaped(region_label(r.region)) + "</th><td>";
+        out += "<tbody><tr class=\"state-row\"><th scope=\"rowgroup\" colspan=\"6\">" +
+               escaped(region_label(r.region)) + ", " + escaped(country_of(r.region)) + "</th></tr>\n";
         for (const ContactSeen& c : r.contacts)
-            out += region + escaped(c.call) + "</td><td>" + escaped(date_text(c.date)) + "</td><td>" +
-                   escaped(shown_band(c.band)) + "</td><td>" + escaped(c.mode) + "</td></tr>\n";
+            out += "<tr><td class=\"date\">" + escaped(date_text(c.date)) + "</td><td class=\"date\">" +
+                   escaped(time_text(c)) + "</td><td>" + escaped(c.call) + "</td><td>" + escaped(shown_band(c.band)) +
+                   "</td><td>" + escaped(c.mode) + "</td><td class=\"qsl-sent\">" + std::string(qsl_sent_words(c.qsl_sent)) +
+                   "</td></tr>\n";
+        out += "</tbody>\n";
     }
-    out += "</tbody>\n</table></div>\n</section>\n";
+    out += "</table></div>\n</section>\n";
 }
 
 void append_open_questions(std::string& out, const AwardReport& report) {
@@ -173,22 +225,95 @@ void append_open_questions(std::string& out, const AwardReport& report) {
     std::erase_if(questions, [](const UnplacedGroup& g) { return g.status != ContactStatus::needs_answer; });
     if (questions.empty()) return;
     out += "<section aria-labelledby=\"needs-answer\">\n<h2 id=\"needs-answer\">What needs an answer</h2>\n";
-    out += "<div class=\"scroll\"><table>\n<caption>Contacts not placed until the country's question is "
+    out += "<div class=\"scroll\"><table class=\"wrap\">\n<caption>Contacts not placed until the country's question is "
            "answered</caption>\n<thead><tr><th scope=\"col\">Country</th><th scope=\"col\">Question</th>"
-           "<th scope=\"col\" class=\"num\">Contacts</th><th scope=\"col\">Calls</th></tr></thead>\n<tbody>\n";
+           "<th scope=\"col\" class=\"num\">Contacts</th><th scope=\"col\" class=\"num\">Calls</th>"
+           "<th scope=\"col\">Answered by</th><th scope=\"col\">For example</th></tr></thead>\n<tbody>\n";
     for (const UnplacedGroup& q : questions) {
         out += "<tr><th scope=\"row\">" + escaped(q.country) + "</th><td>" + escaped(q.reason) +
-               "</td><td class=\"num\">" + std::to_string(q.count) + "</td><td>" +
+               "</td><td class=\"num\">" + std::to_string(q.count) + "</td><td class=\"num\">" +
+               std::to_string(q.distinct_calls) + "</td><td>" +
+               escaped((q.field.empty() ? std::string() : q.field + " or ") + std::string(kAnswerField)) + "</td><td>" +
                escaped(calls_text(q.calls, q.more_calls)) + "</td></tr>\n";
     }
+    out += "</tbody>\n</table></div>\n<p>Set the field in the log, or answer in a sheet: <code>" +
+           std::string(kNeededCommand) + "</code> lists every call waiting.</p>\n</section>\n";
+}
+
+// The other contacts not placed, by why; those outside the Union counted.
+void append_not_placed(std::string& out, const AwardReport& report) {
+    std::vector<UnplacedGroup> groups = report.unplaced_groups();
+    std::erase_if(groups, [](const UnplacedGroup& g) {
+        return g.status == ContactStatus::needs_answer || g.status == ContactStatus::not_eu;
+    });
+    const std::size_t outside = report.outside_eu();
+    if (groups.empty() && outside == 0) return;
+    out += "<section aria-labelledby=\"not-placed\">\n<h2 id=\"not-placed\">Not placed: " +
+           count_text(report.not_placed(), "contact", "contacts") + "</h2>\n";
+    if (outside > 0)
+        out += "<p>" + std::string(contact_status_name(ContactStatus::not_eu)) + ": " +
+               count_text(outside, "contact", "contacts") + " outside the European Union</p>\n";
+    if (!groups.empty()) {
+        out += "<div class=\"scroll\"><table class=\"wrap\">\n<caption>Contacts that cannot be placed, and "
+               "why</caption>\n<thead><tr><th scope=\"col\">Status</th><th scope=\"col\">Why</th><th scope=\"col\" "
+               "class=\"num\">Contacts</th><th scope=\"col\">Calls</th></tr></thead>\n<tbody>\n";
+        for (const UnplacedGroup& g : groups) {
+            const std::string what = g.country.empty() ? g.reason : g.country + ": " + g.reason;
+            out += "<tr><th scope=\"row\">" + std::string(contact_status_name(g.status)) + "</th><td>" + escaped(what) +
+                   "</td><td class=\"num\">" + std::to_string(g.count) + "</td><td>" +
+                   escaped(calls_text(g.calls, g.more_calls)) + "</td></tr>\n";
+        }
+        out += "</tbody>\n</table></div>\n";
+    }
+    out += "</section>\n";
+}
+
+void append_early(std::string& out, const AwardReport& report) {
+    const std::vector<EarlyGroup> early = report.early_groups();
+    if (early.empty()) return;
+    out += "<section aria-labelledby=\"early\">\n<h2 id=\"early\">Before the validity date: " +
+           count_text(report.early(), "contact", "contacts") + "</h2>\n";
+    out += "<div class=\"scroll\"><table class=\"wrap\">\n<caption>Contacts before the first date their country "
+           "counts from</caption>\n<thead><tr><th scope=\"col\">Member state</th><th scope=\"col\">Valid from</th>"
+           "<th scope=\"col\" class=\"num\">Contacts</th><th scope=\"col\">Calls</th></tr></thead>\n<tbody>\n";
+    for (const EarlyGroup& g : early)
+        out += "<tr><th scope=\"row\">" + escaped(g.country) + "</th><td class=\"date\">" +
+               date_text(g.valid_from) + "</td><td class=\"num\">" + std::to_string(g.count) + "</td><td>" +
+               escaped(calls_text(g.calls, g.more_calls)) + "</td></tr>\n";
     out += "</tbody>\n</table></div>\n</section>\n";
+}
+
+// The contacts placed by their home call, and the special-event calls to check.
+void append_placing(std::string& out, const AwardReport& report) {
+    const std::size_t home = report.placed_by_home_call();
+    const std::size_t special = report.special_events();
+    if (home == 0 && special == 0) return;
+    out += "<section aria-labelledby=\"placing\">\n<h2 id=\"placing\">How contacts were placed</h2>\n";
+    if (home > 0)
+        out += "<p>Placed by their home call: " + count_text(home, "contact", "contacts") +
+               " (/P, /M, /A, /QRP, /QRPP or /LH left out)</p>\n";
+    if (special > 0) {
+        out += "<div class=\"scroll\"><table class=\"wrap\">\n<caption>Special-event calls, to be checked: " +
+               count_text(special, "contact", "contacts") +
+               "</caption>\n<thead><tr><th scope=\"col\">Call</th><th scope=\"col\">Date</th><th "
+               "scope=\"col\">Region</th></tr></thead>\n<tbody>\n";
+        for (const SpecialEventContact& e : report.special_events_listed())
+            out += "<tr><th scope=\"row\">" + escaped(shown_call(e.call)) + "</th><td class=\"date\">" +
+                   escaped(e.date ? date_text(*e.date) : std::string("(no date)")) + "</td><td>" +
+                   escaped(region_label(e.region)) + "</td></tr>\n";
+        out += "</tbody>\n</table></div>\n";
+        if (special > report.special_events_listed().size())
+            out += "<p>And " + count_text(special - report.special_events_listed().size(), "other", "others") +
+                   ".</p>\n";
+    }
+    out += "</section>\n";
 }
 
 // Every region in words: what the tile map shows, for screen readers and
 // for reading down a list.
 void append_region_list(std::string& out, const AwardReport& report) {
     out += "<details>\n<summary>All " + std::to_string(kRegionCount) +
-           " regions as a list</summary>\n<div class=\"scroll\"><table class=\"regions\">\n<caption>The state of "
+           " regions as a list</summary>\n<div class=\"scroll\"><table class=\"regions wrap\">\n<caption>The state of "
            "every Euro-Region</caption>\n<thead><tr><th scope=\"col\" class=\"num\">Number</th><th "
            "scope=\"col\">Region</th><th scope=\"col\">Member state</th><th scope=\"col\">State</th></tr></thead>\n"
            "<tbody>\n";
@@ -213,7 +338,7 @@ std::string render_html(const AwardReport& report, std::string_view source) {
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                       "<title>Euro-Regions award: " +
-                      counts_heading(report) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
+                      escaped(counts_heading(report)) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
     out += "<h1>Euro-Regions award</h1>\n";
     if (!source.empty()) out += "<p class=\"source\">From " + escaped(source) + "</p>\n";
     out += "<div class=\"counts\">\n<p>Worked <strong>" + std::to_string(report.worked()) + " of " +
@@ -222,18 +347,60 @@ std::string render_html(const AwardReport& report, std::string_view source) {
     out += "<p class=\"records\">Records: " + std::to_string(report.records()) + " read, " +
            std::to_string(report.counted()) + " counted, " + std::to_string(report.not_placed()) + " not placed, " +
            std::to_string(report.early()) + " before the validity date, " + std::to_string(report.malformed()) +
-           " malformed</p>\n";
+           " malformed";
+    if (report.views().options().filter.active()) {
+        const AwardViews& views = report.views();
+        out += ", " + std::to_string(views.left_out()) + " left out by the filters";
+        std::string why;
+        for (std::size_t i = 1; i < kLeftOutReasons; ++i) {
+            const auto reason = static_cast<LeftOut>(i);
+            if (views.left_out(reason) == 0) continue;
+            why += (why.empty() ? "" : ", ") + std::to_string(views.left_out(reason)) + " " +
+                   std::string(left_out_text(reason));
+        }
+        if (!why.empty()) out += " (" + escaped(why) + ")";
+    }
+    out += "</p>\n";
+    if (const std::string filters = filter_phrase(report); !filters.empty())
+        out += "<p class=\"counted\">Counted: the contacts " + escaped(filters) + "</p>\n";
+    out += "<p class=\"counted\">Confirmations counted: " + escaped(confirmations_phrase(report)) + "</p>\n";
+    out += "<p class=\"logs\">" + escaped(logs_line(report)) + "</p>\n";
+    if (const std::string warning = stations_warning(report); !warning.empty())
+        out += "<p class=\"warning\"><strong>" + escaped(warning) + "</strong></p>\n";
 
-    out += "<figure class=\"map\">\n" + tile_map(report, false);
+    out += "<figure class=\"map\">\n<div class=\"map-inner\">\n" + tile_map(report, false);
+    // A link over each tile to its name below: a tap shows it, where no
+    // pointer hovers to show the tile's title.
+    for (const TileSpot& spot : tile_spots(report)) {
+        char style[128];
+        std::snprintf(style, sizeof style, "left:%.3f%%;top:%.3f%%;width:%.3f%%;height:%.3f%%", 100 * spot.left,
+                      100 * spot.top, 100 * spot.width, 100 * spot.height);
+        out += "<a class=\"spot\" href=\"#region-" + std::to_string(spot.region) + "\" style=\"" + style +
+               "\"><span class=\"visually-hidden\">" + escaped(region_label(spot.region)) + "</span></a>\n";
+    }
+    out += "</div>\n<div class=\"tile-names\">\n";
+    for (RegionNumber n = 1; n <= kRegionCount; ++n) {
+        out += "<p class=\"tile-name\" id=\"region-" + std::to_string(n) + "\">";
+        append_escaped(out, region_label(n));
+        out += " (";
+        append_escaped(out, country_of(n));
+        out += "): ";
+        out += state_words(report.region(n).state());
+        out += "</p>\n";
+    }
+    out += "</div>\n";
     out += "<figcaption>One tile per region, grouped by member state: filled with the country's colour and ticked "
-           "when confirmed, outlined with a dot when worked, grey when not worked. Hover over a tile for the "
-           "region's name; the list below says the same in words.<span class=\"narrow-only\"> Scroll the map sideways "
-           "for the east.</span></figcaption>\n</figure>\n";
+           "when confirmed, outlined with a dot when worked, grey when not worked. Tap or click a tile for the "
+           "region's name, or hover over it; the list below says the same in words.<span class=\"narrow-only\"> "
+           "Scroll the map sideways for the east.</span></figcaption>\n</figure>\n";
 
     append_member_states(out, report);
     if (report.views().options().by != ViewBy::none) append_breakdown(out, report.views(), report);
     append_qsl_requests(out, report);
     append_open_questions(out, report);
+    append_not_placed(out, report);
+    append_early(out, report);
+    append_placing(out, report);
     append_region_list(out, report);
     out += "<footer>Written by TARVEN Tool.</footer>\n</main>\n</body>\n</html>\n";
     return out;

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "award/counted.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -60,8 +61,12 @@ std::string_view state_words(RegionState state) {
 }
 
 std::string counts_heading(const AwardReport& report) {
-    return std::to_string(report.worked()) + " of " + std::to_string(kRegionCount) + " Euro-Regions worked, " +
-           std::to_string(report.confirmed()) + " confirmed";
+    const std::string filters = filter_phrase(report);
+    std::string out = std::to_string(report.worked()) + " of " + std::to_string(kRegionCount) + " Euro-Regions worked" +
+                      (filters.empty() ? "" : " ") + filters + ", " + std::to_string(report.confirmed()) + " confirmed";
+    if (report.views().options().confirmed_by != kDefaultConfirmations)
+        out += " by " + confirmations_phrase(report);
+    return out;
 }
 
 }  // namespace tarven

@@ -13,14 +13,15 @@ namespace tarven {
 
 // `colour`: regions in their country's colour, confirmed ones in bold and
 // missing ones dim, as terminal escape sequences; otherwise plain text.
-// Both say the same, in lines of at most kReportWidth columns.
-std::string render_text(const AwardReport& report, bool colour);  // report_text.cpp
+// Both say the same, in lines of at most kReportWidth columns. `light`: on
+// a light background, darker shades of the same colours.
+std::string render_text(const AwardReport& report, bool colour, bool light = false);  // report_text.cpp
 std::string render_json(const AwardReport& report);               // report_json.cpp
 std::string render_tsv(const AwardReport& report);                // report_tsv.cpp
 
 // The regions worked but not confirmed, each with its contacts oldest
 // first: whom to ask for a card (the report made with qsl_wanted).
-std::string render_qsl_wanted_text(const AwardReport& report, bool colour);
+std::string render_qsl_wanted_text(const AwardReport& report, bool colour, bool light = false);
 std::string render_qsl_wanted_json(const AwardReport& report);
 std::string render_qsl_wanted_tsv(const AwardReport& report);
 

@@ -4,6 +4,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "award/counted.h"
 #include "award/shown.h"
 #include "text/cp850.h"
 #include "text/text.h"
@@ -251,6 +252,34 @@ void write_placing(JsonWriter& w, const AwardReport& report) {
     w.EndObject();
 }
 
+// What the report counts: the filters, the stations and the dates of the
+// contacts kept, and the warning when they are of several stations.
+void write_counted(JsonWriter& w, const AwardReport& report) {
+    const ContactFilter& f = report.views().options().filter;
+    write_key(w, "filters");
+    w.StartObject();
+    std::vector<std::string_view> names;
+    for (BandIndex b : f.bands) names.push_back(band_name(b));
+    write_names(w, "bands", names);
+    write_names(w, "modes", f.modes);
+    write_names(w, "submodes", f.submodes);
+    names.clear();
+    for (ModeGroup g : {ModeGroup::cw, ModeGroup::phone, ModeGroup::digital})
+        if (f.groups & (1u << static_cast<unsigned>(g))) names.push_back(mode_group_name(g));
+    write_names(w, "mode_groups", names);
+    write_text_or_null(w, "since", f.since ? date_text(*f.since) : std::string());
+    write_text_or_null(w, "until", f.until ? date_text(*f.until) : std::string());
+    write_names(w, "stations", {f.stations.begin(), f.stations.end()});
+    w.EndObject();
+    write_names(w, "stations", {report.stations().begin(), report.stations().end()});
+    write_key(w, "more_stations");
+    w.Bool(report.more_stations());
+    write_count(w, "contacts_without_station", report.without_station());
+    write_text_or_null(w, "first_date", date_text(report.first_date()));
+    write_text_or_null(w, "last_date", date_text(report.last_date()));
+    write_text_or_null(w, "warning", stations_warning(report));
+}
+
 // The text of a finished document.
 std::string document_of(const rapidjson::StringBuffer& buffer) {
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
@@ -274,6 +303,7 @@ std::string render_json(const AwardReport& report) {
     write_early(w, report);
     write_placing(w, report);
     write_report_views(w, report, columns);
+    write_counted(w, report);
     w.EndObject();
     return document_of(buffer);
 }
@@ -301,13 +331,15 @@ std::string render_qsl_wanted_json(const AwardReport& report) {
             w.StartObject();
             write_seen_fields(w, c);
             write_key(w, "qsl_sent");
-            w.Bool(c.qsl_sent);
+            if (c.qsl_sent == QslSent::unknown) w.Null();
+            else w.Bool(c.qsl_sent == QslSent::yes);
             w.EndObject();
         }
         w.EndArray();
         w.EndObject();
     }
     w.EndArray();
+    write_counted(w, report);
     w.EndObject();
     return document_of(buffer);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "award/counted.h"
 #include "award/shown.h"
 #include "award/text_layout.h"
 #include "text/text.h"
@@ -14,6 +15,15 @@ namespace tarven {
 namespace {
 
 constexpr std::size_t kGridColumns = 15;
+
+const char* qsl_sent_text(QslSent sent) {
+    switch (sent) {
+    case QslSent::yes: return "QSL sent";
+    case QslSent::no: return "QSL not sent";
+    case QslSent::unknown: break;
+    }
+    return "QSL sent unknown";
+}
 
 std::vector<TextPiece> calls_pieces(const std::vector<std::string>& calls, bool more) {
     std::vector<TextPiece> items;
@@ -131,10 +141,21 @@ void append_placing(std::string& out, const AwardReport& report, const Painter& 
         out += "  and " + count_text(special - report.special_events_listed().size(), "other", "others") + "\n";
 }
 
-// What the filters left out and which confirmations count, when not the default.
+// A sentence wrapped, its first word opening the line; nothing when empty.
+void append_sentence(std::string& out, const std::string& text, const Painter& paint) {
+    std::vector<TextPiece> words = words_of(text);
+    if (words.empty()) return;
+    const std::string first = words.front().text;
+    words.erase(words.begin());
+    append_wrapped(out, words, first, "   ", paint);
+}
+
+// What the filters keep and left out and which confirmations count, when
+// not the default; the stations and the dates of the contacts kept.
 void append_view_lines(std::string& out, const AwardReport& report, const Painter& paint) {
     const AwardViews& views = report.views();
     if (views.options().filter.active()) {
+        append_wrapped(out, words_of(filter_phrase(report)), "Counted: the contacts", "   ", paint);
         std::vector<TextPiece> why;
         for (std::size_t i = 1; i < kLeftOutReasons; ++i) {
             const auto reason = static_cast<LeftOut>(i);
@@ -147,6 +168,8 @@ void append_view_lines(std::string& out, const AwardReport& report, const Painte
     }
     if (views.options().confirmed_by != kDefaultConfirmations)
         out += "Confirmations counted: " + joined(confirmation_names(views.options().confirmed_by), ", ") + "\n";
+    append_sentence(out, logs_line(report), paint);
+    append_sentence(out, stations_warning(report), paint);
 }
 
 // The matrix's columns, and how their names stand above the marks.
@@ -270,8 +293,8 @@ void append_matrix(std::string& out, const AwardReport& report, const Painter& p
 
 }  // namespace
 
-std::string render_text(const AwardReport& report, bool colour) {
-    const Painter paint(colour);
+std::string render_text(const AwardReport& report, bool colour, bool light) {
+    const Painter paint(colour, light);
     std::string out;
     out += "Euro-Regions worked: " + std::to_string(report.worked()) + " of " + std::to_string(kRegionCount) +
            ", confirmed: " + std::to_string(report.confirmed()) + "\n";
@@ -297,8 +320,8 @@ std::string render_text(const AwardReport& report, bool colour) {
     return out;
 }
 
-std::string render_qsl_wanted_text(const AwardReport& report, bool colour) {
-    const Painter paint(colour);
+std::string render_qsl_wanted_text(const AwardReport& report, bool colour, bool light) {
+    const Painter paint(colour, light);
     const std::vector<WaitingRegion> regions = report.qsl_wanted();
     std::size_t contacts = 0;
     for (const WaitingRegion& r : regions) contacts += r.contacts.size();
@@ -312,7 +335,7 @@ std::string render_qsl_wanted_text(const AwardReport& report, bool colour) {
             char line[160];
             std::snprintf(line, sizeof line, "  %-10s %-8s %-14s %-6s %-12s %s", date_text(c.date).c_str(),
                           time_text(c).c_str(), c.call.c_str(), std::string(shown_band(c.band)).c_str(),
-                          c.mode.c_str(), c.qsl_sent ? "QSL sent" : "QSL not sent");
+                          c.mode.c_str(), qsl_sent_text(c.qsl_sent));
             out += std::string(trim_end_blanks(line)) + "\n";
         }
     }

@@ -2,6 +2,7 @@
 // QSL-wanted list, a row for every contact.
 #include "award/report.h"
 
+#include "award/counted.h"
 #include "award/shown.h"
 #include "text/cp850.h"
 
@@ -34,41 +35,61 @@ std::string tsv_region_views(const AwardReport& report, RegionNumber n, const st
 
 // With a matrix: a row of the regions worked per column, and one of those
 // confirmed, the region's cell naming the row.
-std::string tsv_totals(const std::vector<ViewColumn>& columns) {
+std::string tsv_totals(const std::vector<ViewColumn>& columns, const std::string& counted) {
     std::string out;
     for (const bool confirmed : {false, true}) {
         out += confirmed ? "confirmed" : "worked";
         out += std::string(14, '\t');
         for (const ViewColumn& c : columns) out += "\t" + std::to_string(confirmed ? c.confirmed : c.worked);
-        out += "\n";
+        out += counted + "\n";
     }
     return out;
+}
+
+// Empty when the log does not say.
+const char* qsl_sent_cell(QslSent sent) {
+    return sent == QslSent::yes ? "yes" : sent == QslSent::no ? "no" : "";
+}
+
+// The trailing columns, the same in every row: what the report counts.
+constexpr std::string_view kCountedHeader = "\tstations\tfirst_date\tlast_date\tfilters\tconfirmations_counted";
+
+std::string counted_cells(const AwardReport& report) {
+    std::string stations;
+    for (const std::string& s : report.stations()) stations += (stations.empty() ? "" : ",") + s;
+    std::string filters = filter_phrase(report);
+    for (char& c : filters) if (c == '\t') c = ' ';
+    return "\t" + stations + "\t" + date_text(report.first_date()) + "\t" + date_text(report.last_date()) + "\t" +
+           filters + "\t" + joined(confirmation_names(report.views().options().confirmed_by), ",");
 }
 
 }  // namespace
 
 std::string render_tsv(const AwardReport& report) {
     const std::vector<ViewColumn> columns = report.views().columns();
-    std::string out = "region\tname\tcountry\tqsos\tconfirmed" + tsv_header_views(columns) + "\n";
+    const std::string counted = counted_cells(report);
+    std::string out =
+        "region\tname\tcountry\tqsos\tconfirmed" + tsv_header_views(columns) + std::string(kCountedHeader) + "\n";
     for (RegionNumber n = 1; n <= kRegionCount; ++n) {
         const RegionProgress& p = report.region(n);
         out += std::to_string(n) + "\t" + cp850_to_utf8(region_name(n)) + "\t" + std::string(country_of(n)) + "\t" +
                std::to_string(p.qsos) + "\t" + (p.confirmed ? "yes" : "no") + tsv_region_views(report, n, columns) +
-               "\n";
+               counted + "\n";
     }
-    if (report.views().options().by != ViewBy::none) out += tsv_totals(columns);
+    if (report.views().options().by != ViewBy::none) out += tsv_totals(columns, counted);
     return out;
 }
 
 std::string render_qsl_wanted_tsv(const AwardReport& report) {
-    std::string out = "region\tname\tcountry\tcall\tdate\ttime\tband\tmode\tqsl_sent\n";
+    const std::string counted = counted_cells(report);
+    std::string out =
+        "region\tname\tcountry\tcall\tdate\ttime\tband\tmode\tqsl_sent" + std::string(kCountedHeader) + "\n";
     for (const WaitingRegion& r : report.qsl_wanted()) {
         const std::string where = std::to_string(r.region) + "\t" + cp850_to_utf8(region_name(r.region)) + "\t" +
                                   std::string(country_of(r.region)) + "\t";
         for (const ContactSeen& c : r.contacts)
             out += where + c.call + "\t" + date_text(c.date) + "\t" + time_text(c) + "\t" +
-                   std::string(shown_band(c.band)) + "\t" + c.mode + "\t" + (c.qsl_sent ? "yes" : "no") +
-                   "\n";
+                   std::string(shown_band(c.band)) + "\t" + c.mode + "\t" + qsl_sent_cell(c.qsl_sent) + counted + "\n";
     }
     return out;
 }

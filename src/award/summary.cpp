@@ -85,15 +85,55 @@ void AwardReport::CallSample::add(const std::string& call) {
 
 void AwardReport::add(const Contact& c, const ContactFields& fields) {
     if (!views_.admit(fields, c)) return;
+    // The stations of the contacts counted; most name none or the one met last.
+    if (c.status == ContactStatus::placed) {
+        if (fields.station_callsign || fields.operator_call) note_station(fields);
+        else ++without_station_;
+    }
+    if (c.date) note_date(*c.date);
     const bool confirmed = c.status == ContactStatus::placed && views_.add_placed(c, fields);
     count(c, confirmed);
 }
 
 void AwardReport::add(const Contact& c, const AdifSegment& record) {
-    // The views read the fields of placed contacts, the filters those of all;
-    // the judged ones the contact holds already (its date, its confirmations).
+    // The views read the fields of placed contacts (their station too), the
+    // filters those of all; the judged ones the contact holds already (its
+    // date, its confirmations).
     if (c.status == ContactStatus::placed || views_.options().filter.active()) read_view_fields(record, fields_);
     add(c, fields_);
+}
+
+void AwardReport::note_station(const ContactFields& fields) {
+    const std::optional<std::string_view> station = station_of(fields);
+    if (!station) {
+        ++without_station_;
+        return;
+    }
+    if (last_station_ < stations_.size() && same_letters(stations_[last_station_], *station)) return;
+    // Kept as shown: printable, valid UTF-8, in capitals.
+    std::string call;
+    append_utf8_or_replacement(call, printable(*station));
+    for (char& ch : call) ch = upper(ch);
+    const auto known = std::find(stations_.begin(), stations_.end(), call);
+    if (known != stations_.end()) {
+        last_station_ = static_cast<std::size_t>(known - stations_.begin());
+        return;
+    }
+    if (stations_.size() == kStationsKept) {
+        more_stations_ = true;
+        return;
+    }
+    last_station_ = stations_.size();
+    stations_.push_back(std::move(call));
+}
+
+void AwardReport::note_date(const Date& date) {
+    if (!first_date_) {
+        first_date_ = last_date_ = date;
+        return;
+    }
+    if (date < *first_date_) first_date_ = date;
+    else if (*last_date_ < date) last_date_ = date;
 }
 
 void AwardReport::count(const Contact& c, bool confirmed) {

@@ -29,6 +29,8 @@ inline constexpr std::size_t kExampleCalls = 5;
 inline constexpr std::size_t kReportWidth = 80;
 // The special-event contacts the report lists to be checked; the others are counted.
 inline constexpr std::size_t kSpecialEventsListed = 20;
+// The logging stations the summary names; more are only told of.
+inline constexpr std::size_t kStationsKept = 50;
 // The command that lists every contact still waiting for an answer.
 inline constexpr std::string_view kNeededCommand = "tarven --needed";
 
@@ -110,7 +112,10 @@ public:
     // The views' filters, confirmations and matrix.
     explicit AwardReport(ViewOptions options) : views_(std::move(options)) {}
 
-    void add(const Contact& contact) { count(contact, contact.confirmed); }
+    void add(const Contact& contact) {
+        if (contact.date) note_date(*contact.date);
+        count(contact, contact.confirmed);
+    }
     // A contact and the fields of the record it was judged from: left out
     // when the filters say so, confirmed as the chosen kinds say.
     void add(const Contact& contact, const ContactFields& fields);
@@ -149,8 +154,19 @@ public:
     // with its first contact.
     std::vector<WaitingRegion> qsl_wanted() const;
 
+    // The logging stations (station_of) of the contacts counted, in
+    // capitals in the order met, the first kStationsKept; how many of them
+    // name none. The first and last QSO_DATE of the contacts the filters keep.
+    const std::vector<std::string>& stations() const { return stations_; }
+    bool more_stations() const { return more_stations_; }
+    std::size_t without_station() const { return without_station_; }
+    const std::optional<Date>& first_date() const { return first_date_; }
+    const std::optional<Date>& last_date() const { return last_date_; }
+
 private:
     void count(const Contact& contact, bool confirmed);
+    void note_station(const ContactFields& fields);
+    void note_date(const Date& date);
 
     struct CallSample {
         std::vector<std::string> calls;
@@ -186,6 +202,11 @@ private:
     std::size_t placed_by_other_contact_ = 0;
     std::size_t special_events_ = 0;
     std::vector<SpecialEventContact> special_listed_;  // the first kSpecialEventsListed
+    std::vector<std::string> stations_;
+    std::size_t last_station_ = 0;  // the index met last: logs mostly name one
+    bool more_stations_ = false;
+    std::size_t without_station_ = 0;
+    std::optional<Date> first_date_, last_date_;
     AwardViews views_;
     ContactFields fields_;  // add(contact, record): the record's, room made once
 };

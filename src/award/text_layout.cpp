@@ -14,7 +14,11 @@ std::string Painter::operator()(std::string_view text, Style style) const {
     };
     if (style.bold) add(1);
     if (style.dim) add(2);
-    if (style.colour >= 0) {
+    if (style.colour >= 0 && light_ && light_background_shade(style.colour) >= 0) {
+        add(38);
+        add(5);
+        add(light_background_shade(style.colour));
+    } else if (style.colour >= 0) {
         // The code page's colours in terminal order: blue and red, cyan
         // and brown change places.
         static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -24,6 +28,16 @@ std::string Painter::operator()(std::string_view text, Style style) const {
     out += text;
     out += "\x1b[0m";
     return out;
+}
+
+int light_background_shade(int colour) {
+    // By code page number: black, blue, green, cyan, red, magenta, brown,
+    // light grey; dark grey, light blue, light green, light cyan, light red,
+    // light magenta, yellow, white. The light ones a little lighter than
+    // their dark ones where a shade reads at 3:1; white, the brightest on a
+    // dark background, the darkest grey on a light one.
+    static constexpr int kShades[16] = {16, 19, 22, 23, 124, 90, 94, 243, 239, 27, 28, 30, 160, 163, 100, 236};
+    return colour >= 0 && colour < 16 ? kShades[colour] : -1;
 }
 
 std::size_t width_of(std::string_view text) {

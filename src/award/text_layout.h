@@ -22,14 +22,21 @@ inline constexpr Style kPlain{};
 inline constexpr Style kDim{-1, false, true};
 inline constexpr Style kBold{-1, true, false};
 
-// Text with the terminal's look of a style, or as it is.
+// On a light background: the xterm 256-colour number of a darker shade of
+// a code page colour's hue, readable at 3:1 or more on xterm's white (and
+// light grey) background; -1 for a number that is none.
+int light_background_shade(int colour);
+
+// Text with the terminal's look of a style, or as it is; on a light
+// background the colours in their darker shades.
 class Painter {
 public:
-    explicit Painter(bool colour) : colour_(colour) {}
+    explicit Painter(bool colour, bool light = false) : colour_(colour), light_(light) {}
     std::string operator()(std::string_view text, Style style) const;
 
 private:
     bool colour_;
+    bool light_;
 };
 
 // A word of a wrapped line: its text, shown in its style, then `tail`

@@ -3,8 +3,11 @@
 #include "award/tile_map.h"
 
 #include <array>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "award/counted.h"
 #include "award/page_parts.h"
 #include "award/shown.h"
 #include "text/text.h"
@@ -60,6 +63,9 @@ constexpr std::array<BlockPlace, 28> kPlaces = {{
 
 constexpr double kMapColumns = 27.5;
 constexpr double kMapRows = 25;
+// A line of notes under the map, and the most characters it holds.
+constexpr double kNoteLine = 16;
+constexpr std::size_t kNoteChars = 130;
 
 constexpr const char* kPanel = "#000000";
 constexpr const char* kMissingFill = "#262626";
@@ -152,14 +158,67 @@ void append_legend(std::string& svg) {
     svg += "</g>\n";
 }
 
+// The lines under the map, wrapped to its width.
+std::vector<std::string> note_lines(const AwardReport& report) {
+    std::vector<std::string> lines;
+    for (const std::string& text : {logs_line(report), stations_warning(report)}) {
+        std::string line;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find(' ', at), text.size());
+            const std::string_view word(text.data() + at, end - at);
+            if (!line.empty() && line.size() + 1 + word.size() > kNoteChars) {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+            if (!line.empty()) line += ' ';
+            line += word;
+            at = end + 1;
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+double map_width() { return kMapColumns * kPitch + 2 * kMargin; }
+double map_height(const AwardReport& report) {
+    return kMapRows * kPitch + 2 * kMargin + kNoteLine * static_cast<double>(note_lines(report).size());
+}
+
+// Each region's tile at its place, in SVG units.
+template <typename Each>
+void each_tile(const Each& each) {
+    for (const CountryBlock& block : country_blocks()) {
+        const BlockPlace* place = place_of(block);
+        if (place == nullptr) continue;
+        const double left = kMargin + place->left * kPitch;
+        const double top = kMargin + place->top * kPitch;
+        for (RegionNumber n = block.first; n <= block.last; ++n) {
+            const int index = n - block.first;
+            each(n, left + (index % place->columns) * kPitch, top + kNameLine + (index / place->columns) * kPitch);
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<TileSpot> tile_spots(const AwardReport& report) {
+    const double width = map_width(), height = map_height(report);
+    std::vector<TileSpot> spots;
+    each_tile([&](RegionNumber n, double x, double y) {
+        spots.push_back({n, x / width, y / height, kTile / width, kTile / height});
+    });
+    return spots;
+}
 
 std::span<const BlockPlace> award_map_places() { return kPlaces; }
 
 std::string tile_map(const AwardReport& report, bool standalone) {
     const double width = kMapColumns * kPitch + 2 * kMargin;
-    const double height = kMapRows * kPitch + 2 * kMargin;
-    const std::string map_title = "Tile map of the Euro-Regions: " + counts_heading(report);
+    // The stations and the dates below the map, the warning under them.
+    const std::vector<std::string> notes = note_lines(report);
+    const double map_bottom = kMapRows * kPitch + kMargin;
+    const double height = map_bottom + kMargin + kNoteLine * static_cast<double>(notes.size());
+    const std::string map_title = "Tile map of the Euro-Regions: " + escaped(counts_heading(report));
     std::string svg = "<svg";
     svg += standalone ? " xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" +
                             number(height) + "\""
@@ -173,9 +232,8 @@ std::string tile_map(const AwardReport& report, bool standalone) {
 
     // The heading and the legend, in the sea above Ireland.
     svg += "<text x=\"" + number(kMargin) + "\" y=\"" + number(kMargin + 14) + "\" fill=\"" + kLegendText +
-           "\" font-size=\"16\" text-anchor=\"start\">" + counts_heading(report) + "</text>\n";
+           "\" font-size=\"16\" text-anchor=\"start\">" + escaped(counts_heading(report)) + "</text>\n";
     append_legend(svg);
-
     for (const CountryBlock& block : country_blocks()) {
         const BlockPlace* place = place_of(block);
         if (place == nullptr) continue;
@@ -201,6 +259,12 @@ std::string tile_map(const AwardReport& report, bool standalone) {
             append_tile(svg, x, y, state, block.colour, std::to_string(n), country, title);
         }
         svg += "</g>\n";
+    }
+    double note_y = map_bottom + kNoteLine;
+    for (const std::string& line : notes) {
+        svg += "<text class=\"note\" x=\"" + number(kMargin) + "\" y=\"" + number(note_y) + "\" fill=\"" + kLegendText +
+               "\" font-size=\"12\" text-anchor=\"start\">" + escaped(line) + "</text>\n";
+        note_y += kNoteLine;
     }
     svg += "</g>\n</svg>\n";
     return svg;

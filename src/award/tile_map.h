@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "award/summary.h"
 #include "regions/regions.h"
@@ -19,6 +20,14 @@ struct BlockPlace {
     int columns;
 };
 std::span<const BlockPlace> award_map_places();
+
+// Where each region's tile lies, as fractions of the map's width and
+// height: for the page's links over the map.
+struct TileSpot {
+    RegionNumber region;
+    double left, top, width, height;
+};
+std::vector<TileSpot> tile_spots(const AwardReport& report);
 
 // The tile map as an <svg> element; `standalone` adds the XML namespace
 // and a fixed size, for a file of its own.

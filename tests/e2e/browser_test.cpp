@@ -148,8 +148,10 @@ TEST(BrowserTest, ThePageOfALogShowsWhatItsReportSays) {
             << c["country"];
     EXPECT_NE(dom.out.find("<th scope=\"row\">England</th><td>Please insert the number of the County:"),
               std::string::npos);
-    EXPECT_NE(dom.out.find("<th scope=\"row\">177 Ionian Islands</th><td>SV8ABC</td><td>2024-04-02</td>"),
+    EXPECT_NE(dom.out.find("<th scope=\"rowgroup\" colspan=\"6\">177 Ionian Islands, Greece</th></tr>\n"
+                           "<tr><td class=\"date\">2024-04-02</td>"),
               std::string::npos);
+    EXPECT_NE(dom.out.find("<td>SV8ABC</td>"), std::string::npos);
 
     // The picture alone is well-formed SVG with the same tiles.
     const CommandResult picture = chromium(folder, {"--dump-dom", file_url(svg)});
@@ -173,6 +175,73 @@ TEST(BrowserTest, ThePageOfALogShowsWhatItsReportSays) {
     }
     if (pictures != nullptr && *pictures != '\0')
         fs::copy_file(svg, fs::path(pictures) / "award.svg", fs::copy_options::overwrite_existing);
+}
+
+// ---- The page on a phone and on a desktop ----------------------------------
+
+// The test's own page: the report in a frame of the given width, measured
+// once it has loaded; the report itself holds no script.
+constexpr const char* kFitScript = R"(
+document.getElementById('page').addEventListener('load', () => {
+  const doc = document.getElementById('page').contentDocument;
+  const r = {scrollWidth: doc.documentElement.scrollWidth, overflowing: [], brokenDates: [], spots: 0};
+  for (const box of doc.querySelectorAll('.scroll, .map')) {
+    const table = box.querySelector('table');
+    const name = table ? table.className : box.className;
+    if (box.scrollWidth > box.clientWidth) r.overflowing.push(name);
+  }
+  for (const cell of doc.querySelectorAll('td.date')) {
+    const range = doc.createRange();
+    range.selectNodeContents(cell);
+    if (range.getClientRects().length > 1) r.brokenDates.push(cell.textContent);
+  }
+  r.spots = doc.querySelectorAll('a.spot').length;
+  const named = doc.getElementById('region-56');
+  r.targetShown = named ? getComputedStyle(named).display : 'none';
+  r.nameHidden = getComputedStyle(doc.getElementById('region-57')).display;
+  document.getElementById('out').textContent = 'MEASURED' + JSON.stringify(r) + 'END';
+});
+)";
+
+// At a phone's 390 px no scroll sideways but in the map's and the matrix's
+// own boxes, every table wrapped to fit, no date broken; at 1280 px none
+// at all. A tap on a tile (its link, followed here) shows its name.
+TEST(BrowserTest, ThePageFitsAPhoneAndADesktop) {
+    TempFolder folder;
+    const CommandResult page =
+        run_command({TARVEN_BINARY, "--report", "--format=html", "--by=band", "--qsl-wanted",
+                     (kSource / "doc" / "example.adi").string(),
+                     (kSource / "tests" / "fixtures" / "report" / "views.adi").string()});
+    ASSERT_EQ(page.status, 0) << page.err;
+    folder.write("page.html", page.out);
+    for (const int width : {390, 1280}) {
+        SCOPED_TRACE(width);
+        const fs::path wrapper = folder.write(
+            "fit-" + std::to_string(width) + ".html",
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>fit</title><style>body{margin:0}"
+            "iframe{border:0;display:block}</style></head><body><iframe id=\"page\" width=\"" +
+                std::to_string(width) + "\" height=\"800\" src=\"page.html#region-56\"></iframe><pre id=\"out\">"
+                "</pre><script>" + std::string(kFitScript) + "</script></body></html>");
+        const CommandResult dom = chromium(
+            folder, {"--allow-file-access-from-files", "--virtual-time-budget=5000", "--dump-dom", file_url(wrapper)});
+        ASSERT_EQ(dom.status, 0) << dom.err;
+        const std::size_t from = dom.out.find("MEASURED{");
+        ASSERT_NE(from, std::string::npos) << dom.out.substr(0, 2000);
+        const std::size_t to = dom.out.find("}END", from);
+        ASSERT_NE(to, std::string::npos);
+        const Json r = Json::parse(dom.out.substr(from + 8, to + 1 - from - 8));
+        EXPECT_LE(r["scrollWidth"].get<int>(), width) << r.dump();
+        for (const Json& name : r["overflowing"]) {
+            const std::string box = name.get<std::string>();
+            // The map and the matrix scroll in their own boxes on a phone.
+            const bool own = width < 400 && (box == "map" || box == "matrix");
+            EXPECT_TRUE(own) << box << " " << r.dump();
+        }
+        EXPECT_TRUE(r["brokenDates"].empty()) << r.dump();
+        EXPECT_EQ(r["spots"], kRegionCount);
+        EXPECT_EQ(r["targetShown"], "block");
+        EXPECT_EQ(r["nameHidden"], "none");
+    }
 }
 
 // The page with its matrix and every contact to ask a QSL for: no error

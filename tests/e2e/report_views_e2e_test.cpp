@@ -43,6 +43,20 @@ std::string first_columns(const std::string& tsv, std::size_t columns) {
     return out;
 }
 
+// The text without the line naming the stations and the dates (and the
+// lines it wraps onto), which the report did not have.
+std::string without_logs_line(const std::string& text) {
+    std::string out;
+    std::istringstream in(text);
+    bool in_logs = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("Logs of ")) in_logs = true;
+        else if (!line.starts_with("    ")) in_logs = false;
+        if (!in_logs) out += line + "\n";
+    }
+    return out;
+}
+
 struct Log {
     const char* name;
     fs::path path;
@@ -55,9 +69,10 @@ TEST(ReportViews, WithoutTheNewOptionsTheReportIsWhatItWas) {
         const std::string before = (kFixtures / log.name).string() + ".report";
         const CommandResult text = tarven({"--report", "--color=never", log.path.string()});
         EXPECT_EQ(text.status, 0) << text.err;
-        EXPECT_EQ(text.out, read_file(before + ".txt"));
+        EXPECT_NE(text.out.find("\nLogs of "), std::string::npos);
+        EXPECT_EQ(without_logs_line(text.out), read_file(before + ".txt"));
         const CommandResult colour = tarven({"--report", "--color=always", log.path.string()});
-        EXPECT_EQ(colour.out, read_file(before + ".colour.txt"));
+        EXPECT_EQ(without_logs_line(colour.out), read_file(before + ".colour.txt"));
         // The default confirmations, given: the same report.
         const CommandResult given = tarven({"--report", "--color=never", "--confirmed-by=qsl,lotw", log.path.string()});
         EXPECT_EQ(given.out, text.out);
@@ -71,7 +86,10 @@ TEST(ReportViews, WithoutTheNewOptionsTheReportIsWhatItWas) {
                 r.erase(key);
             }
         // The keys the views and the placing of portable and special calls add.
-        for (const char* key : {"confirmations_counted", "placed_by_home_call", "at_sea_or_air", "special_event"}) {
+        // And what the report counts: the filters, the stations, the dates.
+        for (const char* key : {"confirmations_counted", "placed_by_home_call", "at_sea_or_air", "special_event",
+                                "filters", "stations", "more_stations", "contacts_without_station", "first_date",
+                                "last_date", "warning"}) {
             EXPECT_TRUE(now.contains(key)) << key;
             now.erase(key);
         }
@@ -103,14 +121,18 @@ TEST(ReportViews, ThePageAndThePictureFromTheProgram) {
     EXPECT_NE(html.out.find(log.string()), std::string::npos);  // the log it was made from
     EXPECT_NE(html.out.find("id=\"breakdown\""), std::string::npos);
     // A region worked, not confirmed, with its first contact.
-    EXPECT_NE(html.out.find("<th scope=\"row\">162 Niederoesterreich</th><td>OE3ABC</td><td>2024-03-02</td>"
-                            "<td>70cm</td><td>FM</td>"),
+    EXPECT_NE(html.out.find("<th scope=\"rowgroup\" colspan=\"6\">162 Niederoesterreich, Austria</th></tr>\n"
+                            "<tr><td class=\"date\">2024-03-02</td><td class=\"date\">10:05</td><td>OE3ABC</td>"
+                            "<td>70cm</td><td>FM</td><td class=\"qsl-sent\">sent</td>"),
               std::string::npos);
+    EXPECT_NE(html.out.find("the first contact of each (--qsl-wanted lists them all)"), std::string::npos);
     EXPECT_NE(html.out.find("What needs an answer"), std::string::npos);
 
     // With --qsl-wanted every contact of those regions.
     const CommandResult wanted = tarven({"--report", "--format=html", "--qsl-wanted", log.string()});
-    EXPECT_NE(wanted.out.find("<td>OE3ABC</td><td>2024-03-02</td><td>2m</td><td>SSB</td>"), std::string::npos);
+    EXPECT_NE(wanted.out.find("<td>OE3ABC</td><td>2m</td><td>SSB</td>"),
+              std::string::npos);
+    EXPECT_NE(wanted.out.find("contacts to ask a QSL for, oldest first</caption>"), std::string::npos);
 
     const CommandResult svg = tarven({"--report", "--format=svg", log.string()});
     ASSERT_EQ(svg.status, 0) << svg.err;

@@ -194,6 +194,7 @@ TEST(Placing, SpecialEventCallsKeepTheirRegionAndAreMarked) {
         {"OE7ABC", {}, false},          {"S51ABC", {"1"}, false},       {"DL1ABC", {{}, "C01"}, false},
         {"F75ABC", {"75"}, false},  // prefix F: the 7 is its call area
         {"HF24WODA", {}, true},
+        {"HF9D", {}, true}, {"HF0POL", {}, false},  // Antarctica, HF9D to be checked
         {"OE70VIE", {{}, {}, {}, {}, "19900101"}, false},  // before Austria's date
     };
     for (const Event& c : cases) {

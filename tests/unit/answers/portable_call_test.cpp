@@ -72,6 +72,8 @@ TEST(SpecialEvent, TwoOrMoreDigitsAfterThePrefix) {
         {"S500ABC", true}, {"9A10ABC", true},
         {"S51ABC", false}, {"DL1ABC", false}, {"9A1A", false}, {"F5ABC", false}, {"EA8/DL1ABC", false},
         {"DL1", false}, {"D", false}, {"", false}, {"OE7", false},
+        // Poland's HF calls but its Antarctic station's.
+        {"HF9D", true}, {"HF1ABC", true}, {"HF0POL", false}, {"HF0", false}, {"HG9D", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_special_event(decompose(c.call)), c.special) << c.call;
 }

@@ -41,9 +41,17 @@ TEST(ViewOptions, ReadIntoTheReportsViews) {
     EXPECT_EQ(parse({"-r", "-f", "svg"}).format, Format::svg);
     EXPECT_TRUE(parse({"-r", "--qsl-wanted", "-f", "tsv"}).views.qsl_wanted);
     // The sheet of waiting calls takes the filters.
-    const Options needed = parse({"--needed", "--band=20m", "--since=2024-01-01", "log.adi"});
+    const Options needed = parse({"--needed", "--band=20m", "--since=2024-01-01", "--station=dl1abc", "log.adi"});
     ASSERT_EQ(needed.action, Action::needed) << needed.error;
     EXPECT_EQ(needed.views.filter.bands.size(), 1u);
+    EXPECT_EQ(needed.views.filter.stations, (std::vector<std::string>{"DL1ABC"}));
+    // A submode is a filter of its own; the terminal's background a choice.
+    const Options ft4 = parse({"-r", "--mode=FT4", "--background=light"});
+    ASSERT_EQ(ft4.action, Action::report) << ft4.error;
+    EXPECT_EQ(ft4.views.filter.submodes, (std::vector<std::string_view>{"FT4"}));
+    EXPECT_TRUE(ft4.views.filter.modes.empty());
+    EXPECT_EQ(ft4.background, Background::light);
+    EXPECT_EQ(parse({"-r"}).background, Background::automatic);
     // The page shows the matrix and the list at once.
     EXPECT_EQ(parse({"-r", "--qsl-wanted", "--by=band", "-f", "html"}).action, Action::report);
 }
@@ -56,7 +64,10 @@ TEST(ViewOptions, WrongValuesAndWrongCompanyAreUsageErrors) {
     const Case cases[] = {
         {{"-r", "--band", "21m"}, "unknown band '21m'"},
         {{"-r", "--band", "20m,,40m"}, "an empty band"},
-        {{"-r", "--mode", "USB"}, "USB is a submode of SSB"},
+        {{"-r", "--station", "DL1 ABC"}, "--station: 'DL1 ABC' is not a call"},
+        {{"-a", "--station", "DL1ABC"}, "--station goes with --report or --needed"},
+        {{"-r", "--background", "grey"}, "invalid background 'grey' (light, dark or auto)"},
+        {{"-n", "--background", "light"}, "--background goes with --report"},
         {{"-r", "--mode", "morse"}, "unknown mode 'morse'"},
         {{"-r", "--since", "2024-02-30"}, "--since: '2024-02-30' is not a date (YYYY-MM-DD)"},
         {{"-r", "--until", "yesterday"}, "--until: 'yesterday' is not a date"},
@@ -82,6 +93,25 @@ TEST(ViewOptions, WrongValuesAndWrongCompanyAreUsageErrors) {
 
 // --b and --ba named --batch, --co --color, before --band, --by and
 // --confirmed-by came: they still do. The newer ones take more letters.
+// COLORFGBG's background last; light for 7 and 9..15 as rxvt and vim read it.
+TEST(ViewOptions, TheBackgroundIsAsChosenElseAsTheTerminalSays) {
+    struct Case {
+        Background choice;
+        const char* colorfgbg;
+        bool light;
+    };
+    const Case cases[] = {
+        {Background::automatic, nullptr, false}, {Background::automatic, "0;15", true},
+        {Background::automatic, "15;0", false},  {Background::automatic, "0;default;15", true},
+        {Background::automatic, "0;7", true},    {Background::automatic, "7;8", false},
+        {Background::automatic, "0;", false},    {Background::automatic, "15", false},
+        {Background::automatic, "0;x", false},   {Background::automatic, "0;150", false},
+        {Background::light, "15;0", true},       {Background::dark, "0;15", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(light_background(c.choice, c.colorfgbg), c.light) << (c.colorfgbg ? c.colorfgbg : "(unset)");
+}
+
 TEST(ViewOptions, EarlierAbbreviationsStillNameTheirOptions) {
     struct Case {
         std::vector<const char*> args;

@@ -106,14 +106,15 @@ TEST(ViewFirstContacts, EarliestByDateAndTimeWhateverTheOrderOfTheLog) {
     const std::size_t row = tsv.find("\n160\t");
     ASSERT_NE(row, std::string::npos);
     EXPECT_EQ(tsv.substr(row + 1, tsv.find('\n', row + 1) - row - 1),
-              "160\tWien\tAustria\t6\tyes\tqsl,lotw\tOE1BBB\t2024-01-05\t40m\tSSB\tOE1EEE\t2024-02-01\t\t\tlotw");
+              "160\tWien\tAustria\t6\tyes\tqsl,lotw\tOE1BBB\t2024-01-05\t40m\tSSB\tOE1EEE\t2024-02-01\t\t\tlotw"
+              "\t\t2024-01-05\t2024-03-01\t\tqsl,lotw");
 }
 
 TEST(ViewQslWanted, EachUnconfirmedRegionWithItsContactsOldestFirst) {
     const std::string log =
         fields_record({"CALL", "OE1AAA", "QSO_DATE", "20240301", "BAND", "20m", "MODE", "CW", "QSL_SENT", "Y"}) +
         fields_record({"CALL", "OE2AAA", "QSO_DATE", "20240105", "BAND", "40m", "MODE", "SSB"}) +
-        fields_record({"CALL", "OE1BBB", "QSO_DATE", "20240102", "TIME_ON", "2300", "MODE", "FT8"}) +
+        fields_record({"CALL", "OE1BBB", "QSO_DATE", "20240102", "TIME_ON", "2300", "MODE", "FT8", "QSL_SENT", "R"}) +
         fields_record({"CALL", "OE1CCC", "QSO_DATE", "20240102", "TIME_ON", "0800"}) +
         fields_record({"CALL", "OE2BBB", "QSO_DATE", "20240106", "QSL_RCVD", "Y"}) +  // 161 confirmed: none listed
         fields_record({"CALL", "OE2CCC", "QSO_DATE", "20240107"}) + fields_record({"CALL", "OE3AAA"});
@@ -127,19 +128,26 @@ TEST(ViewQslWanted, EachUnconfirmedRegionWithItsContactsOldestFirst) {
 
     const std::string tsv = render_qsl_wanted_tsv(report);
     EXPECT_EQ(tsv,
-              "region\tname\tcountry\tcall\tdate\ttime\tband\tmode\tqsl_sent\n"
-              "160\tWien\tAustria\tOE1CCC\t2024-01-02\t08:00\t\t\tno\n"
-              "160\tWien\tAustria\tOE1BBB\t2024-01-02\t23:00\t\tFT8\tno\n"
-              "160\tWien\tAustria\tOE1AAA\t2024-03-01\t\t20m\tCW\tyes\n"
-              "162\tNiederoesterreich\tAustria\tOE3AAA\t\t\t\t\tno\n");
+              "region\tname\tcountry\tcall\tdate\ttime\tband\tmode\tqsl_sent"
+              "\tstations\tfirst_date\tlast_date\tfilters\tconfirmations_counted\n"
+              // QSL_SENT: Y yes, another value no, none unknown (empty).
+              "160\tWien\tAustria\tOE1CCC\t2024-01-02\t08:00\t\t\t\t\t2024-01-02\t2024-03-01\t\tqsl,lotw\n"
+              "160\tWien\tAustria\tOE1BBB\t2024-01-02\t23:00\t\tFT8\tno\t\t2024-01-02\t2024-03-01\t\tqsl,lotw\n"
+              "160\tWien\tAustria\tOE1AAA\t2024-03-01\t\t20m\tCW\tyes\t\t2024-01-02\t2024-03-01\t\tqsl,lotw\n"
+              "162\tNiederoesterreich\tAustria\tOE3AAA\t\t\t\t\t\t\t2024-01-02\t2024-03-01\t\tqsl,lotw\n");
     const auto json = nlohmann::json::parse(render_qsl_wanted_json(report));
     EXPECT_EQ(json["regions"], 2);
     EXPECT_EQ(json["contacts"], 4);
     ASSERT_EQ(json["qsl_wanted"].size(), 2u);
+    EXPECT_TRUE(json["qsl_wanted"][0]["contacts"][0]["qsl_sent"].is_null());
+    EXPECT_EQ(json["qsl_wanted"][0]["contacts"][1]["qsl_sent"], false);
     EXPECT_EQ(json["qsl_wanted"][0]["contacts"][2]["qsl_sent"], true);
     const std::string text = render_qsl_wanted_text(report, false);
     EXPECT_EQ(text.rfind("Worked, not confirmed: 2 regions, 4 contacts", 0), 0u) << text;
     EXPECT_NE(text.find("160 Wien, Austria\n  2024-01-02 08:00    OE1CCC"), std::string::npos) << text;
+    EXPECT_NE(text.find("OE1CCC                             QSL sent unknown\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("FT8          QSL not sent\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("CW           QSL sent\n"), std::string::npos) << text;
 
     // Without the option nothing is kept: memory stays that of the regions.
     EXPECT_TRUE(report_of(log).views().waiting(160).empty());
@@ -174,13 +182,18 @@ TEST(ViewMatrix, CountsPerBandAndPerModeGroupInTextJsonAndTsv) {
     EXPECT_EQ(json["regions"][0]["bands"], (nlohmann::json{{"40m", "worked"}, {"20m", "confirmed"}}));
     EXPECT_EQ(json["regions"][1]["bands"], (nlohmann::json{{"40m", "missing"}, {"20m", "worked"}}));
 
+    // The matrix's columns, then what the report counts (the same in every row).
     const std::string tsv = render_tsv(report);
-    EXPECT_NE(tsv.find("first_confirmed_by\t40m\t20m\n"), std::string::npos);
-    EXPECT_NE(tsv.find("\nworked\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t1\t2\nconfirmed\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t0\t1\n"),
-              std::string::npos);
+    const std::string counted = "\t\t\t\t\tqsl,lotw\n";
+    EXPECT_NE(tsv.find("first_confirmed_by\t40m\t20m\tstations\t"), std::string::npos);
+    EXPECT_NE(tsv.find("\nworked\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t1\t2" + counted +
+                       "confirmed\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t0\t1" + counted),
+              std::string::npos)
+        << tsv;
     const std::size_t row = tsv.find("\n160\t");
-    const std::string line = tsv.substr(row + 1, tsv.find('\n', row + 1) - row - 1);
-    EXPECT_EQ(line.substr(line.size() - std::string("\tworked\tconfirmed").size()), "\tworked\tconfirmed");
+    const std::string line = tsv.substr(row + 1, tsv.find('\n', row + 2) - row);
+    const std::string tail = "\tworked\tconfirmed" + counted;
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
 
     ViewOptions by_mode;
     by_mode.by = ViewBy::mode;

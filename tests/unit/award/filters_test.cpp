@@ -31,20 +31,22 @@ void with_record(std::initializer_list<std::string_view> fields,
     ASSERT_EQ(seen, 1);
 }
 
-TEST(ViewModes, ListsTakeModesAndGroupsButNotSubmodes) {
+TEST(ViewModes, ListsTakeModesSubmodesAndGroups) {
     struct Case {
         const char* list;
         bool ok;
         std::vector<std::string_view> modes;
         std::uint8_t groups;
+        std::vector<std::string_view> submodes = {};
     };
     const Case cases[] = {
         {"cw", true, {}, 1},
         {"CW", true, {}, 1},
         {"phone,digital", true, {}, 6},
-        {"ssb,FT8", true, {"SSB", "FT8"}, 0},
+        {"ssb,FT8", true, {"SSB", "FT8"}, 0},  // FT8 is a mode of its own
         {"rtty, phone", true, {"RTTY"}, 2},
-        {"usb", false, {}, 0},
+        {"usb", true, {}, 0, {"USB"}},
+        {"ft4,FT4,mfsk", true, {"MFSK"}, 0, {"FT4"}},
         {"nosuchmode", false, {}, 0},
         {"cw,", false, {}, 0},
         {"", false, {}, 0},
@@ -59,16 +61,19 @@ TEST(ViewModes, ListsTakeModesAndGroupsButNotSubmodes) {
         }
         EXPECT_EQ(filter.modes, c.modes) << c.list;
         EXPECT_EQ(filter.groups, c.groups) << c.list;
+        EXPECT_EQ(filter.submodes, c.submodes) << c.list;
     }
 }
 
 // ---- Filters -----------------------------------------------------------------
 
 TEST(ViewFilters, AContactWithoutTheFieldDoesNotPassAndSaysWhy) {
-    ContactFilter bands, modes, dates;
+    ContactFilter bands, modes, submodes, stations, dates;
     std::string error;
     ASSERT_TRUE(parse_band_list("20m,40M", bands, error));
     ASSERT_TRUE(parse_mode_list("cw,FT8", modes, error));
+    ASSERT_TRUE(parse_mode_list("FT4", submodes, error));
+    ASSERT_TRUE(parse_station_list("dl1abc, SP9XYZ/P", stations, error));
     dates.since = parse_day("2024-01-01");
     dates.until = parse_day("2024-12-31");
     ASSERT_TRUE(dates.since && dates.until);
@@ -89,6 +94,21 @@ TEST(ViewFilters, AContactWithoutTheFieldDoesNotPassAndSaysWhy) {
         {&modes, {"CALL", "X", "MODE", "MFSK", "SUBMODE", "FT4"}, L::other_mode},
         {&modes, {"CALL", "X", "MODE", "USB"}, L::other_mode},
         {&modes, {"CALL", "X"}, L::no_mode},
+        // A submode keeps its own contacts, not its mode's others.
+        {&submodes, {"CALL", "X", "MODE", "MFSK", "SUBMODE", "FT4"}, L::kept},
+        {&submodes, {"CALL", "X", "MODE", "FT4"}, L::kept},  // as older logs write it
+        {&submodes, {"CALL", "X", "MODE", "MFSK", "SUBMODE", "JS8"}, L::other_mode},
+        {&submodes, {"CALL", "X", "MODE", "MFSK"}, L::other_mode},
+        {&submodes, {"CALL", "X", "MODE", "FT8"}, L::other_mode},
+        {&submodes, {"CALL", "X"}, L::no_mode},
+        // The station: STATION_CALLSIGN, else OPERATOR, in any case.
+        {&stations, {"CALL", "X", "STATION_CALLSIGN", "DL1ABC"}, L::kept},
+        {&stations, {"CALL", "X", "STATION_CALLSIGN", "sp9xyz/p"}, L::kept},
+        {&stations, {"CALL", "X", "OPERATOR", "DL1ABC"}, L::kept},
+        {&stations, {"CALL", "X", "STATION_CALLSIGN", "DK0XX", "OPERATOR", "DL1ABC"}, L::other_station},
+        {&stations, {"CALL", "X", "STATION_CALLSIGN", "SP9XYZ"}, L::other_station},
+        {&stations, {"CALL", "X", "STATION_CALLSIGN", " "}, L::no_station},
+        {&stations, {"CALL", "X"}, L::no_station},
         {&dates, {"CALL", "X", "QSO_DATE", "20240101"}, L::kept},  // both days in
         {&dates, {"CALL", "X", "QSO_DATE", "20241231"}, L::kept},
         {&dates, {"CALL", "X", "QSO_DATE", "20231231"}, L::outside_dates},
@@ -106,6 +126,19 @@ TEST(ViewFilters, AContactWithoutTheFieldDoesNotPassAndSaysWhy) {
     with_record({"CALL", "X"}, [&](const std::string&, const ContactFields& r, const Contact& contact) {
         EXPECT_TRUE(passes(none, r, contact));
     });
+}
+
+TEST(ViewFilters, StationListsAreCallsInCapitals) {
+    ContactFilter filter;
+    std::string error;
+    EXPECT_TRUE(parse_station_list("dl1abc,DL1ABC, sp9xyz", filter, error));
+    EXPECT_EQ(filter.stations, (std::vector<std::string>{"DL1ABC", "SP9XYZ"}));
+    EXPECT_TRUE(filter.active());
+    for (const char* bad : {"", "DL1ABC,", "DL1 ABC", "DL1ABC;rm", "<b>"}) {
+        error.clear();
+        EXPECT_FALSE(parse_station_list(bad, filter, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
 }
 
 TEST(ViewFilters, DaysAndBandListsAreCheckedWhenRead) {

@@ -38,8 +38,13 @@ TEST(PageHtml, TilesAndTablesAreWhatTheReportCounted) {
     // The one question waiting, England's, with its contact; the worked
     // region with its first contact to ask a card for.
     EXPECT_NE(html.find("<th scope=\"row\">England</th><td>"), std::string::npos);
-    EXPECT_NE(html.find("<td class=\"num\">1</td><td>G4XYZ</td>"), std::string::npos);
-    EXPECT_NE(html.find("<th scope=\"row\">160 Wien</th><td>OE1XYZ</td><td>2024-04-10</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"num\">1</td><td class=\"num\">1</td><td>APP_TARVEN_ANSWER</td><td>G4XYZ</td>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<code>tarven --needed</code>"), std::string::npos);
+    EXPECT_NE(html.find("colspan=\"6\">160 Wien, Austria</th></tr>\n<tr><td class=\"date\">2024-04-10</td>"
+                        "<td class=\"date\"></td><td>OE1XYZ</td>"),
+              std::string::npos);
     EXPECT_NE(render_svg(report, "log.adi").find("<svg"), std::string::npos);
 }
 
@@ -140,16 +145,67 @@ TEST(PageHtml, SectionsAppearOnlyWhenGiven) {
         report.add(waiting_contact(call, "United Kingdom", "Please insert the number of the County:"),
                    ContactFields{});
     html = render_html(report, "");
-    for (const char* text : {"<h2 id=\"breakdown\">By band</h2>", "<th scope=\"row\">60 Berlin</th><td>DL3ABC</td>"
-                             "<td>2024-03-14</td><td>20m</td><td>CW</td>",
+    for (const char* text : {"<h2 id=\"breakdown\">By band</h2>",
+                             "60 Berlin, Germany</th></tr>\n<tr><td class=\"date\">2024-03-14</td><td "
+                             "class=\"date\"></td><td>DL3ABC</td><td>20m</td><td>CW</td><td class=\"qsl-sent\">unknown</td>",
+                             // Seven contacts of six calls.
                              "<th scope=\"row\">United Kingdom</th><td>Please insert the number of the County:</td>"
-                             "<td class=\"num\">7</td><td>G4XYZ, G4AAA, G4BBB, G4CCC, G4DDD, ...</td>",
+                             "<td class=\"num\">7</td><td class=\"num\">6</td><td>APP_TARVEN_ANSWER</td>"
+                             "<td>G4XYZ, G4AAA, G4BBB, G4CCC, G4DDD, ...</td>",
+                             // The matrix by member state, its marks of three shapes.
+                             "<tbody><tr class=\"state-row\"><th scope=\"rowgroup\" colspan=\"3\">",
+                             "\xE2\x9C\x93 confirmed, \xE2\x97\x8B worked, \xE2\x80\x93 not worked",
                              // The totals by band: worked (confirmed included) / confirmed.
                              "<td class=\"num\">1 / 1</td><td class=\"num\">3 / 1</td>",
                              "<caption>", "<th scope=\"col\">Member state</th>"})
         EXPECT_NE(html.find(text), std::string::npos) << text;
     // Confirmed regions ask for no card.
     EXPECT_EQ(html.find("<td>DL1ABC</td>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// The page holds every section of the text report, with its counts.
+TEST(PageHtml, HoldsEverySectionOfTheTextReport) {
+    using namespace test;
+    const std::string log = fields_record({"CALL", "W1AW", "QSO_DATE", "20240101"}) +
+                            fields_record({"CALL", "DL1ABC/MM", "QSO_DATE", "20240101"}) +
+                            fields_record({"CALL", "HF9D", "QSO_DATE", "20240102"}) +
+                            fields_record({"CALL", "OE1ABC/P", "QSO_DATE", "20240103"}) +
+                            fields_record({"CALL", "OE2ABC", "QSO_DATE", "19900101"}) +
+                            fields_record({"CALL", "Q<b>", "QSO_DATE", "20240104"});
+    const AwardReport report = report_of(log);
+    const std::string text = render_text(report, false);
+    const std::string html = render_html(report, "log.adi");
+    struct Section {
+        const char* in_text;
+        const char* in_page;
+    };
+    const Section sections[] = {
+        {"Not placed: 3 contacts\n", "<h2 id=\"not-placed\">Not placed: 3 contacts</h2>"},
+        {"  not_eu: 2 contacts outside the European Union\n", "<p>not_eu: 2 contacts outside the European Union</p>"},
+        {"  at_sea_or_air: at sea or in the air (/MM, /AM): in no region\n    1 contact: DL1ABC/MM\n",
+         "<th scope=\"row\">at_sea_or_air</th><td>at sea or in the air (/MM, /AM): in no region</td><td "
+         "class=\"num\">1</td><td>DL1ABC/MM</td>"},
+        {"\nPlaced by their home call: 1 contact", "<p>Placed by their home call: 1 contact"},
+        {"\nSpecial-event calls, to be checked: 1 contact\n  HF9D 2024-01-02 ER 180",
+         "Special-event calls, to be checked: 1 contact</caption>"},
+        {"\nBefore the validity date: 1 contact\n", "<h2 id=\"early\">Before the validity date: 1 contact</h2>"},
+    };
+    for (const Section& s : sections) {
+        EXPECT_NE(text.find(s.in_text), std::string::npos) << s.in_text << "\n" << text;
+        EXPECT_NE(html.find(s.in_page), std::string::npos) << s.in_page;
+    }
+    EXPECT_NE(html.find("<th scope=\"row\">HF9D</th><td class=\"date\">2024-01-02</td><td>180 "), std::string::npos);
+    EXPECT_NE(html.find("<th scope=\"row\">Austria</th><td class=\"date\">1995-01-01</td><td class=\"num\">1</td>"
+                        "<td>OE2ABC</td>"),
+              std::string::npos);
+    // The call from the log, escaped.
+    EXPECT_EQ(html.find("Q<b>"), std::string::npos);
 }
 
 }  // namespace
