@@ -9,6 +9,7 @@
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "app/result_format.h"
+#include "app/station_logs.h"
 #include "answers/answer_sheet.h"
 #include "answers/contact.h"
 #include "text/text.h"
@@ -38,6 +39,11 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
     }
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
+    // --log: the logs read once, judged with the answers files too.
+    NeededBook logs(options.views.confirmed_by);
+    if (!options.logs.empty() &&
+        !load_station_logs(options, JudgeSettings{book.size() > 0 ? &book : nullptr}, logs, err))
+        return kExitNotPlaced;
     std::optional<std::string_view> answer;
     if (options.operands.size() > 1) {
         answer = options.operands[1];
@@ -56,7 +62,13 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "tarven: standard output: %s\n", error.c_str());
         return kExitNotPlaced;
     }
-    sink.write(resolution_report(options.format, r, answer));
+    std::optional<NeededAnswer> needed;
+    if (!options.logs.empty()) {
+        const std::optional<BandIndex> band =
+            options.views.filter.bands.empty() ? std::nullopt : std::optional(options.views.filter.bands.front());
+        needed = r.status == Status::placed ? logs.ask(r.region, band) : NeededAnswer{};
+    }
+    sink.write(resolution_report(options.format, r, answer, needed ? &*needed : nullptr));
     return finish_output(sink, err, exit_status_of(r.status));
 }
 

@@ -30,6 +30,8 @@ constexpr int kUntilOption = 303;
 constexpr int kConfirmedByOption = 304;
 constexpr int kByOption = 305;
 constexpr int kQslWantedOption = 306;
+// Whether a station is needed.
+constexpr int kLogOption = 320;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
@@ -46,6 +48,7 @@ constexpr option kLongOptions[] = {
     {"confirmed-by", required_argument, nullptr, kConfirmedByOption},
     {"by", required_argument, nullptr, kByOption},
     {"qsl-wanted", no_argument, nullptr, kQslWantedOption},
+    {"log", required_argument, nullptr, kLogOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -227,6 +230,14 @@ std::optional<std::string> refused_views(const Options& o, bool views_given, Act
     const bool filters_only = v.confirmed_by == kDefaultConfirmations && v.by == ViewBy::none && !v.qsl_wanted;
     if (views_given && mode == Action::needed && !filters_only)
         return "--confirmed-by, --by and --qsl-wanted go with --report";
+    // A CALL or --batch with --log: --band alone, one band, the one asked about.
+    const bool station = !o.logs.empty() && (mode == Action::batch || (mode == Action::run && !o.operands.empty()));
+    if (views_given && station) {
+        if (!filters_only || v.filter.bands.size() != 1 || !v.filter.modes.empty() || v.filter.groups != 0 ||
+            v.filter.since || v.filter.until)
+            return "with --log, --band names one band, and the other view options go with --report";
+        return std::nullopt;
+    }
     if (views_given && mode != Action::report && mode != Action::needed)
         return "--band, --mode, --since and --until go with --report or --needed; --confirmed-by, --by and "
                "--qsl-wanted with --report";
@@ -289,6 +300,10 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
         if (*value == '\0') return usage_error("the answers file name is empty");
         o.answers.emplace_back(value);
         return std::nullopt;
+    case kLogOption:
+        if (*value == '\0') return usage_error("the log file name is empty");
+        o.logs.emplace_back(value);
+        return std::nullopt;
     case kColorOption:
         if (!parse_colour(value, o.colour))
             return usage_error("invalid colour choice '" + std::string(value) + "' (auto, always or never)");
@@ -313,6 +328,8 @@ std::optional<Options> check_mode(Scan& scan) {
         return usage_error("--output goes with --annotate or --needed");
     if (o.force && !scan.output_given) return usage_error("--force goes with --output");
     if (scan.colour_given && scan.mode != Action::report) return usage_error("--color goes with --report");
+    if (!o.logs.empty() && scan.mode != Action::batch && !(scan.mode == Action::run && !o.operands.empty()))
+        return usage_error("--log goes with a CALL or --batch");
     if (const auto refused = refused_views(o, scan.views_given, scan.mode)) return usage_error(*refused);
     switch (scan.mode) {
     case Action::batch:
@@ -353,6 +370,11 @@ std::optional<std::string> refused_standard_input(const Options& o, Action mode)
         return std::string("--answers - reads standard input, which holds the ") +
                (mode == Action::batch ? "calls" : "log") + " here";
     if (answers_from_stdin > 1) return "--answers - can be given once";
+    const long logs_from_stdin = std::count(o.logs.begin(), o.logs.end(), "-");
+    if (logs_from_stdin > 0 && (mode == Action::batch || answers_from_stdin > 0))
+        return std::string("--log - reads standard input, which holds the ") +
+               (mode == Action::batch ? "calls" : "answers") + " here";
+    if (logs_from_stdin > 1) return "--log - can be given once";
     return std::nullopt;
 }
 

@@ -42,6 +42,9 @@ struct Options {
     // report: --band, --mode, --since, --until, --confirmed-by, --by and
     // --qsl-wanted.
     ViewOptions views;
+    // CALL and --batch: --log FILE, the logs that say whether a station is
+    // needed (--band then names the band asked about).
+    std::vector<std::string> logs;
 };
 
 // Reads the arguments: the first --help (-h) or --version (-V) decides;

@@ -4,6 +4,7 @@
 #include "award/award_views.h"
 #include "award/bands_modes.h"
 #include "award/filters.h"
+#include "award/needed.h"
 #include "award/report.h"
 #include "award/summary.h"
 #include "award/tile_map.h"
