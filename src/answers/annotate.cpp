@@ -24,7 +24,7 @@ void append_annotation(std::string& out, std::string& value, const Contact& cont
                      separator);
         append_cp850_as_ascii(value, region_name(contact.region));
         append_field(out, kRegionNameField, value, separator);
-        if (contact.home_call.empty()) return;
+        if (contact.home_call.empty() && !contact.by_hand) return;
     }
     value.clear();
     append_status_text(value, contact);

@@ -22,6 +22,7 @@
 #include "app/station_logs.h"
 #include "answers/answer_sheet.h"
 #include "answers/contact.h"
+#include "answers/hand_region.h"
 
 namespace tarven {
 
@@ -80,7 +81,13 @@ void run_job(BatchJob& job, Format format, const SheetAnswers* answers, const St
                 const auto found = answers->find(ws.call);
                 if (found && !answer) answer = found->answer;
             }
-            const Resolution r = resolve_as_written(ws.parts, answer);
+            Resolution r;
+            if (const auto hand = answer ? region_by_hand(*answer) : std::nullopt) {
+                r = resolve_parts(ws.parts, std::nullopt);  // "ER 136": by hand
+                place_by_hand(r, *hand);
+            } else {
+                r = resolve_as_written(ws.parts, answer);
+            }
             if (station.book) {
                 const NeededAnswer needed = r.status == Status::placed ? station.book->ask(r.region, band) : NeededAnswer{};
                 append_result_line(job.out, format, ws.call, answer, r, &needed);

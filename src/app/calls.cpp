@@ -12,6 +12,7 @@
 #include "app/station_logs.h"
 #include "answers/answer_sheet.h"
 #include "answers/contact.h"
+#include "answers/hand_region.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -53,7 +54,14 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
     // An answer as people write it (a whole postal code) is put into the
     // question's form first; the call is read as the screens read it.
     CallsignParts parts = decompose(upper_case(*call));
-    Resolution r = resolve_as_written(parts, answer);
+    Resolution r;
+    if (const auto hand = answer ? region_by_hand(*answer) : std::nullopt) {
+        // "ER 136": the region given by hand, whatever the rules say.
+        r = resolve_parts(parts, std::nullopt);
+        place_by_hand(r, *hand);
+    } else {
+        r = resolve_as_written(parts, answer);
+    }
     r.call = std::move(parts.call);
     std::fflush(out);
     OutputFile sink;

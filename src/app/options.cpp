@@ -352,6 +352,9 @@ std::optional<Options> check_mode(Scan& scan) {
                 return usage_error("--answers goes with --annotate, --report, --needed, --batch or a CALL");
             return o;  // the interactive program
         }
+        // CALL ER 136: the region given by hand, in two words.
+        if (o.operands.size() == 3 && (o.operands[1] == "ER" || o.operands[1] == "er" || o.operands[1] == "Er"))
+            o.operands = {o.operands[0], o.operands[1] + " " + o.operands[2]};
         if (o.operands.size() > 2) return usage_error("unexpected argument '" + o.operands[2] + "'");
         scan.mode = Action::resolve;
         break;

@@ -14,11 +14,17 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "answers/hand_region.h"
 #include "text/text.h"
 
 namespace tarven {
 
 namespace {
+
+// A call placed by an answer "ER 136".
+bool placed_by_hand(const Resolution& r) {
+    return r.status == Status::placed && std::find(r.notes.begin(), r.notes.end(), kPlacedByHand) != r.notes.end();
+}
 
 // True when no byte of `text` has its high bit set; eight bytes at a time.
 bool is_ascii(std::string_view text) {
@@ -330,6 +336,7 @@ void append_result_line(std::string& out, Format format, std::string_view call,
                 if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
             }
         }
+        if (placed_by_hand(r)) out += kPlacedByHand;
         if (needed) {
             out += '\t';
             out += needed_text(*needed);
@@ -349,6 +356,11 @@ void append_result_line(std::string& out, Format format, std::string_view call,
             out += ": ";
         }
         append_detail(out, r);
+        if (placed_by_hand(r)) {
+            out += " (";
+            out += kPlacedByHand;
+            out += ')';
+        }
         if (needed && needed->state != NeededState::none) {
             out += "; ";
             out += needed_text(*needed);

@@ -270,6 +270,8 @@ std::string render_json(const AwardReport& report) {
     write_early(w, report);
     write_placing(w, report);
     write_report_views(w, report, columns);
+    // Last, and only when there are some: the keys before stay where they were.
+    if (report.placed_by_hand() > 0) write_count(w, "placed_by_hand", report.placed_by_hand());
     w.EndObject();
     return document_of(buffer);
 }

@@ -115,6 +115,8 @@ void append_placing(std::string& out, const AwardReport& report, const Painter& 
     if (const std::size_t home = report.placed_by_home_call(); home > 0)
         out += "\nPlaced by their home call: " + count_text(home, "contact", "contacts") +
                " (/P, /M, /A, /QRP, /QRPP or /LH left out)\n";
+    if (const std::size_t hand = report.placed_by_hand(); hand > 0)
+        out += "\nPlaced by hand: " + count_text(hand, "contact", "contacts") + " (an answer ER NUMBER)\n";
     const std::size_t special = report.special_events();
     if (special == 0) return;
     out += "\nSpecial-event calls, to be checked: " + count_text(special, "contact", "contacts") + "\n";

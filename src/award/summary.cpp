@@ -100,6 +100,7 @@ void AwardReport::count(const Contact& c, bool confirmed) {
     if (c.status == ContactStatus::placed) {
         ++counted_;
         if (!c.home_call.empty()) ++placed_by_home_call_;
+        if (c.by_hand) ++placed_by_hand_;
         if (c.special_event) {
             ++special_events_;
             if (special_listed_.size() < kSpecialEventsListed) special_listed_.push_back({c.call, c.date, c.region});

@@ -131,6 +131,8 @@ public:
     std::size_t early() const;
     // Placed by the home call of a portable call (DL1ABC/P).
     std::size_t placed_by_home_call() const { return placed_by_home_call_; }
+    // Placed by an answer "ER 136" given by hand.
+    std::size_t placed_by_hand() const { return placed_by_hand_; }
     // Signed /MM or /AM: in no region.
     std::size_t at_sea_or_air() const;
     // Placed from special-event calls: how many, and the first few.
@@ -179,6 +181,7 @@ private:
     DistinctCalls waiting_;
     std::vector<EarlyTally> early_;  // a few: one a member state and date
     std::size_t placed_by_home_call_ = 0;
+    std::size_t placed_by_hand_ = 0;
     std::size_t special_events_ = 0;
     std::vector<SpecialEventContact> special_listed_;  // the first kSpecialEventsListed
     AwardViews views_;

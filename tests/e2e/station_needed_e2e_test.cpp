@@ -104,3 +104,34 @@ TEST(StationNeeded, WrongUsesAreRefused) {
 
 }  // namespace
 }  // namespace tarven::test
+
+namespace tarven::test {
+namespace {
+
+TEST(RegionByHand, EveryFrontEndTakesErAndANumber) {
+    const CommandResult call = tarven({"gb1abc", "ER", "136"});
+    EXPECT_EQ(call.status, 0) << call.err;
+    EXPECT_NE(call.out.find("placed: by hand\n"), std::string::npos) << call.out;
+    EXPECT_TRUE(call.out.ends_with("ER 136 London & The Home Counties\n")) << call.out;
+    EXPECT_EQ(tarven({"gb1abc", "ER 136"}).out, call.out);
+
+    TempFolder dir;
+    const fs::path lines = dir.write("calls", "TO5X er 200\n");
+    EXPECT_EQ(tarven({"--batch"}, lines.string()).out, "TO5X er 200: ER 200 Lodzkie (placed: by hand)\n");
+
+    const fs::path log = dir.write("log.adi", "<EOH>\n<CALL:6>GB2XYZ <QSO_DATE:8>20240312 "
+                                              "<APP_TARVEN_ANSWER:6>ER 136 <QSL_RCVD:1>Y <EOR>\n");
+    const CommandResult annotated = tarven({"--annotate", log.string()});
+    EXPECT_NE(annotated.out.find("<APP_TARVEN_ER:3>136 <APP_TARVEN_ER_NAME:26>London & The Home Counties "
+                                 "<APP_TARVEN_STATUS:15>placed: by hand <EOR>"),
+              std::string::npos)
+        << annotated.out;
+    const CommandResult report = tarven({"--report", log.string()});
+    EXPECT_NE(report.out.find("\nPlaced by hand: 1 contact (an answer ER NUMBER)\n"), std::string::npos);
+    const auto json = nlohmann::ordered_json::parse(tarven({"--report", "-f", "json", log.string()}).out);
+    EXPECT_EQ(json.at("placed_by_hand"), 1);
+    EXPECT_EQ(json.back(), 1);  // the last key
+}
+
+}  // namespace
+}  // namespace tarven::test
