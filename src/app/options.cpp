@@ -32,6 +32,10 @@ constexpr int kByOption = 305;
 constexpr int kQslWantedOption = 306;
 // Whether a station is needed.
 constexpr int kLogOption = 320;
+// The award claim.
+constexpr int kClaimOption = 321;
+constexpr int kWithCallbookOption = 322;
+constexpr int kClaimedOption = 323;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
@@ -49,6 +53,9 @@ constexpr option kLongOptions[] = {
     {"by", required_argument, nullptr, kByOption},
     {"qsl-wanted", no_argument, nullptr, kQslWantedOption},
     {"log", required_argument, nullptr, kLogOption},
+    {"claim", no_argument, nullptr, kClaimOption},
+    {"with-callbook", no_argument, nullptr, kWithCallbookOption},
+    {"claimed", required_argument, nullptr, kClaimedOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -224,7 +231,9 @@ bool is_view_option(int c) { return c >= kBandOption && c <= kQslWantedOption; }
 // What does not go together with the views; none when all is well.
 std::optional<std::string> refused_views(const Options& o, bool views_given, Action mode) {
     const bool page = o.format == Format::html || o.format == Format::svg;
-    if (page && mode != Action::report) return "--format=html and --format=svg go with --report";
+    if (page && mode == Action::claim && o.format == Format::svg) return "--format=svg goes with --report";
+    if (page && mode != Action::report && mode != Action::claim)
+        return "--format=html and --format=svg go with --report";
     const ViewOptions& v = o.views;
     // --needed takes the filters alone: the sheet lists calls, not regions.
     const bool filters_only = v.confirmed_by == kDefaultConfirmations && v.by == ViewBy::none && !v.qsl_wanted;
@@ -236,6 +245,11 @@ std::optional<std::string> refused_views(const Options& o, bool views_given, Act
         if (!filters_only || v.filter.bands.size() != 1 || !v.filter.modes.empty() || v.filter.groups != 0 ||
             v.filter.since || v.filter.until)
             return "with --log, --band names one band, and the other view options go with --report";
+        return std::nullopt;
+    }
+    // --claim takes the filters and --confirmed-by: a claim for a band, a mode.
+    if (views_given && mode == Action::claim) {
+        if (v.by != ViewBy::none || v.qsl_wanted) return "--by and --qsl-wanted go with --report";
         return std::nullopt;
     }
     if (views_given && mode != Action::report && mode != Action::needed)
@@ -263,12 +277,15 @@ struct Scan {
 
 // --batch, --annotate, --report or --needed (`c` is its short form).
 std::optional<Options> take_mode(int c, Scan& scan) {
-    const Action wanted = c == 'b'   ? Action::batch
-                          : c == 'a' ? Action::annotate
-                          : c == 'r' ? Action::report
-                                     : Action::needed;
+    const Action wanted = c == 'b'            ? Action::batch
+                          : c == 'a'          ? Action::annotate
+                          : c == 'r'          ? Action::report
+                          : c == kClaimOption ? Action::claim
+                                              : Action::needed;
     if (scan.mode != Action::run && scan.mode != wanted)
-        return usage_error("--batch, --annotate, --report and --needed cannot be combined");
+        return usage_error(wanted == Action::claim || scan.mode == Action::claim
+                               ? "--claim does not go with --batch, --annotate, --report or --needed"
+                               : "--batch, --annotate, --report and --needed cannot be combined");
     scan.mode = wanted;
     return std::nullopt;
 }
@@ -284,7 +301,13 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
     case 'b':
     case 'a':
     case 'r':
-    case 'n': return take_mode(c, scan);
+    case 'n':
+    case kClaimOption: return take_mode(c, scan);
+    case kWithCallbookOption: o.with_callbook = true; return std::nullopt;
+    case kClaimedOption:
+        if (*value == '\0') return usage_error("the claim file name is empty");
+        o.claimed = value;
+        return std::nullopt;
     case 'o':
         o.output = value;
         scan.output_given = true;
@@ -328,6 +351,8 @@ std::optional<Options> check_mode(Scan& scan) {
         return usage_error("--output goes with --annotate or --needed");
     if (o.force && !scan.output_given) return usage_error("--force goes with --output");
     if (scan.colour_given && scan.mode != Action::report) return usage_error("--color goes with --report");
+    if ((o.with_callbook || !o.claimed.empty()) && scan.mode != Action::claim)
+        return usage_error("--with-callbook and --claimed go with --claim");
     if (!o.logs.empty() && scan.mode != Action::batch && !(scan.mode == Action::run && !o.operands.empty()))
         return usage_error("--log goes with a CALL or --batch");
     if (const auto refused = refused_views(o, scan.views_given, scan.mode)) return usage_error(*refused);
@@ -340,7 +365,8 @@ std::optional<Options> check_mode(Scan& scan) {
     case Action::annotate:
         if (scan.format_given) return usage_error("--format does not go with --annotate");
         break;
-    case Action::report: break;
+    case Action::report:
+    case Action::claim: break;
     case Action::needed:
         // The sheet is TSV; "text" is the default everywhere else.
         if (o.format == Format::text) o.format = Format::tsv;
@@ -366,7 +392,7 @@ std::optional<Options> check_mode(Scan& scan) {
 std::optional<std::string> refused_standard_input(const Options& o, Action mode) {
     const bool log_from_stdin =
         mode == Action::batch ||
-        ((mode == Action::annotate || mode == Action::report || mode == Action::needed) &&
+        ((mode == Action::annotate || mode == Action::report || mode == Action::needed || mode == Action::claim) &&
          (o.operands.empty() || std::find(o.operands.begin(), o.operands.end(), "-") != o.operands.end()));
     const long answers_from_stdin = std::count(o.answers.begin(), o.answers.end(), "-");
     if (answers_from_stdin > 0 && log_from_stdin)
@@ -378,6 +404,8 @@ std::optional<std::string> refused_standard_input(const Options& o, Action mode)
         return std::string("--log - reads standard input, which holds the ") +
                (mode == Action::batch ? "calls" : "answers") + " here";
     if (logs_from_stdin > 1) return "--log - can be given once";
+    if (o.claimed == "-" && (log_from_stdin || answers_from_stdin > 0))
+        return "--claimed - reads standard input, which holds the log here";
     return std::nullopt;
 }
 

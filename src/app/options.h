@@ -21,6 +21,7 @@ enum class Action {
     annotate,     // tarven --annotate [FILE...]
     report,       // tarven --report [FILE...]
     needed,       // tarven --needed [FILE...]
+    claim,        // tarven --claim [FILE...]
 };
 
 // html and svg: the report's page and its picture.
@@ -45,6 +46,9 @@ struct Options {
     // CALL and --batch: --log FILE, the logs that say whether a station is
     // needed (--band then names the band asked about).
     std::vector<std::string> logs;
+    // --claim: --with-callbook, and --claimed FILE (an earlier claim's TSV).
+    bool with_callbook = false;
+    std::string claimed;
 };
 
 // Reads the arguments: the first --help (-h) or --version (-V) decides;

@@ -78,8 +78,13 @@ std::optional<Spot> take_spot(std::string_view line) {
 }
 
 bool load_station_logs(const Options& options, const JudgeSettings& settings, NeededBook& book, std::FILE* err) {
+    return read_logs_into(options.logs, settings, book, err);
+}
+
+bool read_logs_into(const std::vector<std::string>& files, const JudgeSettings& settings, LogVisitor& visitor,
+                    std::FILE* err, bool* malformed) {
     std::string error;
-    for (const std::string& operand : options.logs) {
+    for (const std::string& operand : files) {
         const std::string name = operand == "-" ? "standard input" : operand;
         InputFile in;
         if (!in.open(operand, error)) {
@@ -100,7 +105,8 @@ bool load_station_logs(const Options& options, const JudgeSettings& settings, Ne
             std::fprintf(err, "tarven: %s%s\n", where.c_str(), n.message.c_str());
         };
         InputSource source(in.fd(), nullptr);
-        const LogCounts counts = walk_log(source, book, notice, AdifReader::kMaxRecord, {}, settings);
+        const LogCounts counts = walk_log(source, visitor, notice, AdifReader::kMaxRecord, {}, settings);
+        if (malformed && counts.malformed > 0) *malformed = true;
         if (dropped > 0) std::fprintf(err, "tarven: %s: %zu more messages not shown\n", name.c_str(), dropped);
         if (source.error() != 0) {
             std::fprintf(err, "tarven: %s: read error: %s\n", name.c_str(), std::strerror(source.error()));

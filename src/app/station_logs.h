@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "answers/contact.h"
 #include "app/options.h"
@@ -24,6 +26,10 @@ struct StationCheck {
 // files). False when one cannot be opened or read, told on `err` as
 // "tarven: FILE: why"; a record that cannot be read is told and skipped.
 bool load_station_logs(const Options& options, const JudgeSettings& settings, NeededBook& book, std::FILE* err);
+// The same for any `visitor` and `files` ("-": standard input);
+// `malformed` is set when a record could not be read.
+bool read_logs_into(const std::vector<std::string>& files, const JudgeSettings& settings, LogVisitor& visitor,
+                    std::FILE* err, bool* malformed = nullptr);
 
 // A line that begins with a frequency in kHz as a DX cluster's spot gives
 // it ("14025.0 DL1ABC"), or a cluster's whole spot line ("DX de SP5XYZ:

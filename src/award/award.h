@@ -3,6 +3,7 @@
 
 #include "award/award_views.h"
 #include "award/bands_modes.h"
+#include "award/claim.h"
 #include "award/filters.h"
 #include "award/needed.h"
 #include "award/report.h"
