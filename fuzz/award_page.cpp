@@ -1,6 +1,7 @@
 // The award page or picture made from a hostile log. The first byte
 // chooses the views (bits 0-1: none, by band, by mode, by band; bit 2:
-// --qsl-wanted; bit 3: every kind of confirmation) and the output (bit 6:
+// --qsl-wanted; bit 3: every kind of confirmation; bit 4: the contacts
+// behind each region) and the output (bit 6:
 // the picture, as a digit has it clear: the page; bit 5 besides: the
 // claim's page too); the rest is the log.
 // Whatever the log holds, the page and the picture hold only the page
@@ -26,8 +27,8 @@ namespace tarven::fuzz {
 namespace {
 
 // Every element the page writer makes.
-constexpr std::array<std::string_view, 35> kTags = {
-    "?xml",  "!DOCTYPE", "body",  "caption", "circle", "details", "div",     "figcaption", "figure",
+constexpr std::array<std::string_view, 36> kTags = {
+    "a",     "?xml",  "!DOCTYPE", "body",  "caption", "circle", "details", "div",     "figcaption", "figure",
     "footer", "g",       "h1",    "h2",      "head",   "html",    "main",    "meta",       "p",
     "path",  "rect",     "section", "span",  "strong", "style",   "summary", "svg",        "table",
     "tbody", "td",       "text",  "tfoot",   "th",     "thead",   "title",   "tr",
@@ -128,6 +129,7 @@ int award_page(const std::uint8_t* data, std::size_t size) {
     options.by = (views & 3) == 0 ? ViewBy::none : (views & 3) == 2 ? ViewBy::mode : ViewBy::band;
     options.qsl_wanted = (views & 4) != 0;
     if (views & 8) options.confirmed_by = kByQsl | kByLotw | kByEqsl | kByDcl;
+    options.with_contacts = (views & 0x10) != 0;
     AwardReport report(options);
     MemorySource in(log);
     tally_log(in, report, [](const LogNotice&) {});

@@ -30,6 +30,7 @@ constexpr int kUntilOption = 303;
 constexpr int kConfirmedByOption = 304;
 constexpr int kByOption = 305;
 constexpr int kQslWantedOption = 306;
+constexpr int kWithContactsOption = 307;
 // Whether a station is needed.
 constexpr int kLogOption = 320;
 // The award claim.
@@ -52,6 +53,7 @@ constexpr option kLongOptions[] = {
     {"confirmed-by", required_argument, nullptr, kConfirmedByOption},
     {"by", required_argument, nullptr, kByOption},
     {"qsl-wanted", no_argument, nullptr, kQslWantedOption},
+    {"with-contacts", no_argument, nullptr, kWithContactsOption},
     {"log", required_argument, nullptr, kLogOption},
     {"claim", no_argument, nullptr, kClaimOption},
     {"with-callbook", no_argument, nullptr, kWithCallbookOption},
@@ -221,12 +223,13 @@ std::optional<std::string> parse_view_option(int c, const char* value, ViewOptio
         if (!parse_by(value, views.by)) return "invalid --by '" + std::string(value) + "' (band or mode)";
         break;
     case kQslWantedOption: views.qsl_wanted = true; break;
+    case kWithContactsOption: views.with_contacts = true; break;
     default: break;
     }
     return std::nullopt;
 }
 
-bool is_view_option(int c) { return c >= kBandOption && c <= kQslWantedOption; }
+bool is_view_option(int c) { return c >= kBandOption && c <= kWithContactsOption; }
 
 // What does not go together with the views; none when all is well.
 std::optional<std::string> refused_views(const Options& o, bool views_given, Action mode) {
@@ -236,7 +239,11 @@ std::optional<std::string> refused_views(const Options& o, bool views_given, Act
         return "--format=html and --format=svg go with --report";
     const ViewOptions& v = o.views;
     // --needed takes the filters alone: the sheet lists calls, not regions.
-    const bool filters_only = v.confirmed_by == kDefaultConfirmations && v.by == ViewBy::none && !v.qsl_wanted;
+    const bool filters_only =
+        v.confirmed_by == kDefaultConfirmations && v.by == ViewBy::none && !v.qsl_wanted && !v.with_contacts;
+    if (v.with_contacts && (mode != Action::report || (o.format != Format::html && o.format != Format::json) ||
+                            (o.format == Format::json && v.qsl_wanted)))
+        return "--with-contacts goes with --report in --format=html or --format=json (not the --qsl-wanted list)";
     if (views_given && mode == Action::needed && !filters_only)
         return "--confirmed-by, --by and --qsl-wanted go with --report";
     // A CALL or --batch with --log: --band alone, one band, the one asked about.

@@ -92,11 +92,13 @@ std::string calls_text(const std::vector<std::string>& calls, bool more) {
     return text;
 }
 
-// A cell's state as a sign and, for screen readers, in words.
-void append_state_cell(std::string& out, RegionState state) {
+// A cell's state as a sign and, for screen readers, in words; a link to
+// the contacts behind it when `href` is given.
+void append_state_cell(std::string& out, RegionState state, const std::string& href = {}) {
     out += "<td class=\"";
     out += region_state_name(state);
     out += "\">";
+    if (!href.empty()) out += "<a href=\"" + href + "\">";
     switch (state) {
     case RegionState::confirmed: out += "<span aria-hidden=\"true\">\xE2\x9C\x93</span>"; break;  // check mark
     case RegionState::worked: out += "<span aria-hidden=\"true\">\xE2\x80\xA2</span>"; break;     // bullet
@@ -104,7 +106,9 @@ void append_state_cell(std::string& out, RegionState state) {
     }
     out += "<span class=\"visually-hidden\">";
     out += state_words(state);
-    out += "</span></td>";
+    out += "</span>";
+    if (!href.empty()) out += "</a>";
+    out += "</td>";
 }
 
 void append_member_states(std::string& out, const AwardReport& report) {
@@ -143,7 +147,11 @@ void append_breakdown(std::string& out, const AwardViews& views, const AwardRepo
     for (RegionNumber n = 1; n <= kRegionCount; ++n) {
         if (report.region(n).qsos == 0) continue;
         out += "<tr><th scope=\"row\">" + escaped(region_label(n)) + "</th>";
-        for (const ViewColumn& c : columns) append_state_cell(out, views.cell(n, c.index));
+        for (const ViewColumn& c : columns) {
+            const RegionState state = views.cell(n, c.index);
+            const bool linked = views.options().with_contacts && state != RegionState::missing;
+            append_state_cell(out, state, linked ? contacts_anchor(n, c.name) : std::string());
+        }
         out += "</tr>\n";
     }
     out += "</tbody>\n<tfoot><tr><th scope=\"row\">Worked / confirmed</th>";
@@ -235,6 +243,7 @@ std::string render_html(const AwardReport& report, std::string_view source) {
     append_qsl_requests(out, report);
     append_open_questions(out, report);
     append_region_list(out, report);
+    if (report.views().options().with_contacts) append_region_contacts(out, report);
     out += "<footer>Written by TARVEN Tool.</footer>\n</main>\n</body>\n</html>\n";
     return out;
 }

@@ -159,6 +159,18 @@ void write_regions(JsonWriter& w, const AwardReport& report, const std::vector<V
         write_key(w, "confirmed");
         w.Bool(p.confirmed);
         write_region_views(w, report, n, columns);
+        if (report.views().options().with_contacts) {
+            // --with-contacts: the contacts behind the region, oldest first.
+            write_key(w, "contacts");
+            w.StartArray();
+            for (const ContactSeen& c : report.region_contacts().of(n)) {
+                w.StartObject();
+                write_seen_fields(w, c);
+                write_names(w, "confirmed_by", confirmation_names(c.confirmed_by));
+                w.EndObject();
+            }
+            w.EndArray();
+        }
         w.EndObject();
     }
     w.EndArray();

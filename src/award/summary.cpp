@@ -85,6 +85,7 @@ void AwardReport::CallSample::add(const std::string& call) {
 void AwardReport::add(const Contact& c, const ContactFields& fields) {
     if (!views_.admit(fields, c)) return;
     const bool confirmed = c.status == ContactStatus::placed && views_.add_placed(c, fields);
+    if (views_.options().with_contacts) behind_.add(c, fields, views_.options().confirmed_by);
     count(c, confirmed);
 }
 

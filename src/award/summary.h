@@ -19,6 +19,7 @@
 #include "answers/contact.h"
 #include "award/award_views.h"
 #include "award/distinct_calls.h"
+#include "award/region_contacts.h"
 #include "award/region_state.h"
 
 namespace tarven {
@@ -147,6 +148,8 @@ public:
     // contacts oldest first when the views keep them (qsl_wanted), else
     // with its first contact.
     std::vector<WaitingRegion> qsl_wanted() const;
+    // with_contacts: every contact behind each region.
+    const RegionContacts& region_contacts() const { return behind_; }
 
 private:
     void count(const Contact& contact, bool confirmed);
@@ -185,6 +188,7 @@ private:
     std::size_t special_events_ = 0;
     std::vector<SpecialEventContact> special_listed_;  // the first kSpecialEventsListed
     AwardViews views_;
+    RegionContacts behind_;  // with_contacts
     ContactFields fields_;  // add(contact, record): the record's, room made once
 };
 

@@ -198,7 +198,11 @@ std::string tile_map(const AwardReport& report, bool standalone) {
             append_escaped(title, block.name);
             title += "): ";
             title += state_words(state);
+            // --with-contacts: a worked tile links to its contacts on the page.
+            const bool linked = !standalone && report.views().options().with_contacts && state != RegionState::missing;
+            if (linked) svg += "<a href=\"#er-" + std::to_string(n) + "\">";
             append_tile(svg, x, y, state, block.colour, std::to_string(n), country, title);
+            if (linked) svg.insert(svg.size() - 1, "</a>");
         }
         svg += "</g>\n";
     }
