@@ -1,8 +1,10 @@
 #!/bin/sh
 # Whether a station is needed, with 100,000 contacts in the log: the time
-# to read the log once (a run with one line), and the time of each spot
-# line after it (a run with 20,000 lines, less the first run), against the
-# 10 ms a line may take. Usage: sh bench/station_needed.sh [build/tarven]
+# to read the log once (a run with one line), the time of each spot line
+# after it (a run with 20,000 lines, less the first run), and with python3
+# the time from writing a line to reading its result, one line at a time
+# (200 lines after the first, which waits for the log), against the 10 ms
+# a line may take. Usage: sh bench/station_needed.sh [build/tarven]
 set -eu
 tarven=${1:-build/tarven}
 dir=$(mktemp -d)
@@ -29,3 +31,22 @@ awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {
     load = b - a; per = ((c - b) - load) / 20000
     printf "log of 100000 contacts read in %.3f s; a spot line after it: %.4f ms (limit 10 ms)\n", load, per * 1000
 }'
+command -v python3 > /dev/null || exit 0
+python3 - "$tarven" "$dir/log.adi" <<'PY'
+import subprocess, sys, time
+p = subprocess.Popen([sys.argv[1], "--batch", "--log", sys.argv[2]], stdin=subprocess.PIPE,
+                     stdout=subprocess.PIPE, bufsize=0)
+p.stdin.write(b"DL1ABC c\n")
+p.stdout.readline()  # the first line waits for the log to be read
+times = []
+for i in range(200):
+    start = time.perf_counter()
+    p.stdin.write(b"14025.0 OE1ABC\n" if i % 2 else b"DX de SP5XYZ:  7010.0  DL2ABC  cw 1234Z\n")
+    p.stdout.readline()
+    times.append(time.perf_counter() - start)
+p.stdin.close()
+p.wait()
+times.sort()
+print("a line to its result, one at a time: median %.3f ms, slowest %.3f ms (limit 10 ms)"
+      % (times[len(times) // 2] * 1000, times[-1] * 1000))
+PY
