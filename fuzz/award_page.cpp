@@ -1,7 +1,9 @@
 // The award page or picture made from a hostile log. The first byte
 // chooses the views (bits 0-1: none, by band, by mode, by band; bit 2:
-// --qsl-wanted; bit 3: every kind of confirmation) and the output (bit 6:
-// the picture, as a digit has it clear: the page); the rest is the log.
+// --qsl-wanted; bit 3: every kind of confirmation; bit 4: the contacts
+// behind each region) and the output (bit 6:
+// the picture, as a digit has it clear: the page; bit 5 besides: the
+// claim's page too); the rest is the log.
 // Whatever the log holds, the page and the picture hold only the page
 // writer's own tags, each closed with its attributes' quotes paired, only
 // its own character references, and no control byte but tab and newline: nothing of
@@ -128,12 +130,21 @@ int award_page(const std::uint8_t* data, std::size_t size) {
     options.by = (views & 3) == 0 ? ViewBy::none : (views & 3) == 2 ? ViewBy::mode : ViewBy::band;
     options.qsl_wanted = (views & 4) != 0;
     if (views & 8) options.confirmed_by = kByQsl | kByLotw | kByEqsl | kByDcl;
+    options.with_contacts = (views & 0x10) != 0;
     AwardReport report(options);
     MemorySource in(log);
     tally_log(in, report, [](const LogNotice&) {});
 
     if (views & 0x40) check_markup(render_svg(report, std::string(kSource)), true);
     else check_markup(render_html(report, std::string(kSource)), false);
+    if (views & 0x20) {
+        ClaimOptions claim_options;
+        claim_options.confirmed_by = options.confirmed_by;
+        AwardClaim claim(claim_options);
+        MemorySource again(log);
+        walk_log(again, claim, [](const LogNotice&) {}, AdifReader::kMaxRecord);
+        check_markup(render_claim_html(claim, kSource, kSource), false);
+    }
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "answers/answer_sheet.h"
 #include "answers/other_contacts.h"
+#include "answers/hand_region.h"
 #include "answers/portable_call.h"
 #include "answers/state_answer.h"
 #include "answers/written_answer.h"
@@ -183,6 +184,26 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
     return true;
 }
 
+// An answer "ER 136" from APP_TARVEN_ANSWER or the answers files: the
+// contact placed there, whatever the rules decided (`c.resolution`).
+bool place_by_hand_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
+                          Contact& c) {
+    const auto own = given_value(fields.answer);
+    std::optional<RegionNumber> region = own ? region_by_hand(*own) : std::nullopt;
+    std::optional<SheetAnswers::Found> found;
+    if (!own && settings.answers && (found = settings.answers->find(call_as_logged)))
+        region = region_by_hand(found->answer);
+    if (!region) return false;
+    c.answer.assign(own ? *own : std::string_view(found->answer));
+    c.answer_from = own ? kAnswerField : found->file;
+    c.answer_line = own ? 0 : found->line;
+    place_by_hand(c.resolution, *region);
+    c.status = ContactStatus::placed;
+    c.region = *region;
+    c.by_hand = true;
+    return true;
+}
+
 // What the call and the answer found for it decide, before the date. Into
 // `c`, which may hold an earlier contact: every member is set again (made
 // in place, a contact is not copied for every record).
@@ -196,6 +217,7 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
     c.home_call.clear();
     c.marker = {};
     c.special_event = false;
+    c.by_hand = false;
     c.date.reset();
     c.date_written.clear();
     c.confirmed = false;
@@ -236,6 +258,7 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
     decompose_pieces(judged_call, parts);
 
     c.resolution = resolve_parts(parts, std::nullopt);
+    if (place_by_hand_answer(fields, settings, *call, c)) return;
     if (c.resolution.status == Status::needs_answer && find_answer(fields, settings, *call, c.resolution, c)) {
         if (c.answer.size() > kMaxTyped) {
             c.resolution.status = Status::refused;
@@ -309,12 +332,16 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
 }
 
 bool placed_with_status(const Contact& c) {
-    return !c.home_call.empty() || c.answer_from == kBookSource || c.answer_from == kOtherContactSource;
+    return !c.home_call.empty() || c.by_hand || c.answer_from == kBookSource || c.answer_from == kOtherContactSource;
 }
 
 void append_status_text(std::string& out, const Contact& c) {
     const Resolution& r = c.resolution;
     if (c.status == ContactStatus::placed && !placed_with_status(c)) return;
+    if (c.status == ContactStatus::placed && c.by_hand) {
+        out += kPlacedByHand;
+        return;
+    }
     out += contact_status_name(c.status);
     out += ": ";
     switch (c.status) {

@@ -68,6 +68,7 @@ struct Contact {
     std::string home_call;     // the call judged, when a portable marker was taken off; else empty
     std::string_view marker;   // the marker(s) taken off ("/P", "/MM"), a view into `call`
     bool special_event = false;  // placed from a special-event call (DP75HSC): to be checked
+    bool by_hand = false;        // placed by an answer "ER 136", whatever the rules say
     std::optional<Date> date;  // QSO_DATE, when it is one
     std::string date_written;  // bad_date: QSO_DATE as written
     bool confirmed = false;    // QSL_RCVD or LOTW_QSL_RCVD is Y or V
@@ -109,7 +110,8 @@ Resolution resolve_as_written(const CallsignParts& parts, std::optional<std::str
 // The value of APP_TARVEN_STATUS: "WORD: why"; for a placed contact empty,
 // or "placed: by its home call CALL" when a portable marker was taken off,
 // "placed: by the answer given for CALL on DATE" when the book answered
-// (both, in that order, for a portable call the book answered).
+// (both, in that order, for a portable call the book answered), or
+// "placed: by hand" for an answer "ER 136".
 std::string status_text(const Contact& contact);
 // Whether a placed contact has a status all the same.
 bool placed_with_status(const Contact& contact);

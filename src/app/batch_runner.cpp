@@ -19,9 +19,11 @@
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "app/result_format.h"
+#include "app/station_logs.h"
 #include "answers/answer_sheet.h"
 #include "app/book_run.h"
 #include "answers/contact.h"
+#include "answers/hand_region.h"
 
 namespace tarven {
 
@@ -53,15 +55,25 @@ struct BatchWorkspace {
 };
 
 // `answers`: the --answers files, for a line that gives no answer itself;
-// then `book`, the answers book, where the call's rule asks.
+// then `book`, the answers book, where the call's rule asks; `station`,
+// with --log: what the logs say of each region.
 void run_job(BatchJob& job, Format format, const SheetAnswers* answers, const AnswerBook* book,
+             const StationCheck& station,
              BatchWorkspace& ws) {
     job.out.clear();
     job.any_bad = false;
     std::size_t from = 0;
     for (std::size_t i = 0; i < job.ends.size(); ++i) {
-        const std::string_view line(job.text.data() + from, job.ends[i] - from);
+        std::string_view line(job.text.data() + from, job.ends[i] - from);
         from = job.ends[i];
+        std::optional<BandIndex> band = station.band;
+        if (station.book) {
+            // A cluster's spot: its frequency names the band.
+            if (const std::optional<Spot> spot = take_spot(line)) {
+                line = spot->line;
+                band = spot->band;
+            }
+        }
         const BatchLine b = split_batch_line(line, job.too_long[i] != 0);
         if (b.kind == BatchLine::Kind::skip) continue;
         if (b.kind == BatchLine::Kind::call && read_callsign(b.call, ws.call)) {
@@ -72,17 +84,29 @@ void run_job(BatchJob& job, Format format, const SheetAnswers* answers, const An
                 const auto found = answers->find(ws.call);
                 if (found && !answer) answer = found->answer;
             }
-            Resolution r = resolve_as_written(ws.parts, answer);
-            std::optional<BookAnswer> remembered;
-            if (book && !answer && r.status == Status::needs_answer && (remembered = book->find(ws.call))) {
-                answer = remembered->answer;
+            std::optional<BookAnswer> remembered;  // holds the answer the book gives
+            Resolution r;
+            if (const auto hand = answer ? region_by_hand(*answer) : std::nullopt) {
+                r = resolve_parts(ws.parts, std::nullopt);  // "ER 136": by hand
+                place_by_hand(r, *hand);
+            } else {
                 r = resolve_as_written(ws.parts, answer);
+                if (book && !answer && r.status == Status::needs_answer && (remembered = book->find(ws.call))) {
+                    answer = remembered->answer;
+                    r = resolve_as_written(ws.parts, answer);
+                }
             }
-            append_result_line(job.out, format, ws.call, answer, r);
+            if (station.book) {
+                const NeededAnswer needed = r.status == Status::placed ? station.book->ask(r.region, band) : NeededAnswer{};
+                append_result_line(job.out, format, ws.call, answer, r, &needed);
+            } else {
+                append_result_line(job.out, format, ws.call, answer, r);
+            }
         } else {
             job.any_bad = true;
             const char* why = b.kind == BatchLine::Kind::bad ? b.why : "the call cannot be read (Redo from start)";
-            append_bad_line(job.out, format, b.call, b.answer, "line " + std::to_string(job.first + i) + ": " + why);
+            append_bad_line(job.out, format, b.call, b.answer, "line " + std::to_string(job.first + i) + ": " + why,
+                            station.book != nullptr);
         }
     }
 }
@@ -106,9 +130,9 @@ std::size_t lines_per_run(Format format, std::size_t lines) {
 // workers, and until the first full run, a job is judged where it is read.
 class BatchRunner {
 public:
-    BatchRunner(Format format, const SheetAnswers* answers, const AnswerBook* book, OutputFile& out,
-                const BatchSettings& settings)
-        : format_(format), answers_(answers), book_(book), out_(out), workers_(settings.workers),
+    BatchRunner(Format format, const SheetAnswers* answers, const AnswerBook* book, const StationCheck& station,
+                OutputFile& out, const BatchSettings& settings)
+        : format_(format), answers_(answers), book_(book), station_(station), out_(out), workers_(settings.workers),
           per_job_(lines_per_run(format, settings.lines_per_job)),
           ring_(settings.workers == 0 ? 1 : settings.workers + 2), done_(ring_.size(), 0) {
         ring_[0].clear(1);
@@ -134,7 +158,7 @@ public:
         if (!job.ends.empty()) {
             if (workers_ == 0 || (threads_.empty() && how != Hand::full)) {
                 if (!inline_) inline_ = std::make_unique<BatchWorkspace>();
-                run_job(job, format_, answers_, book_, *inline_);
+                run_job(job, format_, answers_, book_, station_, *inline_);
                 std::lock_guard<std::mutex> lock(mutex_);
                 done_[filled_ % ring_.size()] = 1;
                 ++filled_;
@@ -196,7 +220,7 @@ private:
             if (stopping_) return;
             const std::size_t index = taken_++ % ring_.size();
             lock.unlock();
-            run_job(ring_[index], format_, answers_, book_, *ws);
+            run_job(ring_[index], format_, answers_, book_, station_, *ws);
             lock.lock();
             done_[index] = 1;
             written_or_done_.notify_all();
@@ -225,6 +249,7 @@ private:
     Format format_;
     const SheetAnswers* answers_;
     const AnswerBook* book_;
+    StationCheck station_;
     OutputFile& out_;
     unsigned workers_;
     std::size_t per_job_;
@@ -264,6 +289,15 @@ int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* 
                   const BatchSettings& settings) {
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
+    // --log: the logs read once, before the first line.
+    NeededBook logs(options.views.confirmed_by);
+    StationCheck station;
+    if (!options.logs.empty()) {
+        if (!load_station_logs(options, JudgeSettings{book.size() > 0 ? &book : nullptr}, logs, err))
+            return kExitNotPlaced;
+        station.book = &logs;
+        if (!options.views.filter.bands.empty()) station.band = options.views.filter.bands.front();
+    }
     std::string error;
     InputFile in;
     if (!in.use(in_fd, error)) {
@@ -277,9 +311,9 @@ int batch_command(const Options& options, int in_fd, std::FILE* out, std::FILE* 
         std::fprintf(err, "tarven: standard output: %s\n", error.c_str());
         return kExitNotPlaced;
     }
-    if (options.format == Format::tsv) sink.write(kTsvHeader);
+    if (options.format == Format::tsv) sink.write(station.book ? kTsvHeaderNeeded : kTsvHeader);
     const RunBook remembered(options, false, err);
-    BatchRunner runner(options.format, book.size() > 0 ? &book : nullptr, remembered.book(), sink, settings);
+    BatchRunner runner(options.format, book.size() > 0 ? &book : nullptr, remembered.book(), station, sink, settings);
     InputSource source(in.fd(), &sink);
     source.when_idle([&runner] { return runner.hand_over(Hand::idle); });
     LineReader reader(source);

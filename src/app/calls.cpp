@@ -10,8 +10,10 @@
 #include "app/files.h"
 #include "app/front_ends.h"
 #include "app/result_format.h"
+#include "app/station_logs.h"
 #include "answers/answer_sheet.h"
 #include "answers/contact.h"
+#include "answers/hand_region.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -40,6 +42,11 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
     }
     SheetAnswers book;
     if (!load_answer_files(options, book, err)) return kExitUsage;
+    // --log: the logs read once, judged with the answers files too.
+    NeededBook logs(options.views.confirmed_by);
+    if (!options.logs.empty() &&
+        !load_station_logs(options, JudgeSettings{book.size() > 0 ? &book : nullptr}, logs, err))
+        return kExitNotPlaced;
     std::optional<std::string_view> answer;
     if (options.operands.size() > 1) {
         answer = options.operands[1];
@@ -49,14 +56,21 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
     // An answer as people write it (a whole postal code) is put into the
     // question's form first; the call is read as the screens read it.
     CallsignParts parts = decompose(upper_case(*call));
-    Resolution r = resolve_as_written(parts, answer);
-    // The answers book, read only, where nothing else answers the question.
+    Resolution r;
     std::optional<BookAnswer> remembered;
-    if (!answer && r.status == Status::needs_answer) {
-        const RunBook answers_book(options, false, err);
-        if (answers_book.book() && (remembered = answers_book.book()->find(parts.call))) {
-            answer = remembered->answer;
-            r = resolve_as_written(parts, answer);
+    if (const auto hand = answer ? region_by_hand(*answer) : std::nullopt) {
+        // "ER 136": the region given by hand, whatever the rules say.
+        r = resolve_parts(parts, std::nullopt);
+        place_by_hand(r, *hand);
+    } else {
+        r = resolve_as_written(parts, answer);
+        // The answers book, read only, where nothing else answers the question.
+        if (!answer && r.status == Status::needs_answer) {
+            const RunBook answers_book(options, false, err);
+            if (answers_book.book() && (remembered = answers_book.book()->find(parts.call))) {
+                answer = remembered->answer;
+                r = resolve_as_written(parts, answer);
+            }
         }
     }
     r.call = std::move(parts.call);
@@ -67,7 +81,13 @@ int resolve_command(const Options& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "tarven: standard output: %s\n", error.c_str());
         return kExitNotPlaced;
     }
-    sink.write(resolution_report(options.format, r, answer));
+    std::optional<NeededAnswer> needed;
+    if (!options.logs.empty()) {
+        const std::optional<BandIndex> band =
+            options.views.filter.bands.empty() ? std::nullopt : std::optional(options.views.filter.bands.front());
+        needed = r.status == Status::placed ? logs.ask(r.region, band) : NeededAnswer{};
+    }
+    sink.write(resolution_report(options.format, r, answer, needed ? &*needed : nullptr));
     return finish_output(sink, err, exit_status_of(r.status));
 }
 

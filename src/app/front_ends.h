@@ -39,6 +39,9 @@ int annotate_command(const Options& options, std::FILE* err);
 // tarven --report [FILE...]
 int report_command(const Options& options, std::FILE* out, std::FILE* err);
 
+// tarven --claim [FILE...]: the award claim, or with --claimed an endorsement.
+int claim_command(const Options& options, std::FILE* out, std::FILE* err);
+
 // tarven --needed [FILE...]: the answers sheet, on standard output or -o SHEET.
 int needed_command(const Options& options, std::FILE* err);
 

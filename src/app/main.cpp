@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         case tarven::Action::report: return tarven::report_command(options, stdout, stderr);
         case tarven::Action::needed: return tarven::needed_command(options, stderr);
         case tarven::Action::book: return tarven::book_command(options, stdout, stderr);
+        case tarven::Action::claim: return tarven::claim_command(options, stdout, stderr);
         case tarven::Action::help:
         case tarven::Action::version:
         case tarven::Action::usage_error: break;

@@ -39,6 +39,13 @@ constexpr int kConfirmedByOption = 304;
 constexpr int kByOption = 305;
 constexpr int kQslWantedOption = 306;
 constexpr int kStationOption = 307;
+constexpr int kWithContactsOption = 308;
+// Whether a station is needed.
+constexpr int kLogOption = 320;
+// The award claim.
+constexpr int kClaimOption = 321;
+constexpr int kWithCallbookOption = 322;
+constexpr int kClaimedOption = 323;
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, 'V'},
     {"batch", no_argument, nullptr, 'b'},      {"annotate", no_argument, nullptr, 'a'},
@@ -61,6 +68,11 @@ constexpr option kLongOptions[] = {
     {"by", required_argument, nullptr, kByOption},
     {"qsl-wanted", no_argument, nullptr, kQslWantedOption},
     {"station", required_argument, nullptr, kStationOption},
+    {"with-contacts", no_argument, nullptr, kWithContactsOption},
+    {"log", required_argument, nullptr, kLogOption},
+    {"claim", no_argument, nullptr, kClaimOption},
+    {"with-callbook", no_argument, nullptr, kWithCallbookOption},
+    {"claimed", required_argument, nullptr, kClaimedOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -264,24 +276,44 @@ std::optional<std::string> parse_view_option(int c, const char* value, ViewOptio
     case kStationOption:
         if (!parse_station_list(value, views.filter, error)) return "--station: " + error;
         break;
+    case kWithContactsOption: views.with_contacts = true; break;
     default: break;
     }
     return std::nullopt;
 }
 
-bool is_view_option(int c) { return c >= kBandOption && c <= kStationOption; }
+bool is_view_option(int c) { return c >= kBandOption && c <= kWithContactsOption; }
 
 // What does not go together with the views; none when all is well.
 std::optional<std::string> refused_views(const Options& o, bool views_given, Action mode) {
     const bool page = o.format == Format::html || o.format == Format::svg;
-    if (page && mode != Action::report) return "--format=html and --format=svg go with --report";
+    if (page && mode == Action::claim && o.format == Format::svg) return "--format=svg goes with --report";
+    if (page && mode != Action::report && mode != Action::claim)
+        return "--format=html and --format=svg go with --report";
     const ViewOptions& v = o.views;
     // --needed takes the filters alone: the sheet lists calls, not regions.
-    const bool filters_only = v.confirmed_by == kDefaultConfirmations && v.by == ViewBy::none && !v.qsl_wanted;
+    const bool filters_only =
+        v.confirmed_by == kDefaultConfirmations && v.by == ViewBy::none && !v.qsl_wanted && !v.with_contacts;
+    if (v.with_contacts && (mode != Action::report || (o.format != Format::html && o.format != Format::json) ||
+                            (o.format == Format::json && v.qsl_wanted)))
+        return "--with-contacts goes with --report in --format=html or --format=json (not the --qsl-wanted list)";
     if (views_given && mode == Action::needed && !filters_only)
         return "--confirmed-by, --by and --qsl-wanted go with --report";
     if (!v.filter.stations.empty() && mode != Action::report && mode != Action::needed)
         return "--station goes with --report or --needed";
+    // A CALL or --batch with --log: --band alone, one band, the one asked about.
+    const bool station = !o.logs.empty() && (mode == Action::batch || (mode == Action::run && !o.operands.empty()));
+    if (views_given && station) {
+        if (!filters_only || v.filter.bands.size() != 1 || !v.filter.modes.empty() || v.filter.groups != 0 ||
+            v.filter.since || v.filter.until)
+            return "with --log, --band names one band, and the other view options go with --report";
+        return std::nullopt;
+    }
+    // --claim takes the filters and --confirmed-by: a claim for a band, a mode.
+    if (views_given && mode == Action::claim) {
+        if (v.by != ViewBy::none || v.qsl_wanted) return "--by and --qsl-wanted go with --report";
+        return std::nullopt;
+    }
     if (views_given && mode != Action::report && mode != Action::needed)
         return "--band, --mode, --since and --until go with --report or --needed; --confirmed-by, --by and "
                "--qsl-wanted with --report";
@@ -309,14 +341,17 @@ struct Scan {
 
 // --batch, --annotate, --report, --needed or --book (`c` is its short form).
 std::optional<Options> take_mode(int c, Scan& scan) {
-    const Action wanted = c == 'b'           ? Action::batch
-                          : c == 'a'         ? Action::annotate
-                          : c == 'r'         ? Action::report
-                          : c == kBookOption ? Action::book
-                                             : Action::needed;
+    const Action wanted = c == 'b'            ? Action::batch
+                          : c == 'a'          ? Action::annotate
+                          : c == 'r'          ? Action::report
+                          : c == kBookOption  ? Action::book
+                          : c == kClaimOption ? Action::claim
+                                              : Action::needed;
     if (scan.mode != Action::run && scan.mode != wanted) {
         if (scan.mode == Action::book || wanted == Action::book)
             return usage_error("--book cannot be combined with --batch, --annotate, --report or --needed");
+        if (scan.mode == Action::claim || wanted == Action::claim)
+            return usage_error("--claim does not go with --batch, --annotate, --report or --needed");
         return usage_error("--batch, --annotate, --report and --needed cannot be combined");
     }
     scan.mode = wanted;
@@ -341,6 +376,12 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
         o.forget = value;
         scan.forget_given = true;
         if (trim_space(o.forget).empty()) return usage_error("the call to forget is empty");
+        return std::nullopt;
+    case kClaimOption: return take_mode(c, scan);
+    case kWithCallbookOption: o.with_callbook = true; return std::nullopt;
+    case kClaimedOption:
+        if (*value == '\0') return usage_error("the claim file name is empty");
+        o.claimed = value;
         return std::nullopt;
     case 'o':
         o.output = value;
@@ -368,6 +409,10 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
         else if (std::string_view(value) == "auto") o.background = Background::automatic;
         else return usage_error("invalid background '" + std::string(value) + "' (light, dark or auto)");
         scan.colour_given = true;
+        return std::nullopt;
+    case kLogOption:
+        if (*value == '\0') return usage_error("the log file name is empty");
+        o.logs.emplace_back(value);
         return std::nullopt;
     case kColorOption:
         if (!parse_colour(value, o.colour))
@@ -399,6 +444,10 @@ std::optional<Options> check_mode(Scan& scan) {
     if (scan.colour_given && scan.mode != Action::report)
         return usage_error(scan.o.background != Background::automatic ? "--background goes with --report"
                                                                         : "--color goes with --report");
+    if ((o.with_callbook || !o.claimed.empty()) && scan.mode != Action::claim)
+        return usage_error("--with-callbook and --claimed go with --claim");
+    if (!o.logs.empty() && scan.mode != Action::batch && !(scan.mode == Action::run && !o.operands.empty()))
+        return usage_error("--log goes with a CALL or --batch");
     if (const auto refused = refused_views(o, scan.views_given, scan.mode)) return usage_error(*refused);
     switch (scan.mode) {
     case Action::batch:
@@ -409,7 +458,8 @@ std::optional<Options> check_mode(Scan& scan) {
     case Action::annotate:
         if (scan.format_given) return usage_error("--format does not go with --annotate");
         break;
-    case Action::report: break;
+    case Action::report:
+    case Action::claim: break;
     case Action::book:
         if (!o.operands.empty()) return usage_error("unexpected argument '" + o.operands.front() + "'");
         if (!o.answers.empty()) return usage_error("--answers does not go with --book");
@@ -433,6 +483,9 @@ std::optional<Options> check_mode(Scan& scan) {
                 return usage_error("--max-sheet goes with --annotate, --report, --needed, --batch or a CALL");
             return o;  // the interactive program
         }
+        // CALL ER 136: the region given by hand, in two words.
+        if (o.operands.size() == 3 && (o.operands[1] == "ER" || o.operands[1] == "er" || o.operands[1] == "Er"))
+            o.operands = {o.operands[0], o.operands[1] + " " + o.operands[2]};
         if (o.operands.size() > 2) return usage_error("unexpected argument '" + o.operands[2] + "'");
         scan.mode = Action::resolve;
         break;
@@ -444,13 +497,20 @@ std::optional<Options> check_mode(Scan& scan) {
 std::optional<std::string> refused_standard_input(const Options& o, Action mode) {
     const bool log_from_stdin =
         mode == Action::batch ||
-        ((mode == Action::annotate || mode == Action::report || mode == Action::needed) &&
+        ((mode == Action::annotate || mode == Action::report || mode == Action::needed || mode == Action::claim) &&
          (o.operands.empty() || std::find(o.operands.begin(), o.operands.end(), "-") != o.operands.end()));
     const long answers_from_stdin = std::count(o.answers.begin(), o.answers.end(), "-");
     if (answers_from_stdin > 0 && log_from_stdin)
         return std::string("--answers - reads standard input, which holds the ") +
                (mode == Action::batch ? "calls" : "log") + " here";
     if (answers_from_stdin > 1) return "--answers - can be given once";
+    const long logs_from_stdin = std::count(o.logs.begin(), o.logs.end(), "-");
+    if (logs_from_stdin > 0 && (mode == Action::batch || answers_from_stdin > 0))
+        return std::string("--log - reads standard input, which holds the ") +
+               (mode == Action::batch ? "calls" : "answers") + " here";
+    if (logs_from_stdin > 1) return "--log - can be given once";
+    if (o.claimed == "-" && (log_from_stdin || answers_from_stdin > 0))
+        return "--claimed - reads standard input, which holds the log here";
     return std::nullopt;
 }
 
@@ -492,6 +552,7 @@ std::string help_text() {
            "  or:  tarven -n [-f FORMAT] [-o SHEET] [FILE]...\n"
            "  or:  tarven --book [-f FORMAT] [-o SHEET]\n"
            "  or:  tarven --book --forget CALL\n"
+           "  or:  tarven --claim [-f FORMAT] [--claimed=CLAIM] [FILE]...\n"
            "Tell which Euro-Region a worked amateur-radio station belongs to, and from\n"
            "which date contacts with its country count, from its callsign and at most\n"
            "one follow-up answer; show any of the 242 Euro-Regions by its number, or\n"
@@ -503,6 +564,7 @@ std::string help_text() {
            "the country's rule asks (postal-code figures, a province code, a county\n"
            "number, a region or DOK letter, an IOTA number), read as the question reads\n"
            "it; an answer that begins with '-' goes after '--': tarven -- EI2ABC -1\n"
+           "The answer ER NUMBER places the call in that region whatever the rules say.\n"
            "\n"
            "  -b, --batch          read lines 'CALL [ANSWER]' from standard input (blank\n"
            "                         lines and lines starting with # are skipped) and\n"
@@ -550,6 +612,18 @@ std::string help_text() {
            "      --by=band|mode   with --report: a matrix of region by band or mode\n"
            "      --qsl-wanted     with --report: the regions worked but not confirmed,\n"
            "                         with their contacts\n"
+           "      --with-contacts  with --report in html or json: the contacts behind\n"
+           "                         each region, linked from its tile and cells\n"
+           "      --log=FILE       with a CALL or --batch: say whether the station is\n"
+           "                         needed by this log (new region, new on --band,\n"
+           "                         worked, confirmed); a batch line may begin with a\n"
+           "                         cluster spot's frequency in kHz\n"
+           "      --claim          the award claim: a confirmed contact a region (text,\n"
+           "                         tsv, json or an html page)\n"
+           "      --claimed=CLAIM  with --claim: leave out the regions of an earlier\n"
+           "                         claim (its TSV): an endorsement\n"
+           "      --with-callbook  with --claim: count contacts placed only by a\n"
+           "                         callbook\n"
            "  -h, --help           display this help and exit\n"
            "  -V, --version        output version information and exit\n"
            "\n"

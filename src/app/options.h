@@ -23,6 +23,7 @@ enum class Action {
     report,       // tarven --report [FILE...]
     needed,       // tarven --needed [FILE...]
     book,         // tarven --book [--forget CALL]
+    claim,        // tarven --claim [FILE...]
 };
 
 // html and svg: the report's page and its picture.
@@ -57,6 +58,12 @@ struct Options {
     // report: --band, --mode, --since, --until, --station, --confirmed-by,
     // --by and --qsl-wanted.
     ViewOptions views;
+    // CALL and --batch: --log FILE, the logs that say whether a station is
+    // needed (--band then names the band asked about).
+    std::vector<std::string> logs;
+    // --claim: --with-callbook, and --claimed FILE (an earlier claim's TSV).
+    bool with_callbook = false;
+    std::string claimed;
 };
 
 // Reads the arguments: the first --help (-h) or --version (-V) decides;

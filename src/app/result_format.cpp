@@ -16,11 +16,17 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "answers/hand_region.h"
 #include "text/text.h"
 
 namespace tarven {
 
 namespace {
+
+// A call placed by an answer "ER 136".
+bool placed_by_hand(const Resolution& r) {
+    return r.status == Status::placed && std::find(r.notes.begin(), r.notes.end(), kPlacedByHand) != r.notes.end();
+}
 
 // True when no byte of `text` has its high bit set; eight bytes at a time.
 bool is_ascii(std::string_view text) {
@@ -165,6 +171,28 @@ public:
         w_.StartArray();
         for (std::string_view line : r.messages) shown_string(without_leading_blanks(line));
         w_.EndArray();
+        if (needed_) write_needed(*needed_);
+        w_.EndObject();
+    }
+
+    // With --log, the last key; null when the call is not placed.
+    void with_needed(const NeededAnswer* needed) { needed_ = needed; }
+    void write_needed(const NeededAnswer& a) {
+        key("needed");
+        if (a.state == NeededState::none) {
+            w_.Null();
+            return;
+        }
+        w_.StartObject();
+        key("state");
+        raw(needed_state_name(a.state));
+        key("band");
+        if (a.band) raw(band_name(*a.band));
+        else w_.Null();
+        key("contacts");
+        w_.Uint64(a.contacts);
+        key("text");
+        raw(needed_text(a));
         w_.EndObject();
     }
 
@@ -184,6 +212,7 @@ private:
 
     JsonWriter& w_;
     std::string scratch_;
+    const NeededAnswer* needed_ = nullptr;
 };
 
 // Where a batch line's JSON is written: a buffer of the thread's own, kept
@@ -362,11 +391,21 @@ void append_tsv_head(std::string& out, std::string_view call, std::optional<std:
 }  // namespace
 
 void append_result_line(std::string& out, Format format, std::string_view call,
-                        std::optional<std::string_view> answer, const Resolution& r) {
+                        std::optional<std::string_view> answer, const Resolution& r, const NeededAnswer* needed) {
     switch (format) {
     case Format::json: {
         // The call and the answer through the writer, then the kept rest.
         JsonLine& line = json_line();
+        if (needed) {
+            // With --log the line ends in its own "needed": written whole.
+            JsonFields<LineWriter>& json = line.start();
+            json.head(call, answer);
+            json.with_needed(needed);
+            json.resolution(r);
+            json.with_needed(nullptr);
+            line.end(out);
+            break;
+        }
         line.start().head(call, answer);
         line.end(out);
         out.append(json_tails().of(r));
@@ -396,6 +435,11 @@ void append_result_line(std::string& out, Format format, std::string_view call,
                 if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r') out[i] = ' ';
             }
         }
+        if (placed_by_hand(r)) out += kPlacedByHand;
+        if (needed) {
+            out += '\t';
+            out += needed_text(*needed);
+        }
         break;
     case Format::text:
     case Format::html:  // --report only: refused with a call or a batch
@@ -411,6 +455,15 @@ void append_result_line(std::string& out, Format format, std::string_view call,
             out += ": ";
         }
         append_detail(out, r);
+        if (placed_by_hand(r)) {
+            out += " (";
+            out += kPlacedByHand;
+            out += ')';
+        }
+        if (needed && needed->state != NeededState::none) {
+            out += "; ";
+            out += needed_text(*needed);
+        }
         break;
     }
     out += '\n';
@@ -429,7 +482,7 @@ void append_json_line_escaping_every_text(std::string& out, std::string_view cal
 }
 
 void append_bad_line(std::string& out, Format format, std::string_view call, std::optional<std::string_view> answer,
-                     std::string_view why) {
+                     std::string_view why, bool with_needed) {
     switch (format) {
     case Format::json: {
         JsonLine& line = json_line();
@@ -443,6 +496,7 @@ void append_bad_line(std::string& out, Format format, std::string_view call, std
         append_tsv_head(out, call, answer);
         out += "\tbad_input\t\t\t\t\t";
         out += why;
+        if (with_needed) out += '\t';
         break;
     case Format::text:
     case Format::html:
@@ -463,7 +517,7 @@ void append_bad_line(std::string& out, Format format, std::string_view call, std
 namespace {
 
 // The full answer to one call, as the screens would word it.
-std::string text_report(const Resolution& r, std::optional<std::string_view> answer) {
+std::string text_report(const Resolution& r, std::optional<std::string_view> answer, const NeededAnswer* needed) {
     std::string out = "Callsign: " + user(r.call) + "\n";
     auto line = [&out](std::string_view text) {
         append_cp850_as_utf8(out, trim_end_blanks(text));
@@ -472,7 +526,10 @@ std::string text_report(const Resolution& r, std::optional<std::string_view> ans
     for (std::string_view note : r.notes) line(note);
     for (std::string_view validity : r.validity) line(validity);
     switch (r.status) {
-    case Status::placed: line("ER " + std::to_string(r.region) + " " + std::string(region_name(r.region))); break;
+    case Status::placed:
+        line("ER " + std::to_string(r.region) + " " + std::string(region_name(r.region)));
+        if (needed && needed->state != NeededState::none) out += "Logs: " + needed_text(*needed) + "\n";
+        break;
     case Status::needs_answer:
         for (std::string_view item : r.question_list) line(item);
         line(r.question->prompt);
@@ -497,7 +554,8 @@ std::string text_report(const Resolution& r, std::optional<std::string_view> ans
 
 }  // namespace
 
-std::string resolution_report(Format format, const Resolution& r, std::optional<std::string_view> answer) {
+std::string resolution_report(Format format, const Resolution& r, std::optional<std::string_view> answer,
+                              const NeededAnswer* needed) {
     std::string out;
     switch (format) {
     case Format::json: {
@@ -505,6 +563,7 @@ std::string resolution_report(Format format, const Resolution& r, std::optional<
         rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
         writer.SetIndent(' ', 2);
         JsonFields<rapidjson::PrettyWriter<rapidjson::StringBuffer>> json(writer);
+        json.with_needed(needed);
         json.head(r.call, answer);
         json.resolution(r);
         out.assign(buffer.GetString(), buffer.GetSize());
@@ -512,12 +571,12 @@ std::string resolution_report(Format format, const Resolution& r, std::optional<
         break;
     }
     case Format::tsv:
-        out = kTsvHeader;
-        append_result_line(out, Format::tsv, r.call, answer, r);
+        out = needed ? kTsvHeaderNeeded : kTsvHeader;
+        append_result_line(out, Format::tsv, r.call, answer, r, needed);
         break;
     case Format::text:
     case Format::html:
-    case Format::svg: out = text_report(r, answer); break;
+    case Format::svg: out = text_report(r, answer, needed); break;
     }
     return out;
 }

@@ -28,6 +28,7 @@ struct ViewOptions {
     ConfirmKinds confirmed_by = kDefaultConfirmations;
     ViewBy by = ViewBy::none;
     bool qsl_wanted = false;  // keep the contacts of the regions not confirmed
+    bool with_contacts = false;  // keep every contact behind each region (region_contacts.h)
 };
 
 // QSL_SENT: Y is yes, another value no; unknown without the field.

@@ -113,11 +113,13 @@ std::string calls_text(const std::vector<std::string>& calls, bool more) {
     return text;
 }
 
-// A cell's state as a sign and, for screen readers, in words.
-void append_state_cell(std::string& out, RegionState state) {
+// A cell's state as a sign and, for screen readers, in words; a link to
+// the contacts behind it when `href` is given.
+void append_state_cell(std::string& out, RegionState state, const std::string& href = {}) {
     out += "<td class=\"";
     out += region_state_name(state);
     out += "\">";
+    if (!href.empty()) out += "<a href=\"" + href + "\">";
     switch (state) {
     case RegionState::confirmed: out += "<span aria-hidden=\"true\">\xE2\x9C\x93</span>"; break;  // check mark
     case RegionState::worked: out += "<span aria-hidden=\"true\">\xE2\x97\x8B</span>"; break;     // white circle
@@ -125,7 +127,9 @@ void append_state_cell(std::string& out, RegionState state) {
     }
     out += "<span class=\"visually-hidden\">";
     out += state_words(state);
-    out += "</span></td>";
+    out += "</span>";
+    if (!href.empty()) out += "</a>";
+    out += "</td>";
 }
 
 void append_member_states(std::string& out, const AwardReport& report) {
@@ -172,7 +176,11 @@ void append_breakdown(std::string& out, const AwardViews& views, const AwardRepo
         for (RegionNumber n = block.first; n <= block.last; ++n) {
             if (report.region(n).qsos == 0) continue;
             out += "<tr><th scope=\"row\">" + escaped(region_label(n)) + "</th>";
-            for (const ViewColumn& c : columns) append_state_cell(out, views.cell(n, c.index));
+            for (const ViewColumn& c : columns) {
+                const RegionState state = views.cell(n, c.index);
+                const bool linked = views.options().with_contacts && state != RegionState::missing;
+                append_state_cell(out, state, linked ? contacts_anchor(n, c.name) : std::string());
+            }
             out += "</tr>\n";
         }
         out += "</tbody>\n";
@@ -386,6 +394,9 @@ std::string render_html(const AwardReport& report, std::string_view source) {
         append_escaped(out, country_of(n));
         out += "): ";
         out += state_words(report.region(n).state());
+        // --with-contacts: from the tile's name to the contacts behind it.
+        if (report.views().options().with_contacts && report.region(n).qsos > 0)
+            out += " <a href=\"" + contacts_anchor(n, {}) + "\">its contacts</a>";
         out += "</p>\n";
     }
     out += "</div>\n";
@@ -402,6 +413,7 @@ std::string render_html(const AwardReport& report, std::string_view source) {
     append_early(out, report);
     append_placing(out, report);
     append_region_list(out, report);
+    if (report.views().options().with_contacts) append_region_contacts(out, report);
     out += "<footer>Written by TARVEN Tool.</footer>\n</main>\n</body>\n</html>\n";
     return out;
 }

@@ -24,6 +24,11 @@ std::string escaped(std::string_view text);
 // "confirmed", "worked, not confirmed", "not worked".
 std::string_view state_words(RegionState state);
 
+// --with-contacts (page_contacts.cpp): "#er-59", or "#er-59-20m" for a
+// column of the matrix; and the section of the contacts they link to.
+std::string contacts_anchor(RegionNumber n, std::string_view column = {});
+void append_region_contacts(std::string& out, const AwardReport& report);
+
 // "12 of 242 Euro-Regions worked, 3 confirmed".
 std::string counts_heading(const AwardReport& report);
 

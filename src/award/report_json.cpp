@@ -160,6 +160,18 @@ void write_regions(JsonWriter& w, const AwardReport& report, const std::vector<V
         write_key(w, "confirmed");
         w.Bool(p.confirmed);
         write_region_views(w, report, n, columns);
+        if (report.views().options().with_contacts) {
+            // --with-contacts: the contacts behind the region, oldest first.
+            write_key(w, "contacts");
+            w.StartArray();
+            for (const ContactSeen& c : report.region_contacts().of(n)) {
+                w.StartObject();
+                write_seen_fields(w, c);
+                write_names(w, "confirmed_by", confirmation_names(c.confirmed_by));
+                w.EndObject();
+            }
+            w.EndArray();
+        }
         w.EndObject();
     }
     w.EndArray();
@@ -304,6 +316,8 @@ std::string render_json(const AwardReport& report) {
     write_placing(w, report);
     write_report_views(w, report, columns);
     write_counted(w, report);
+    // Last, and only when there are some: the keys before stay where they were.
+    if (report.placed_by_hand() > 0) write_count(w, "placed_by_hand", report.placed_by_hand());
     w.EndObject();
     return document_of(buffer);
 }

@@ -92,6 +92,7 @@ void AwardReport::add(const Contact& c, const ContactFields& fields) {
     }
     if (c.date) note_date(*c.date);
     const bool confirmed = c.status == ContactStatus::placed && views_.add_placed(c, fields);
+    if (views_.options().with_contacts) behind_.add(c, fields, views_.options().confirmed_by);
     count(c, confirmed);
 }
 
@@ -143,6 +144,7 @@ void AwardReport::count(const Contact& c, bool confirmed) {
         if (!c.home_call.empty()) ++placed_by_home_call_;
         if (c.answer_from == kBookSource) ++placed_by_book_;
         if (c.answer_from == kOtherContactSource) ++placed_by_other_contact_;
+        if (c.by_hand) ++placed_by_hand_;
         if (c.special_event) {
             ++special_events_;
             if (special_listed_.size() < kSpecialEventsListed) special_listed_.push_back({c.call, c.date, c.region});

@@ -19,6 +19,7 @@
 #include "answers/contact.h"
 #include "award/award_views.h"
 #include "award/distinct_calls.h"
+#include "award/region_contacts.h"
 #include "award/region_state.h"
 
 namespace tarven {
@@ -139,6 +140,8 @@ public:
     // Placed by an answer the book remembered, or another contact of the call carried.
     std::size_t placed_by_book() const { return placed_by_book_; }
     std::size_t placed_by_other_contact() const { return placed_by_other_contact_; }
+    // Placed by an answer "ER 136" given by hand.
+    std::size_t placed_by_hand() const { return placed_by_hand_; }
     // Signed /MM or /AM: in no region.
     std::size_t at_sea_or_air() const;
     // Placed from special-event calls: how many, and the first few.
@@ -153,6 +156,8 @@ public:
     // contacts oldest first when the views keep them (qsl_wanted), else
     // with its first contact.
     std::vector<WaitingRegion> qsl_wanted() const;
+    // with_contacts: every contact behind each region.
+    const RegionContacts& region_contacts() const { return behind_; }
 
     // The logging stations (station_of) of the contacts counted, in
     // capitals in the order met, the first kStationsKept; how many of them
@@ -200,6 +205,7 @@ private:
     std::size_t placed_by_home_call_ = 0;
     std::size_t placed_by_book_ = 0;
     std::size_t placed_by_other_contact_ = 0;
+    std::size_t placed_by_hand_ = 0;
     std::size_t special_events_ = 0;
     std::vector<SpecialEventContact> special_listed_;  // the first kSpecialEventsListed
     std::vector<std::string> stations_;
@@ -208,6 +214,7 @@ private:
     std::size_t without_station_ = 0;
     std::optional<Date> first_date_, last_date_;
     AwardViews views_;
+    RegionContacts behind_;  // with_contacts
     ContactFields fields_;  // add(contact, record): the record's, room made once
 };
 
