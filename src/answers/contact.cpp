@@ -218,8 +218,7 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
             c.resolution.status = Status::refused;
             c.resolution.messages = Lines{kAnswerTooLong};
         } else {
-            const std::string asked = answer_as_asked(c.resolution, c.answer);
-            c.resolution = resolve_parts(parts, asked);
+            c.resolution = resolve_written(parts, c.resolution, c.answer);
         }
     }
     c.status = status_of(c.resolution.status);
@@ -261,7 +260,7 @@ Resolution resolve_as_written(const CallsignParts& parts, std::optional<std::str
     Resolution alone = resolve_parts(parts, std::nullopt);
     // A rule that asks nothing reads no answer: the call alone decides.
     if (!written || alone.status != Status::needs_answer) return alone;
-    return resolve_parts(parts, answer_as_asked(alone, *written));
+    return resolve_written(parts, alone, *written);
 }
 
 Contact judge_contact(const ContactFields& fields, const JudgeSettings& settings) {

@@ -164,7 +164,9 @@ TEST(AnswersSheet, TheLoopPlacesEveryCallAnswered) {
     // A refused answer stands in the answer column, the refusal in the hints.
     EXPECT_EQ(rows.at("I1ABC")[1], "XX");
     EXPECT_EQ(rows.at("I1ABC")[8], "This province does not belong to call-area #1, try again; STATE XX");
-    EXPECT_EQ(rows.at("I1ABC")[4], "AL, AO, AT, BI, CN, GE, IM, NO, SP, SV, TO, VB, VC");
+    EXPECT_EQ(rows.at("I1ABC")[4],
+              "AL Alessandria; AO Aosta; AT Asti; BI Biella; CN Cuneo; GE Genova; IM Imperia; NO Novara; "
+              "SP La Spezia; SV Savona; TO Torino; VB Verbano-Cusio-Ossola; VC Vercelli");
     EXPECT_EQ(rows.at("F5ABC")[4], "2 figures: 1-95");
 
     // The same rows as JSON.
