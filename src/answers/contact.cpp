@@ -218,7 +218,9 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
             c.resolution.status = Status::refused;
             c.resolution.messages = Lines{kAnswerTooLong};
         } else {
-            c.resolution = resolve_written(parts, c.resolution, c.answer);
+            bool padded = false;
+            c.resolution = resolve_written(parts, c.resolution, c.answer, &padded);
+            if (padded && c.answer_line > 0 && settings.answers) settings.answers->note_padded(c.answer_from);
         }
     }
     c.status = status_of(c.resolution.status);

@@ -345,16 +345,21 @@ bool placed_in_another_area(const CallsignParts& parts, const Resolution& alone,
 
 }  // namespace
 
-Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, std::string_view written) {
+Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, std::string_view written,
+                           bool* padded) {
     const WrittenAnswer read = read_written_answer(alone, written);
     Resolution r = resolve_parts(parts, read.answer);
+    if (padded) *padded = read.padded;
     if (read.candidates.empty()) {
         // An answer that was put into the question's form says why it is
         // likely refused; one already in that form is judged as typed.
         if (r.status != Status::refused || read.answer == trim_blanks(written)) return r;
         const bool other_area = placed_in_another_area(parts, alone, read.answer);
         // Zeros put back that give nothing here or elsewhere were not lost.
-        if (read.padded && !other_area) return resolve_parts(parts, written);
+        if (read.padded && !other_area) {
+            if (padded) *padded = false;
+            return resolve_parts(parts, written);
+        }
         if (read.padded && r.messages.size() < 4) r.messages.push_back(kLostZero);
         if (other_area && r.messages.size() < 4) r.messages.push_back(kOtherArea);
         return r;

@@ -41,6 +41,9 @@ WrittenAnswer read_written_answer(const Resolution& asking, std::string_view wri
 // (needs_answer): judged as answer_as_asked() puts it, and refused with the
 // candidates named where they give different regions. A refused postal
 // code that may have lost its leading zero says so.
-Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, std::string_view written);
+// `padded`, when given, is set to whether the answer judged had lost
+// leading zeros put back.
+Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, std::string_view written,
+                           bool* padded = nullptr);
 
 }  // namespace tarven
