@@ -1,7 +1,10 @@
 #include "answers/written_answer.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "text/text.h"
 
@@ -52,28 +55,6 @@ bool is_whole_code(const PostalForm& form, std::string_view s) {
     return false;
 }
 
-// --- County names ---
-
-// `name` as the list writes it, against `written`: case and blanks aside.
-bool same_county_name(std::string_view listed, std::string_view written) {
-    std::size_t i = 0, j = 0;
-    for (;;) {
-        while (i < listed.size() && is_blank(listed[i])) ++i;
-        while (j < written.size() && is_blank(written[j])) ++j;
-        if (i == listed.size() || j == written.size()) return i == listed.size() && j == written.size();
-        if (upper(listed[i]) != upper(written[j])) return false;
-        ++i;
-        ++j;
-    }
-}
-
-// The number of the county named `written` on the list, or empty.
-std::string_view county_number(const CountyEntries& counties, std::string_view written) {
-    for (const CountyEntry& county : counties) {
-        if (!county.number.empty() && same_county_name(county.name, written)) return county.number;
-    }
-    return {};
-}
 
 // --- Place names ---
 
@@ -88,26 +69,52 @@ constexpr std::string_view kBaseLetters =
 // `text` as a name is compared: lower-case ASCII letters and digits, the
 // diacritics taken off and everything else (blanks, dots, dashes,
 // apostrophes) left out. Text that is not UTF-8 is read as Latin-1.
-std::string folded(std::string_view text) {
-    std::string out;
-    const bool utf8 = is_utf8(text);
+template <class Out>
+void fold_into(std::string_view text, bool utf8, Out&& out) {
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp = static_cast<unsigned char>(text[i]);
         std::size_t n = 1;
         if (utf8 && cp >= 0x80) {
             n = utf8_sequence_length(text.substr(i));
             if (n == 2) cp = ((cp & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+            if (n == 0) n = 1;
         }
         i += n;
         if (cp < 0x80) {
             const char c = static_cast<char>(cp);
-            if (is_letter(c)) out += static_cast<char>(c | 0x20);
-            else if (is_digit(c)) out += c;
+            if (is_letter(c)) {
+                if (!out(static_cast<char>(c | 0x20))) return;
+            } else if (is_digit(c)) {
+                if (!out(c)) return;
+            }
         } else if (cp >= 0xC0 && cp < 0xC0 + kBaseLetters.size() && kBaseLetters[cp - 0xC0] != '*') {
-            out += kBaseLetters[cp - 0xC0];
+            if (!out(kBaseLetters[cp - 0xC0])) return;
         }
     }
+}
+
+std::string folded(std::string_view text) {
+    std::string out;
+    fold_into(text, is_utf8(text), [&out](char c) {
+        out += c;
+        return true;
+    });
     return out;
+}
+
+// True when `name` (UTF-8, as the tables write names) folds to `key`
+// (already folded), without making a copy.
+bool folds_to(std::string_view name, std::string_view key) {
+    // Most names differ at their first letter: told without folding.
+    if (!name.empty() && is_letter(name[0]) && static_cast<char>(name[0] | 0x20) != key[0]) return false;
+    std::size_t at = 0;
+    bool same = true;
+    fold_into(name, true, [&](char c) {
+        same = at < key.size() && key[at] == c;
+        ++at;
+        return same;
+    });
+    return same && at == key.size();
 }
 
 // Whether U+00C0 to U+017F `cp` is a capital letter.
@@ -164,17 +171,58 @@ constexpr std::string_view kKindsBefore[] = {"provinciadi", "provincia", "provin
 constexpr std::string_view kKindsAfter[] = {"voivodeship", "wojewodztwo", "province", "region", "kraj", "lan",
                                             "county"};
 
+// Each rule's names folded and sorted, made once for all rules: a sheet's
+// names are looked up for every row. The county list's numbered entries
+// come first, then the rule's names; of two that fold alike the first stays.
+using FoldedNames = std::vector<std::pair<std::string, std::string_view>>;
+
+const FoldedNames& folded_names(RuleId id) {
+    static const std::array<FoldedNames, kRuleCount> all = [] {
+        std::array<FoldedNames, kRuleCount> out;
+        for (int i = 0; i < kRuleCount; ++i) {
+            FoldedNames& names = out[static_cast<std::size_t>(i)];
+            const Rule& rule = rule_for(static_cast<RuleId>(i));
+            for (const CountyEntry& county : rule.county_entries()) {
+                if (!county.number.empty()) names.emplace_back(folded(county.name), county.number);
+            }
+            for (const PlaceName& name : rule.names) {
+                names.emplace_back(folded(name.name), name.answer);
+            }
+            std::stable_sort(names.begin(), names.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        }
+        return out;
+    }();
+    return all[static_cast<std::size_t>(id)];
+}
+
+}  // namespace
+
+std::string_view scanned_name(const Rule& rule, std::string_view key) {
+    for (const CountyEntry& county : rule.county_entries()) {
+        if (!county.number.empty() && folds_to(county.name, key)) return county.number;
+    }
+    for (const PlaceName& name : rule.names) {
+        if (folds_to(name.name, key)) return name.answer;
+    }
+    return {};
+}
+
+std::string_view indexed_name(const Rule& rule, std::string_view key) {
+    const FoldedNames& names = folded_names(rule.id);
+    const auto at = std::lower_bound(names.begin(), names.end(), key,
+                                     [](const auto& entry, std::string_view k) { return entry.first < k; });
+    return at != names.end() && at->first == key ? at->second : std::string_view();
+}
+
+namespace {
+
 // The answer the rule's names give `written`, or empty.
 std::string_view named_answer(const Rule& rule, std::string_view written) {
-    if (rule.names.empty()) return {};
+    if (rule.names.empty() && rule.counties.empty()) return {};
     const std::string key = folded(written);
     if (key.empty()) return {};
-    const auto find = [&rule](std::string_view k) -> std::string_view {
-        for (const PlaceName& name : rule.names) {
-            if (folded(name.name) == k) return name.answer;
-        }
-        return {};
-    };
+    const auto find = [&rule](std::string_view k) { return indexed_name(rule, k); };
     if (const std::string_view answer = find(key); !answer.empty()) return answer;
     for (std::string_view kind : kKindsBefore) {
         if (key.size() > kind.size() && key.starts_with(kind)) {
@@ -265,13 +313,13 @@ WrittenAnswer read_written_answer(const Resolution& asking, std::string_view wri
     case Topic::county:
         if (!s.empty() && !all_digits(s)) {
             if (const std::string_view number = without_zero_decimals(s); number != s) return plain(std::string(number));
-            for (const std::string_view name : {s, without_county_word(s)}) {
-                const std::string_view number = county_number(rule.county_entries(), name);
-                if (!number.empty()) return plain(std::string(number));
-                if (const std::string_view answer = named_answer(rule, name); !answer.empty()) return given(answer);
-            }
             if (rule.postal_answer) {
                 if (const std::string_view answer = rule.postal_answer(s); !answer.empty()) return given(answer);
+            }
+            const std::string_view bare = without_county_word(s);
+            for (const std::string_view name : {s, bare}) {
+                if (const std::string_view answer = named_answer(rule, name); !answer.empty()) return given(answer);
+                if (bare == s) break;
             }
         }
         break;
@@ -279,10 +327,10 @@ WrittenAnswer read_written_answer(const Resolution& asking, std::string_view wri
     case Topic::region_letter:
         // One or two letters are the code itself, read in any case.
         if (s.size() > 2 || (!s.empty() && !is_letter(s[0]))) {
-            if (const std::string_view answer = named_answer(rule, s); !answer.empty()) return given(answer);
             if (rule.postal_answer) {
                 if (const std::string_view answer = rule.postal_answer(s); !answer.empty()) return given(answer);
             }
+            if (const std::string_view answer = named_answer(rule, s); !answer.empty()) return given(answer);
         }
         break;
     case Topic::dok:

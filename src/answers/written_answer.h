@@ -46,4 +46,10 @@ WrittenAnswer read_written_answer(const Resolution& asking, std::string_view wri
 Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, std::string_view written,
                            bool* padded = nullptr);
 
+// The answer of the rule's name that folds to `key` (lower-case letters
+// and figures, as names are compared): looked up in the names sorted once,
+// and found by going through them, for the tests that hold the two alike.
+std::string_view indexed_name(const Rule& rule, std::string_view key);
+std::string_view scanned_name(const Rule& rule, std::string_view key);
+
 }  // namespace tarven

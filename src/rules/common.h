@@ -50,11 +50,16 @@ struct PostalPrefix {
     std::string_view answer;
 };
 
-// The answer of the longest row that begins `code`, or empty.
+// The answer of the longest row that begins `code`, or empty; the rows in
+// ascending order of their prefixes, so that the search stops past `code`'s
+// first character.
 inline std::string_view longest_prefix_answer(std::span<const PostalPrefix> rows, std::string_view code) {
     std::string_view best;
     std::size_t best_size = 0;
+    if (code.empty()) return best;
     for (const PostalPrefix& row : rows) {
+        if (row.prefix[0] < code[0]) continue;
+        if (row.prefix[0] > code[0]) break;
         if (row.prefix.size() > best_size && code.substr(0, row.prefix.size()) == row.prefix) {
             best = row.answer;
             best_size = row.prefix.size();

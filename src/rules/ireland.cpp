@@ -53,7 +53,7 @@ constexpr PlaceName kIrelandNames[] = {
 // Eircode routing keys (the first three characters) and the county of their
 // area, from An Post's Eircode routing areas named by their principal post
 // towns; the D and the P and T keys are Dublin's and Cork's. Keys whose
-// area crosses a county line name both.
+// area crosses a county line name both. In ascending order.
 constexpr PostalPrefix kRoutingKeys[] = {
     {"A41", "6"}, {"A42", "6"}, {"A45", "6"}, {"A63", "26"}, {"A67", "26"}, {"A75", "18"}, {"A81", "18"},
     {"A82", "17"}, {"A83", "17"}, {"A84", "17"}, {"A85", "17"}, {"A86", "17"}, {"A91", "15"}, {"A92", "15|17"},
@@ -86,13 +86,7 @@ std::string_view eircode_county(std::string_view written) {
     if (code.size() != 7 || !is_letter(code[0]) || !is_digit(code[1])) return {};
     if (!is_digit(code[2]) && code.substr(0, 3) != "D6W") return {};
     if (s.find(' ') != std::string_view::npos && s.find(' ') != 3) return {};
-    for (const PostalPrefix& row : kRoutingKeys) {
-        if (row.prefix == std::string_view(code).substr(0, 3)) return row.answer;
-    }
-    for (const PostalPrefix& row : kRoutingKeys) {
-        if (row.prefix.size() == 1 && row.prefix[0] == code[0]) return row.answer;
-    }
-    return {};
+    return longest_prefix_answer(kRoutingKeys, code);
 }
 
 }  // namespace

@@ -262,13 +262,22 @@ std::string_view postcode_answer(std::span<const PostalPrefix> rows, std::string
     while (is_letter(outward[letters])) ++letters;
     std::size_t figures = letters;
     while (figures < outward.size() && is_digit(outward[figures])) ++figures;
-    for (const std::string_view key : {std::string_view(outward), std::string_view(outward).substr(0, figures),
-                                       std::string_view(outward).substr(0, letters)}) {
-        for (const PostalPrefix& row : rows) {
-            if (row.prefix == key) return row.answer;
+    // One pass: the best of the three keys any row is.
+    const std::string_view keys[] = {outward, std::string_view(outward).substr(0, figures),
+                                     std::string_view(outward).substr(0, letters)};
+    std::string_view best;
+    std::size_t best_key = std::size(keys);
+    for (const PostalPrefix& row : rows) {
+        if (row.prefix[0] != outward[0]) continue;
+        for (std::size_t k = 0; k < best_key; ++k) {
+            if (row.prefix == keys[k]) {
+                best = row.answer;
+                best_key = k;
+                break;
+            }
         }
     }
-    return {};
+    return best;
 }
 
 std::string_view england_postcode(std::string_view written) { return postcode_answer(kEnglandPostcodes, written); }

@@ -7,6 +7,7 @@
 
 #include "answers/written_answer.h"
 #include "rules/rules.h"
+#include "text/text.h"
 
 namespace tarven {
 namespace {
@@ -233,8 +234,10 @@ void expect_written(const std::vector<Written>& cases) {
             EXPECT_EQ(r.status, Status::placed) << w.call << " " << w.written << ": " << message_text(r.messages);
             EXPECT_EQ(r.region, w.region) << w.call << " " << w.written;
         }
-        if (w.message) EXPECT_NE(message_text(r.messages).find(w.message), std::string::npos)
-            << w.call << " " << w.written << ": " << message_text(r.messages);
+        if (w.message) {
+            EXPECT_NE(message_text(r.messages).find(w.message), std::string::npos)
+                << w.call << " " << w.written << ": " << message_text(r.messages);
+        }
     }
 }
 
@@ -339,6 +342,59 @@ TEST(WrittenAnswer, PostalCodesGiveTheAnswerTheyFix) {
     EXPECT_EQ(r.messages, resolve("EA1ABC", "08").messages);
     EXPECT_EQ(message_text(resolve_written(decompose("F5ABC"), resolve("F5ABC"), "999").messages),
               "Wrong Zip! Try again.");
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// The county lists are read once for the names: every entry of each list,
+// read from its lines here, gives its own number, and never another list's.
+TEST(WrittenAnswer, EveryCountyOfEachListGivesItsNumber) {
+    for (const char* call : {"G4ABC", "GM4ABC", "GW4ABC", "EI5ABC"}) {
+        const Resolution ask = asking(call);
+        const Rule& rule = rule_for(*ask.rule);
+        std::size_t named = 0;
+        for (const CountyEntry& county : rule.county_entries()) {
+            if (county.number.empty()) continue;
+            EXPECT_EQ(answer_as_asked(ask, county.name), county.number) << call << " " << county.name;
+            ++named;
+        }
+        EXPECT_GT(named, 20u) << call;
+    }
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// The names sorted once find what going through the names finds: each name
+// of every rule, a key that is no name, and each name under another rule.
+TEST(WrittenAnswer, SortedNamesAgreeWithTheNamesInOrder) {
+    std::vector<std::string> keys = {"", "x", "zzzz", "0"};
+    for (int i = 0; i < kRuleCount; ++i) {
+        for (const PlaceName& name : rule_for(static_cast<RuleId>(i)).names) {
+            std::string key;
+            // ASCII names fold to their letters and figures in lower case.
+            for (const char c : name.name) {
+                if (is_digit(c) || is_letter(c)) key += static_cast<char>(c | (is_letter(c) ? 0x20 : 0));
+            }
+            keys.push_back(key);
+        }
+    }
+    std::size_t found = 0;
+    for (int i = 0; i < kRuleCount; ++i) {
+        const Rule& rule = rule_for(static_cast<RuleId>(i));
+        for (const std::string& key : keys) {
+            EXPECT_EQ(indexed_name(rule, key), scanned_name(rule, key)) << rule.label << " " << key;
+            if (!scanned_name(rule, key).empty()) ++found;
+        }
+    }
+    EXPECT_GT(found, 300u);
 }
 
 }  // namespace
