@@ -48,6 +48,23 @@ std::string county_choices(const CountyEntries& counties) {
     return out;
 }
 
+// Codes with their names, where the rule names them: "B Lubuskie; C Lodzkie".
+std::string named_codes(const Rule& rule, const std::vector<std::string>& codes) {
+    std::string out;
+    for (const std::string& code : codes) {
+        if (!out.empty()) out += "; ";
+        out += code;
+        for (const PlaceName& place : rule.names) {
+            if (place.answer == code) {
+                out += ' ';
+                out += place.name;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 // The largest number a question could be given that is worth asking about:
 // the postal codes have at most four figures.
 constexpr int kLargestProbe = 9999;
@@ -66,20 +83,30 @@ std::string answer_choices(const Resolution& r, std::string_view call) {
 
     if (question.kind == AnswerKind::text) {
         std::vector<int> letters;
+        std::vector<std::string> codes;
         for (int c = 'A'; c <= 'Z'; ++c) {
             answer.text.assign(1, static_cast<char>(c));
-            if (placed()) letters.push_back(c);
+            if (placed()) {
+                letters.push_back(c);
+                codes.push_back(answer.text);
+            }
         }
-        if (!letters.empty()) return runs(letters, 5, [](int c) { return std::string(1, static_cast<char>(c)); });
+        if (!letters.empty()) {
+            if (!rule.names.empty()) return named_codes(rule, codes);
+            return runs(letters, 5, [](int c) { return std::string(1, static_cast<char>(c)); });
+        }
         // Two-letter codes (the Italian provinces).
-        std::string out;
         for (int a = 'A'; a <= 'Z'; ++a) {
             for (int b = 'A'; b <= 'Z'; ++b) {
                 answer.text = {static_cast<char>(a), static_cast<char>(b)};
-                if (!placed()) continue;
-                if (!out.empty()) out += ", ";
-                out += answer.text;
+                if (placed()) codes.push_back(answer.text);
             }
+        }
+        if (!rule.names.empty()) return named_codes(rule, codes);
+        std::string out;
+        for (const std::string& code : codes) {
+            if (!out.empty()) out += ", ";
+            out += code;
         }
         return out;
     }

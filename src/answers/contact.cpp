@@ -264,8 +264,9 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
             c.resolution.status = Status::refused;
             c.resolution.messages = Lines{kAnswerTooLong};
         } else {
-            const std::string asked = answer_as_asked(c.resolution, c.answer);
-            c.resolution = resolve_parts(parts, asked);
+            bool padded = false;
+            c.resolution = resolve_written(parts, c.resolution, c.answer, &padded);
+            if (padded && c.answer_line > 0 && settings.answers) settings.answers->note_padded(c.answer_from);
         }
     }
     c.status = status_of(c.resolution.status);
@@ -307,7 +308,7 @@ Resolution resolve_as_written(const CallsignParts& parts, std::optional<std::str
     Resolution alone = resolve_parts(parts, std::nullopt);
     // A rule that asks nothing reads no answer: the call alone decides.
     if (!written || alone.status != Status::needs_answer) return alone;
-    return resolve_parts(parts, answer_as_asked(alone, *written));
+    return resolve_written(parts, alone, *written);
 }
 
 Contact judge_contact(const ContactFields& fields, const JudgeSettings& settings) {

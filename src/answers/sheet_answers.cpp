@@ -12,6 +12,7 @@ std::optional<std::string> SheetAnswers::load(std::string_view name, std::string
     if (!read.error.empty()) return std::move(read.error);
     const auto file = static_cast<std::uint32_t>(files_.size());
     files_.emplace_back(name);
+    padded_.emplace_back(false);
     index_.reserve(entries_.size() + read.answers.size());
     for (SheetAnswer& row : read.answers) {
         const std::uint64_t h = CallIndex::hash(row.call);
@@ -52,6 +53,20 @@ std::optional<SheetAnswers::Found> SheetAnswers::find(std::string_view call) con
     // keep taking its cache line from one another.
     if (!entry.used.load(std::memory_order_relaxed)) entry.used.store(true, std::memory_order_relaxed);
     return Found{entry.answer, files_[entry.file], entry.line, entry.from};
+}
+
+void SheetAnswers::note_padded(std::string_view file) const {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (files_[i] == file && !padded_[i].load(std::memory_order_relaxed)) padded_[i].store(true);
+    }
+}
+
+std::vector<std::string> SheetAnswers::padded_files() const {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (padded_[i].load()) out.push_back(files_[i]);
+    }
+    return out;
 }
 
 std::size_t SheetAnswers::unmatched() const {

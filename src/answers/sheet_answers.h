@@ -36,6 +36,10 @@ public:
     std::optional<Found> find(std::string_view call) const;
 
     const std::vector<std::string>& warnings() const { return warnings_; }
+    // That an answer of `file` was a postal code whose lost leading zeros
+    // were put back; the files it happened in, in the order loaded.
+    void note_padded(std::string_view file) const;
+    std::vector<std::string> padded_files() const;
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
     // How many of the answers no lookup has found.
@@ -56,6 +60,7 @@ private:
     std::deque<Entry> entries_;  // a deque: an entry never moves, its flag is atomic
     CallIndex index_;
     std::vector<std::string> files_;
+    mutable std::deque<std::atomic<bool>> padded_;  // by file
     std::vector<std::string> warnings_;
 };
 

@@ -55,7 +55,8 @@ void SheetCollector::judged(const AdifSegment&, const AdifSegment& record, const
     contact.answer_from = from_label(c);
     contact.refusal = refusal;
     contact.hints = std::span<const Hint>(hints, count);
-    sheet_.add(contact, [&] { return answer_choices(r, c.call); });
+    // A portable call's choices are its home call's, which was judged.
+    sheet_.add(contact, [&] { return answer_choices(r, c.home_call.empty() ? c.call : c.home_call); });
 }
 
 }  // namespace tarven

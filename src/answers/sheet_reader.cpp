@@ -16,7 +16,7 @@ class RecordReader {
 public:
     enum class Got : std::uint8_t { end, record, comment, open_quote };
 
-    explicit RecordReader(std::string_view text) : text_(text) {}
+    RecordReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
 
     // The next record into `fields`; `line` is where it starts.
     Got next(std::vector<std::string>& fields, std::size_t& line) {
@@ -33,9 +33,11 @@ public:
             if (pos_ < text_.size() && text_[pos_] == '"' && !quoted_field(field)) return Got::open_quote;
             // Unquoted text, or what follows a closing quote, up to the field's end.
             const std::size_t start = pos_;
-            while (pos_ < text_.size() && text_[pos_] != '\t' && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
+            while (pos_ < text_.size() && text_[pos_] != separator_ && text_[pos_] != '\n' && text_[pos_] != '\r') {
+                ++pos_;
+            }
             field.append(text_.substr(start, pos_ - start));
-            if (pos_ < text_.size() && text_[pos_] == '\t') {
+            if (pos_ < text_.size() && text_[pos_] == separator_) {
                 ++pos_;
                 continue;
             }
@@ -82,11 +84,64 @@ private:
     }
 
     std::string_view text_;
+    char separator_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
 };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The first line that is neither blank nor a comment: the header row.
+std::string_view header_line(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trim_space(text.substr(at, end - at));
+        if (!line.empty() && line[0] != '#') return text.substr(at, end - at);
+        at = end + 1;
+    }
+    return {};
+}
+
+// True when `line` split at `separator` has the columns call and answer
+// (their titles trimmed and unquoted).
+bool names_the_columns(std::string_view line, char separator) {
+    bool call = false, answer = false;
+    for (std::size_t at = 0; at <= line.size();) {
+        std::size_t end = line.find(separator, at);
+        if (end == std::string_view::npos) end = line.size();
+        std::string_view title = trim_space(line.substr(at, end - at));
+        if (title.size() >= 2 && title.front() == '"' && title.back() == '"') title = title.substr(1, title.size() - 2);
+        call = call || same_letters(trim_space(title), "call");
+        answer = answer || same_letters(trim_space(title), "answer");
+        at = end + 1;
+    }
+    return call && answer;
+}
+
+// The separator the header row tells: a tab, as the program writes its
+// sheets, or the semicolon or comma a spreadsheet saves them with.
+char sheet_separator(std::string_view text) {
+    const std::string_view header = header_line(text);
+    for (const char separator : {'\t', ';', ','}) {
+        if (names_the_columns(header, separator)) return separator;
+    }
+    return '\t';
+}
+
+// What the header row begins with, as a refusal shows it: at most 60
+// bytes, each byte outside printable ASCII as "?".
+std::string first_line_seen(std::string_view text) {
+    const std::string_view line = header_line(text);
+    std::string out;
+    for (std::size_t i = 0; i < line.size() && i < 60; ++i) {
+        const char c = line[i];
+        out += (c >= ' ' && c <= '~') ? c : (c == '\t' ? ' ' : '?');
+    }
+    if (line.size() > 60) out += "...";
+    return out;
+}
 
 }  // namespace
 
@@ -97,7 +152,7 @@ std::string sheet_place(std::string_view name, std::size_t line) {
 SheetRead read_sheet(std::string_view name, std::string_view bytes) {
     SheetRead out;
     const std::string text = decode_sheet_text(bytes);
-    RecordReader reader(text);
+    RecordReader reader(text, sheet_separator(text));
     std::vector<std::string> fields;
     std::size_t line = 1;
     std::size_t call_column = kNone, answer_column = kNone, from_column = kNone;
@@ -128,7 +183,8 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
                 if (from_column == kNone && same_letters(title, "from")) from_column = i;
             }
             if (call_column == kNone || answer_column == kNone) {
-                return fail(line, "the first row is no header naming the columns call and answer");
+                return fail(line, "the first row is no header naming the columns call and answer (it reads \"" +
+                                      first_line_seen(text) + "\")");
             }
             continue;
         }

@@ -43,11 +43,27 @@ std::string utf16_to_utf8(std::string_view bytes, bool little_endian) {
     return out;
 }
 
+// UTF-16 saved without its byte-order mark, told by its NULs: a text sheet
+// holds none, and the header row's ASCII letters have a NUL beside each in
+// UTF-16. 1 little endian, 2 big endian, 0 neither.
+int unmarked_utf16(std::string_view bytes) {
+    const std::size_t n = bytes.size() < 64 ? bytes.size() & ~std::size_t{1} : 64;
+    if (n < 4) return 0;
+    std::size_t even_nuls = 0, odd_nuls = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (bytes[i] == '\0') ++(i % 2 == 0 ? even_nuls : odd_nuls);
+    }
+    if (odd_nuls * 4 >= n && even_nuls == 0) return 1;
+    if (even_nuls * 4 >= n && odd_nuls == 0) return 2;
+    return 0;
+}
+
 }  // namespace
 
 std::string decode_sheet_text(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) return utf16_to_utf8(bytes.substr(2), true);
     if (bytes.starts_with("\xFE\xFF")) return utf16_to_utf8(bytes.substr(2), false);
+    if (const int utf16 = unmarked_utf16(bytes)) return utf16_to_utf8(bytes, utf16 == 1);
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     std::string out;
     append_utf8_or_latin1(out, bytes);

@@ -8,7 +8,8 @@
 namespace tarven {
 
 // A sheet's bytes as UTF-8: a UTF-8 byte-order mark dropped; UTF-16 (little
-// or big endian) with its byte-order mark converted; other text kept where
+// or big endian) with its byte-order mark, or without one where its NULs
+// tell it, converted; other text kept where
 // it is UTF-8 and read as Latin-1 where it is not.
 std::string decode_sheet_text(std::string_view bytes);
 

@@ -171,6 +171,10 @@ bool load_answer_files(const Options& options, SheetAnswers& book, std::FILE* er
 }
 
 void tell_unmatched_answers(const SheetAnswers& book, std::FILE* err) {
+    for (const std::string& file : book.padded_files()) {
+        std::fprintf(err, "tarven: %s: postal codes that lost their leading zeros were read with them put back\n",
+                     file.c_str());
+    }
     const std::size_t unmatched = book.unmatched();
     if (unmatched == 0) return;
     std::fprintf(err, "tarven: %zu %s of the answers files matched no contact\n", unmatched,

@@ -3,6 +3,7 @@
 // province code checked against the call area's own table.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "rules/common.h"
@@ -279,6 +280,79 @@ Verdict decide_italy(const CallsignParts& p, const Answer* answer) {
     return Verdict::decline({"Sorry cannot manage this call"});
 }
 
+// The provinces by their codes, then by their names in English and other
+// names; the provinces newer than the tables answer as the older province
+// they were taken from (codes and names as ISTAT lists them).
+constexpr PlaceName kProvinceNames[] = {
+    {"Agrigento", "AG"}, {"Alessandria", "AL"}, {"Ancona", "AN"}, {"Aosta", "AO"}, {"Ascoli Piceno", "AP"},
+    {"L'Aquila", "AQ"}, {"Arezzo", "AR"}, {"Asti", "AT"}, {"Avellino", "AV"}, {"Bari", "BA"},
+    {"Bergamo", "BG"}, {"Biella", "BI"}, {"Belluno", "BL"}, {"Benevento", "BN"}, {"Bologna", "BO"},
+    {"Brindisi", "BR"}, {"Brescia", "BS"}, {"Bolzano", "BZ"}, {"Cagliari", "CA"}, {"Campobasso", "CB"},
+    {"Caserta", "CE"}, {"Chieti", "CH"}, {"Caltanissetta", "CL"}, {"Cuneo", "CN"}, {"Como", "CO"},
+    {"Cremona", "CR"}, {"Cosenza", "CS"}, {"Catania", "CT"}, {"Catanzaro", "CZ"}, {"Enna", "EN"},
+    {"Forlì-Cesena", "FC"}, {"Ferrara", "FE"}, {"Foggia", "FG"}, {"Firenze", "FI"}, {"Frosinone", "FR"},
+    {"Genova", "GE"}, {"Gorizia", "GO"}, {"Grosseto", "GR"}, {"Imperia", "IM"}, {"Isernia", "IS"},
+    {"Crotone", "KR"}, {"Lecco", "LC"}, {"Lecce", "LE"}, {"Livorno", "LI"}, {"Lodi", "LO"},
+    {"Latina", "LT"}, {"Lucca", "LU"}, {"Monza e Brianza", "MB"}, {"Macerata", "MC"}, {"Messina", "ME"},
+    {"Milano", "MI"}, {"Mantova", "MN"}, {"Modena", "MO"}, {"Massa-Carrara", "MS"}, {"Matera", "MT"},
+    {"Napoli", "NA"}, {"Novara", "NO"}, {"Nuoro", "NU"}, {"Oristano", "OR"}, {"Palermo", "PA"},
+    {"Piacenza", "PC"}, {"Padova", "PD"}, {"Pescara", "PE"}, {"Perugia", "PG"}, {"Pisa", "PI"},
+    {"Pordenone", "PN"}, {"Prato", "PO"}, {"Parma", "PR"}, {"Pistoia", "PT"}, {"Pesaro e Urbino", "PU"},
+    {"Pavia", "PV"}, {"Potenza", "PZ"}, {"Ravenna", "RA"}, {"Reggio Calabria", "RC"}, {"Reggio Emilia", "RE"},
+    {"Ragusa", "RG"}, {"Rieti", "RI"}, {"Roma", "RM"}, {"Rimini", "RN"}, {"Rovigo", "RO"},
+    {"Salerno", "SA"}, {"Siena", "SI"}, {"Sondrio", "SO"}, {"La Spezia", "SP"}, {"Siracusa", "SR"},
+    {"Sassari", "SS"}, {"Savona", "SV"}, {"Taranto", "TA"}, {"Teramo", "TE"}, {"Trento", "TN"},
+    {"Torino", "TO"}, {"Trapani", "TP"}, {"Terni", "TR"}, {"Trieste", "TS"}, {"Treviso", "TV"},
+    {"Udine", "UD"}, {"Varese", "VA"}, {"Verbano-Cusio-Ossola", "VB"}, {"Vercelli", "VC"}, {"Venezia", "VE"},
+    {"Vicenza", "VI"}, {"Verona", "VR"}, {"Viterbo", "VT"}, {"Vibo Valentia", "VV"},
+    // English and other names.
+    {"Aoste", "AO"}, {"Valle d'Aosta", "AO"}, {"Aosta Valley", "AO"}, {"Bozen", "BZ"}, {"South Tyrol", "BZ"},
+    {"Alto Adige", "BZ"}, {"Südtirol", "BZ"}, {"Forlì", "FC"}, {"Cesena", "FC"}, {"Florence", "FI"},
+    {"Genoa", "GE"}, {"Leghorn", "LI"}, {"Monza", "MB"}, {"Milan", "MI"}, {"Mantua", "MN"}, {"Massa", "MS"},
+    {"Carrara", "MS"}, {"Naples", "NA"}, {"Padua", "PD"}, {"Pesaro", "PU"}, {"Urbino", "PU"},
+    {"Reggio di Calabria", "RC"}, {"Reggio nell'Emilia", "RE"}, {"Reggio", "RC|RE"}, {"Rome", "RM"},
+    {"Spezia", "SP"}, {"Syracuse", "SR"}, {"Trient", "TN"}, {"Trentino", "TN"}, {"Turin", "TO"},
+    {"Venice", "VE"}, {"Verbania", "VB"}, {"Aquila", "AQ"},
+    // Newer provinces, by the province they were taken from.
+    {"Barletta-Andria-Trani", "BA"}, {"Barletta", "BA"}, {"Fermo", "AP"}, {"Carbonia-Iglesias", "CA"},
+    {"Medio Campidano", "CA"}, {"Sud Sardegna", "CA"}, {"South Sardinia", "CA"}, {"Ogliastra", "NU"},
+    {"Olbia-Tempio", "SS"}, {"Olbia", "SS"},
+};
+
+// The first two figures of a CAP (the Italian postal code, five figures)
+// and the province they belong to, from Poste Italiane's numbering, where
+// they fix it: a CAP's first figures are its province's, and those shared
+// by two provinces name both (their regions are the same, except where
+// the call area's table tells them apart).
+constexpr PostalPrefix kCapProvinces[] = {
+    {"00", "RM"}, {"01", "VT"}, {"02", "RI"}, {"03", "FR"}, {"04", "LT"}, {"05", "TR"}, {"06", "PG"},
+    {"07", "SS"}, {"08", "NU"}, {"09", "CA|OR"},
+    {"10", "TO"}, {"11", "AO"}, {"12", "CN"}, {"13", "VC|BI"}, {"14", "AT"}, {"15", "AL"}, {"16", "GE"},
+    {"17", "SV"}, {"18", "IM"}, {"19", "SP"},
+    {"20", "MI"}, {"21", "VA"}, {"22", "CO"}, {"23", "SO|LC"}, {"24", "BG"}, {"25", "BS"}, {"26", "CR|LO"},
+    {"27", "PV"}, {"28", "NO|VB"}, {"29", "PC"},
+    {"30", "VE"}, {"31", "TV"}, {"32", "BL"}, {"33", "UD|PN"}, {"34", "TS|GO"}, {"35", "PD"}, {"36", "VI"},
+    {"37", "VR"}, {"38", "TN"}, {"39", "BZ"},
+    {"40", "BO"}, {"41", "MO"}, {"42", "RE"}, {"43", "PR"}, {"44", "FE"}, {"45", "RO"}, {"46", "MN"},
+    {"47", "FC|RN"}, {"48", "RA"},
+    {"50", "FI"}, {"51", "PT"}, {"52", "AR"}, {"53", "SI"}, {"54", "MS"}, {"55", "LU"}, {"56", "PI"},
+    {"57", "LI"}, {"58", "GR"}, {"59", "PO"},
+    {"60", "AN"}, {"61", "PU"}, {"62", "MC"}, {"63", "AP"}, {"64", "TE"}, {"65", "PE"}, {"66", "CH"},
+    {"67", "AQ"},
+    {"70", "BA"}, {"71", "FG"}, {"72", "BR"}, {"73", "LE"}, {"74", "TA"}, {"75", "MT"}, {"76", "BA"},
+    {"80", "NA"}, {"81", "CE"}, {"82", "BN"}, {"83", "AV"}, {"84", "SA"}, {"85", "PZ"}, {"86", "CB|IS"},
+    {"87", "CS"}, {"88", "CZ|KR|VV"}, {"89", "RC|VV"},
+    {"90", "PA"}, {"91", "TP"}, {"92", "AG"}, {"93", "CL"}, {"94", "EN"}, {"95", "CT"}, {"96", "SR"},
+    {"97", "RG"}, {"98", "ME"},
+};
+
+constexpr std::string_view kItalianLetters[] = {"IT", "I"};
+
+std::string_view cap_province(std::string_view written) {
+    const std::string code = postal_figures(written, kItalianLetters, 5, 0);
+    return code.empty() ? std::string_view() : longest_prefix_answer(kCapProvinces, code);
+}
+
 constexpr std::string_view kOpening[] = {"Italy: contacts are valid from 1st January 1958", ""};
 
 // STATE holds the province code itself; the provinces newer than the
@@ -294,6 +368,7 @@ constexpr StateCode kNewerProvinces[] = {
 const Rule kItaly{.id = RuleId::italy, .country = "Italy", .opening = kOpening, .validity_lines = 1,
                   .valid_from = {1958, 1, 1}, .decide = decide_italy, .label = "Italy",
                   .question = kProvinceQuestion, .field = {"STATE"},
-                  .state = {kNewerProvinces, true}};
+                  .state = {kNewerProvinces, true}, .names = kProvinceNames,
+                  .postal_answer = cap_province};
 
 }  // namespace tarven

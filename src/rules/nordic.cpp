@@ -1,5 +1,7 @@
 // Denmark, Finland and Sweden: postal-code figures, the Finnish islands from
 // the callsign, and the Swedish call areas with a county letter for area 7.
+#include <string>
+
 #include "rules/common.h"
 
 namespace tarven {
@@ -82,6 +84,37 @@ constexpr StateCode kFinnishStates[] = {
     {"013", "22"}, {"014", "22"}, {"015", "22"}, {"016", "22"},
 };
 
+// The county letters of call area 7 (the län letters of the Swedish
+// registration plates before 1973) with the län names, then other names;
+// Skåne, since 1997 the län of L and M, is either.
+constexpr PlaceName kSwedishNames[] = {
+    {"Jönköpings län", "F"}, {"Kronobergs län", "G"}, {"Kalmar län", "H"}, {"Blekinge län", "K"},
+    {"Kristianstads län", "L"}, {"Malmöhus län", "M"},
+    {"Jönköping", "F"}, {"Jonkoping County", "F"}, {"Kronoberg", "G"}, {"Kronoberg County", "G"},
+    {"Växjö", "G"}, {"Kalmar", "H"}, {"Kalmar County", "H"}, {"Blekinge", "K"}, {"Blekinge County", "K"},
+    {"Karlskrona", "K"}, {"Kristianstad", "L"}, {"Malmöhus", "M"}, {"Malmö", "M"}, {"Skåne", "L|M"},
+    {"Skåne län", "L|M"}, {"Scania", "L|M"}, {"Skane County", "L|M"},
+};
+
+// The first two figures of a Swedish postnummer (NNN NN) and the county
+// letter of their post towns, from PostNord's numbering (2 Skåne and
+// Blekinge, 3 Småland, 5 Jönköping and Östergötland); codes of the other
+// counties, and 29 (Kristianstad and Blekinge's Sölvesborg), 36 and 57
+// (towns of two counties) are left undecided.
+constexpr PostalPrefix kSwedishPostalCodes[] = {
+    {"20", "M"}, {"21", "M"}, {"22", "L|M"}, {"23", "M"}, {"24", "L|M"}, {"25", "M"}, {"26", "L|M"},
+    {"27", "L|M"}, {"28", "L"}, {"29", "L|K"},
+    {"33", "F"}, {"34", "G"}, {"35", "G"}, {"36", "G|H"}, {"37", "K"}, {"38", "H"}, {"39", "H"},
+    {"55", "F"}, {"56", "F"}, {"57", "F|H"},
+};
+
+constexpr std::string_view kSwedishLetters[] = {"SE", "S"};
+
+std::string_view swedish_postal_answer(std::string_view written) {
+    const std::string code = postal_figures(written, kSwedishLetters, 5, 3);
+    return code.empty() ? std::string_view() : longest_prefix_answer(kSwedishPostalCodes, code);
+}
+
 Verdict decide_denmark(const CallsignParts&, const Answer* answer) {
     if (!answer) return Verdict::ask(kDanishQuestion);
     return placed_or(find_range(kDanishPostalCodes, answer->number),
@@ -122,6 +155,7 @@ const Rule kFinland{.id = RuleId::finland, .country = "Finland", .opening = kFin
 // STATE holds the county letter itself.
 const Rule kSweden{.id = RuleId::sweden, .country = "Sweden", .opening = kSwedenOpening, .validity_lines = 1,
                    .valid_from = {1995, 1, 1}, .decide = decide_sweden, .label = "Sweden",
-                   .question = kSwedishQuestion, .field = {"STATE"}, .state = {{}, true}};
+                   .question = kSwedishQuestion, .field = {"STATE"}, .state = {{}, true},
+                   .names = kSwedishNames, .postal_answer = swedish_postal_answer};
 
 }  // namespace tarven

@@ -220,6 +220,23 @@ private:
     std::span<const std::string_view> lines_;
 };
 
+// A name a place is written by and the answer it gives at the question:
+// in the national language or in English, an older name or a common
+// abbreviation ("Co. Cork", "Oxon", "Turin"). Written in UTF-8; compared
+// without case, diacritics, blanks, dots and dashes. An answer "A|B" names
+// the candidates of a name that lies in more than one. The first name of
+// each answer is the name the answers sheet shows beside its code.
+struct PlaceName {
+    std::string_view name;
+    std::string_view answer;
+};
+
+// How a whole postal code, as printed in an address, answers a question
+// that asks something else (a province, a county, a letter): the answer
+// ("A|B" for candidates), or empty where the code is none of the
+// country's or the tables leave it undecided.
+using PostalAnswer = std::string_view (*)(std::string_view written);
+
 // A marker after a call that a rule reads as part of the call rather than
 // as how the station operates (Mount Athos: a Greek area-2 call signed /A).
 struct KeptMarker {
@@ -253,6 +270,10 @@ struct Rule {
     std::optional<PostalForm> postal{};  // for a postal_code question
     std::span<const std::string_view> counties{};  // the county list of a county question
     KeptMarker kept_marker{};
+    // Names that answer the question, and how a postal code does where the
+    // question asks no postal figures.
+    std::span<const PlaceName> names{};
+    PostalAnswer postal_answer = nullptr;
 
     std::span<const std::string_view> validity() const { return opening.first(validity_lines); }
     CountyEntries county_entries() const { return CountyEntries(counties); }

@@ -1,5 +1,8 @@
 // Great Britain: England, Scotland and Wales, each placed by its county list.
+#include <string>
+
 #include "rules/county_question.h"
+#include "text/text.h"
 
 namespace tarven {
 namespace {
@@ -99,16 +102,201 @@ Verdict decide_england(const CallsignParts&, const Answer* a) { return decide_co
 Verdict decide_scotland(const CallsignParts&, const Answer* a) { return decide_county(kScotlandCounties, a); }
 Verdict decide_wales(const CallsignParts&, const Answer* a) { return decide_county(kWalesCounties, a); }
 
+// --- Names and postcodes (England, Scotland, Wales) -------------------------
+
+// Names that the county lists write otherwise: the usual abbreviations, the
+// counties of today and of before 1974, each answering the list's entry
+// that holds it; one that the list splits names each entry it lies in.
+constexpr PlaceName kEnglandNames[] = {
+    {"Beds", "2"}, {"Berks", "3"}, {"West Berkshire", "3"}, {"Bucks", "12"}, {"Milton Keynes", "12"},
+    {"Cambs", "13"}, {"Peterborough", "13"}, {"Huntingdonshire", "13"}, {"Ches", "14"},
+    {"Cheshire East", "14"}, {"Cheshire West and Chester", "14"}, {"Warrington", "14"}, {"Halton", "14"},
+    {"Kernow", "15"}, {"Cumberland", "18"}, {"Westmorland", "18"}, {"Derbys", "19"}, {"County Durham", "23"},
+    {"Glos", "25"}, {"Gloucs", "25"}, {"South Gloucestershire", "1|25"}, {"Hants", "27"}, {"Herefs", "28"},
+    {"Hereford and Worcester", "28|77"}, {"Herts", "29"}, {"Medway", "34"}, {"Hull", "35"},
+    {"Lancs", "36"}, {"Leics", "38"}, {"Lincs", "39"}, {"Merseyside", "40|62"}, {"Wirral", "40"},
+    {"Greater London", "41"}, {"Middlesex", "41|29|68"}, {"Middx", "41|29|68"},
+    {"Greater Manchester", "42|7|49|64"}, {"Northants", "46"}, {"Northumbria", "47"}, {"Notts", "48"},
+    {"Oxon", "50"}, {"Salop", "58"}, {"Telford and Wrekin", "58"}, {"Staffs", "63"},
+    {"Stoke-on-Trent", "63"}, {"Stockton-on-Tees", "65"}, {"East Sussex", "69|10"}, {"West Sussex", "69"},
+    {"Brighton and Hove", "10"}, {"Tyne and Wear", "71|44|67"}, {"Tyne & Wear", "71|44|67"},
+    {"Newcastle upon Tyne", "44"}, {"Newcastle", "44"}, {"Kingston upon Hull", "35"}, {"Warks", "73"},
+    {"Wilts", "74"}, {"Worcs", "77"}, {"West Midlands", "4|17|22|72|76"}, {"Yorks", "78"},
+    {"North Yorkshire", "78"}, {"South Yorkshire", "78|55|57"}, {"West Yorkshire", "78|9|30|37"},
+    {"East Yorkshire", "78|35"}, {"East Riding of Yorkshire", "78|35"}, {"Bath", "1"},
+    {"North Somerset", "1|60"}, {"Bath and North East Somerset", "1|60"}, {"Luton", "2"},
+    {"Southend-on-Sea", "24"}, {"Thurrock", "24"}, {"Teesside", "16|43|65"},
+};
+
+constexpr PlaceName kScotlandNames[] = {
+    {"Aberdeen", "1"}, {"Aberdeen City", "1"}, {"Kincardineshire", "1"}, {"Banffshire", "1|16"},
+    {"Dundee", "2"}, {"Dundee City", "2"}, {"Argyll", "3"}, {"Argyll and Bute", "3"}, {"Bute", "3"},
+    {"East Ayrshire", "4"}, {"North Ayrshire", "4"}, {"South Ayrshire", "4"}, {"Clackmannan", "5"},
+    {"Dunbartonshire", "6"}, {"East Dunbartonshire", "6"}, {"West Dunbartonshire", "6"},
+    {"Dumfries and Galloway", "7"}, {"Dumfriesshire", "7"}, {"City of Edinburgh", "8"},
+    {"Glasgow City", "11"}, {"Renfrewshire", "12|11"}, {"East Renfrewshire", "12|11"},
+    {"Highlands", "13"}, {"Inverness-shire", "13"}, {"Ross-shire", "13"}, {"Ross and Cromarty", "13"},
+    {"Sutherland", "13"}, {"Caithness", "13"}, {"North Lanarkshire", "14"}, {"South Lanarkshire", "14"},
+    {"East Lothian", "15"}, {"West Lothian", "15"}, {"Midlothian", "15"}, {"Orkney Islands", "17"},
+    {"Perthshire", "18"}, {"Kinross-shire", "18"}, {"Borders", "19"}, {"Shetland Islands", "20"},
+    {"Stirlingshire", "21"}, {"Outer Hebrides", "22"}, {"Na h-Eileanan Siar", "22"},
+};
+
+constexpr PlaceName kWalesNames[] = {
+    {"Isle of Anglesey", "1"}, {"Ynys Môn", "1"}, {"Ceredigion", "6"}, {"Carmarthen", "7"},
+    {"Neath Port Talbot", "18"}, {"Rhondda Cynon Taf", "22"}, {"Mid Glamorgan", "13"},
+    {"South Glamorgan", "13"}, {"West Glamorgan", "13"}, {"Monmouth", "17"}, {"Merthyr", "16"},
+    {"Caernarfonshire", "15"}, {"Merionethshire", "15"}, {"Montgomeryshire", "21"}, {"Radnorshire", "21"},
+    {"Brecknockshire", "21"}, {"Wrecsam", "26"}, {"Caerdydd", "5"}, {"Abertawe", "23"}, {"Casnewydd", "19"},
+};
+
+// Postcode areas (the letters of the outward code) and the districts that
+// lie apart from their area (the whole outward code), from Royal Mail's
+// postcode areas and their post towns. An area or district in more than one
+// list entry of one region gives them all (the region is the same); one
+// in entries of two regions names them (refused with the candidates); one
+// of another country of the kingdom is not in the table.
+constexpr PostalPrefix kEnglandPostcodes[] = {
+    {"AL", "29"}, {"B", "4|63|77|73"}, {"BA", "1|60|74"}, {"BB", "5|36"}, {"BD", "9|78"},
+    {"BH", "8|21|52"}, {"BH24", "27"}, {"BH25", "27"}, {"BL", "7"}, {"BN", "69|10"}, {"BR", "41"},
+    {"BS", "11|1"}, {"CA", "18"}, {"CB", "13"}, {"CB9", "66"}, {"CB10", "24"}, {"CB11", "24"},
+    {"CH", "14|40"}, {"CM", "24|29"}, {"CO", "24"}, {"CO6", "24|66"}, {"CO7", "24|66"}, {"CO10", "66"},
+    {"CO11", "24|66"}, {"CR", "41|68"}, {"CT", "34"}, {"CV", "17|73"}, {"CW", "14"}, {"DA", "34|41"},
+    {"DE", "19"}, {"DE13", "63"}, {"DE14", "63"}, {"DE15", "63"}, {"DH", "23"}, {"DL", "23"},
+    {"DL6", "78"}, {"DL7", "78"}, {"DL8", "78"}, {"DL9", "78"}, {"DL10", "78"}, {"DL11", "78"},
+    {"DN", "78|31"}, {"DN10", "78|48"}, {"DN21", "39"}, {"DN22", "48"}, {"DT", "21"}, {"DY", "22|77|63"},
+    {"E", "41"}, {"EC", "41"}, {"EN", "41|29"}, {"EX", "20"}, {"FY", "6|36"}, {"GL", "25"}, {"GU", "68|27|69"},
+    {"HA", "41"}, {"HD", "30"}, {"HG", "78"}, {"HP", "12|29"}, {"HR", "28"}, {"HU", "35|78"}, {"HX", "78"},
+    {"IG", "41|24"}, {"IP", "66|45"}, {"KT", "68|41"}, {"L", "40|62"}, {"LA", "36"}, {"LA6", "36|18"},
+    {"LA7", "18"}, {"LA8", "18"}, {"LA9", "18"}, {"LA10", "18"}, {"LA11", "18"}, {"LA12", "18"},
+    {"LA13", "18"}, {"LA14", "18"}, {"LA15", "18"}, {"LA16", "18"}, {"LA17", "18"}, {"LA18", "18"},
+    {"LA19", "18"}, {"LA20", "18"}, {"LA21", "18"}, {"LA22", "18"}, {"LA23", "18"}, {"LE", "38|56"},
+    {"LN", "39"}, {"LS", "37|78"}, {"LU", "2"}, {"M", "42"}, {"ME", "34"}, {"MK", "12|2"}, {"N", "41"},
+    {"NE", "44|47|71|23"}, {"NG", "48|39"}, {"NN", "46"}, {"NR", "45"}, {"NW", "41"}, {"OL", "49"},
+    {"OL14", "78"}, {"OX", "50"}, {"PE1", "13"}, {"PE2", "13"}, {"PE3", "13"}, {"PE4", "13"},
+    {"PE7", "13"}, {"PE9", "39"}, {"PE10", "39"}, {"PE11", "39"}, {"PE12", "39"}, {"PE13", "13|45"},
+    {"PE19", "13"}, {"PE20", "39"}, {"PE21", "39"}, {"PE22", "39"}, {"PE23", "39"}, {"PE24", "39"},
+    {"PE25", "39"}, {"PE26", "13"}, {"PE27", "13"}, {"PE28", "13"}, {"PE29", "13"}, {"PE30", "45"},
+    {"PE31", "45"}, {"PE32", "45"}, {"PE33", "45"}, {"PE34", "45"}, {"PE35", "45"}, {"PE36", "45"},
+    {"PE37", "45"}, {"PE38", "45"}, {"PL", "51|15|20"}, {"PO", "53|33|69|27"}, {"PR", "36"},
+    {"RG", "54|3|27|50|75"}, {"RH", "68|69"}, {"RM", "41|24"}, {"S1", "57"}, {"S2", "57"}, {"S3", "57"},
+    {"S4", "57"}, {"S5", "57"}, {"S6", "57"}, {"S7", "57"}, {"S8", "57"}, {"S9", "57"}, {"S10", "57"},
+    {"S11", "57"}, {"S12", "57"}, {"S13", "57"}, {"S14", "57"}, {"S17", "57"}, {"S35", "57"}, {"S36", "57"},
+    {"S40", "19"}, {"S41", "19"}, {"S42", "19"}, {"S43", "19"}, {"S44", "19"}, {"S45", "19"}, {"S60", "55"},
+    {"S61", "55"}, {"S62", "55"}, {"S63", "55"}, {"S65", "55"}, {"S66", "55"}, {"S70", "78"}, {"S71", "78"},
+    {"S72", "78"}, {"S73", "78"}, {"S74", "78"}, {"S75", "78"}, {"S80", "48"}, {"S81", "48"}, {"SE", "41"},
+    {"SG", "29|2"}, {"SK", "64|14"}, {"SK13", "19"}, {"SK17", "19"}, {"SK22", "19"}, {"SK23", "19"},
+    {"SL", "59|12|3"}, {"SM", "41|68"}, {"SN", "70|74"}, {"SN7", "50"}, {"SO", "61|27"}, {"SP", "74|21"},
+    {"SP6", "27"}, {"SP10", "27"}, {"SP11", "27"}, {"SR", "67|23"}, {"SS", "24"}, {"ST", "63"}, {"SW", "41"},
+    {"SY1", "58"}, {"SY2", "58"}, {"SY3", "58"}, {"SY4", "58"}, {"SY5", "58"}, {"SY6", "58"}, {"SY7", "58"},
+    {"SY8", "58"}, {"SY9", "58"}, {"SY11", "58"}, {"SY12", "58"}, {"SY13", "58"}, {"TA", "60"},
+    {"TD12", "47"}, {"TD15", "47"}, {"TF", "58"}, {"TN", "34|69"}, {"TQ", "20"}, {"TR", "15|32"},
+    {"TR21", "32"}, {"TR22", "32"}, {"TR23", "32"}, {"TR24", "32"}, {"TR25", "32"}, {"TS", "16|43|65|26"},
+    {"TW", "41|68"}, {"UB", "41"}, {"W", "41"}, {"WA", "14|40|62"}, {"WC", "41"}, {"WD", "29"},
+    {"WF", "78"}, {"WN", "42|36"}, {"WR", "77"}, {"WS", "72|63"}, {"WV", "76|63"}, {"YO", "78"},
+};
+
+constexpr PostalPrefix kScotlandPostcodes[] = {
+    {"AB", "1|16"}, {"DD", "2"}, {"DD6", "10"}, {"DG", "7"}, {"EH", "8|15"}, {"EH43", "19"}, {"EH44", "19"},
+    {"EH45", "19"}, {"EH46", "19"}, {"FK1", "9"}, {"FK2", "9"}, {"FK8", "21"}, {"G", "11|14|6"},
+    {"G83", "6|3"}, {"G84", "3"}, {"HS", "22"}, {"IV", "13|16"}, {"KA", "4"}, {"KW", "13"}, {"KW15", "17"},
+    {"KW16", "17"}, {"KW17", "17"}, {"KY", "10"}, {"KY13", "18"}, {"ML", "14"}, {"PA1", "12|11"},
+    {"PA2", "12|11"}, {"PA3", "12|11"}, {"PA4", "12|11"}, {"PA5", "12|11"}, {"PA6", "12|11"},
+    {"PA7", "12|11"}, {"PA8", "12|11"}, {"PA9", "12|11"}, {"PA10", "12|11"}, {"PA11", "12|11"},
+    {"PA12", "12|11"}, {"PA13", "12|11"}, {"PA14", "12"}, {"PA15", "12"}, {"PA16", "12"}, {"PA17", "12|4"},
+    {"PA18", "12|4"}, {"PA19", "12"}, {"PA20", "3"}, {"PA21", "3"}, {"PA22", "3"}, {"PA23", "3"},
+    {"PA24", "3"}, {"PA25", "3"}, {"PA26", "3"}, {"PA27", "3"}, {"PA28", "3"}, {"PA29", "3"}, {"PA30", "3"},
+    {"PA31", "3"}, {"PA32", "3"}, {"PA33", "3"}, {"PA34", "3"}, {"PA35", "3"}, {"PA36", "3"}, {"PA37", "3"},
+    {"PA38", "3"}, {"PA41", "3"}, {"PA42", "3"}, {"PA43", "3"}, {"PA44", "3"}, {"PA45", "3"}, {"PA46", "3"},
+    {"PA47", "3"}, {"PA48", "3"}, {"PA49", "3"}, {"PA60", "3"}, {"PA61", "3"}, {"PA62", "3"}, {"PA63", "3"},
+    {"PA64", "3"}, {"PA65", "3"}, {"PA66", "3"}, {"PA67", "3"}, {"PA68", "3"}, {"PA69", "3"}, {"PA70", "3"},
+    {"PA71", "3"}, {"PA72", "3"}, {"PA73", "3"}, {"PA74", "3"}, {"PA75", "3"}, {"PA76", "3"}, {"PA77", "3"},
+    {"PA78", "3"}, {"PH", "18|13"}, {"TD", "19"}, {"ZE", "20"},
+};
+
+constexpr PostalPrefix kWalesPostcodes[] = {
+    {"CF", "5|3|4|13|16|22|25"}, {"CH5", "12"}, {"CH6", "12"}, {"CH7", "12|10"}, {"CH8", "12"},
+    {"LD", "21"}, {"LL", "15|1|9|10|26|12"}, {"NP", "19|2|14|17|24"}, {"SA1", "23"}, {"SA2", "23"},
+    {"SA3", "23"}, {"SA4", "23"}, {"SA5", "23"}, {"SA6", "23"}, {"SA7", "23"}, {"SA8", "23|18"},
+    {"SA9", "18|21"}, {"SA10", "18"}, {"SA11", "18"}, {"SA12", "18"}, {"SA13", "18"}, {"SA14", "7"},
+    {"SA15", "7"}, {"SA16", "7"}, {"SA17", "7"}, {"SA18", "7"}, {"SA19", "7"}, {"SA20", "7"}, {"SA31", "7"},
+    {"SA32", "7"}, {"SA33", "7"}, {"SA34", "7|20"}, {"SA35", "20"}, {"SA36", "20"}, {"SA37", "20"},
+    {"SA38", "6|7"}, {"SA39", "7"}, {"SA40", "7|6"}, {"SA41", "20"}, {"SA42", "20"}, {"SA43", "6|20"},
+    {"SA44", "6|7"}, {"SA45", "6"}, {"SA46", "6"}, {"SA47", "6"}, {"SA48", "6"}, {"SA61", "20"},
+    {"SA62", "20"}, {"SA63", "20"}, {"SA64", "20"}, {"SA65", "20"}, {"SA66", "20"}, {"SA67", "20"},
+    {"SA68", "20"}, {"SA69", "20"}, {"SA70", "20"}, {"SA71", "20"}, {"SA72", "20"}, {"SA73", "20"},
+    {"SY15", "21"}, {"SY16", "21"}, {"SY17", "21"}, {"SY18", "21"}, {"SY19", "21"}, {"SY20", "21|15"},
+    {"SY21", "21"}, {"SY22", "21"}, {"SY23", "6"}, {"SY24", "6"}, {"SY25", "6"},
+};
+
+// The outward code of a whole United Kingdom postcode, upper-cased
+// ("OX1 2JD", "ox12jd", "SW1A 1AA": "OX1", "SW1A"), or empty: one or two
+// letters, a figure, a figure or letter or none; then a figure and two
+// letters.
+std::string outward_code(std::string_view written) {
+    std::string s;
+    for (char c : trim_blanks(written)) {
+        if (is_blank(c)) continue;
+        if (!is_letter(c) && !is_digit(c)) return {};
+        s += upper(c);
+    }
+    if (s.size() < 5 || s.size() > 7) return {};
+    const std::string_view inward = std::string_view(s).substr(s.size() - 3);
+    if (!is_digit(inward[0]) || !is_letter(inward[1]) || !is_letter(inward[2])) return {};
+    std::string outward = s.substr(0, s.size() - 3);
+    std::size_t letters = 0;
+    while (letters < outward.size() && is_letter(outward[letters])) ++letters;
+    if (letters < 1 || letters > 2 || letters == outward.size() || !is_digit(outward[letters])) return {};
+    for (std::size_t i = letters + 1; i < outward.size(); ++i) {
+        if (i + 1 != outward.size() || !(is_digit(outward[i]) || is_letter(outward[i]))) return {};
+    }
+    return outward;
+}
+
+// The district's own row, else its area's: "SW1A" is looked for as SW1A,
+// SW1 and SW; "SA10" as SA10 and SA (never SA1).
+std::string_view postcode_answer(std::span<const PostalPrefix> rows, std::string_view written) {
+    const std::string outward = outward_code(written);
+    if (outward.empty()) return {};
+    std::size_t letters = 0;
+    while (is_letter(outward[letters])) ++letters;
+    std::size_t figures = letters;
+    while (figures < outward.size() && is_digit(outward[figures])) ++figures;
+    // One pass: the best of the three keys any row is.
+    const std::string_view keys[] = {outward, std::string_view(outward).substr(0, figures),
+                                     std::string_view(outward).substr(0, letters)};
+    std::string_view best;
+    std::size_t best_key = std::size(keys);
+    for (const PostalPrefix& row : rows) {
+        if (row.prefix[0] != outward[0]) continue;
+        for (std::size_t k = 0; k < best_key; ++k) {
+            if (row.prefix == keys[k]) {
+                best = row.answer;
+                best_key = k;
+                break;
+            }
+        }
+    }
+    return best;
+}
+
+std::string_view england_postcode(std::string_view written) { return postcode_answer(kEnglandPostcodes, written); }
+std::string_view scotland_postcode(std::string_view written) { return postcode_answer(kScotlandPostcodes, written); }
+std::string_view wales_postcode(std::string_view written) { return postcode_answer(kWalesPostcodes, written); }
+
 }  // namespace
 
 const Rule kEngland{.id = RuleId::england, .country = "United Kingdom", .opening = kEnglandOpening,
                     .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_england,
-                    .label = "England", .question = kCountyQuestion, .counties = kEnglandCounties.list};
+                    .label = "England", .question = kCountyQuestion, .counties = kEnglandCounties.list,
+                    .names = kEnglandNames, .postal_answer = england_postcode};
 const Rule kScotland{.id = RuleId::scotland, .country = "United Kingdom", .opening = kScotlandOpening,
                      .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_scotland,
-                     .label = "Scotland", .question = kCountyQuestion, .counties = kScotlandCounties.list};
+                     .label = "Scotland", .question = kCountyQuestion, .counties = kScotlandCounties.list,
+                     .names = kScotlandNames, .postal_answer = scotland_postcode};
 const Rule kWales{.id = RuleId::wales, .country = "United Kingdom", .opening = kWalesOpening,
                   .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_wales,
-                  .label = "Wales", .question = kCountyQuestion, .counties = kWalesCounties.list};
+                  .label = "Wales", .question = kCountyQuestion, .counties = kWalesCounties.list,
+                  .names = kWalesNames, .postal_answer = wales_postcode};
 
 }  // namespace tarven

@@ -164,7 +164,9 @@ TEST(AnswersSheet, TheLoopPlacesEveryCallAnswered) {
     // A refused answer stands in the answer column, the refusal in the hints.
     EXPECT_EQ(rows.at("I1ABC")[1], "XX");
     EXPECT_EQ(rows.at("I1ABC")[8], "This province does not belong to call-area #1, try again; STATE XX");
-    EXPECT_EQ(rows.at("I1ABC")[4], "AL, AO, AT, BI, CN, GE, IM, NO, SP, SV, TO, VB, VC");
+    EXPECT_EQ(rows.at("I1ABC")[4],
+              "AL Alessandria; AO Aosta; AT Asti; BI Biella; CN Cuneo; GE Genova; IM Imperia; NO Novara; "
+              "SP La Spezia; SV Savona; TO Torino; VB Verbano-Cusio-Ossola; VC Vercelli");
     EXPECT_EQ(rows.at("F5ABC")[4], "2 figures: 1-95");
 
     // The same rows as JSON.
@@ -249,7 +251,7 @@ TEST(AnswersSheet, AnAnswersFileThatCannotBeUsedIsRefusedBeforeAnyLogIsRead) {
         std::string error;
     };
     const Case cases[] = {
-        {"noheader.tsv", "G3ABC\t11\n", "noheader.tsv:1: the first row is no header naming the columns call and answer"},
+        {"noheader.tsv", "G3ABC\t11\n", "noheader.tsv:1: the first row is no header naming the columns call and answer (it reads \"G3ABC 11\")"},
         {"empty.tsv", "# nothing\n", "empty.tsv:2: no header row naming the columns call and answer"},
         {"nocall.tsv", "call\tanswer\nG3ABC\t11\n\t41\n", "nocall.tsv:3: a row without a call"},
         {"twice.tsv", "answer\tcall\n11\tG3ABC\n12\tg3abc\n",
@@ -325,6 +327,31 @@ TEST(AnswersSheet, ARefusedAnswerFromTheSheetNamesItsFileAndLine) {
     EXPECT_EQ(rows.at("F5ABC")[9], "typed");
 }
 
+// A sheet as a spreadsheet gives it back: semicolons, a decimal comma, a
+// postal code without its leading zero, names and postal codes for codes.
+TEST(AnswersSheet, ASpreadsheetsSheetIsReadWithWhatItLost) {
+    SheetFolder dir;
+    dir.write("log.adi",
+              "<CALL:5>F5ABC <QSO_DATE:8>20240106 <EOR>\n<CALL:5>F5XYZ <QSO_DATE:8>20240106 <EOR>\n"
+              "<CALL:5>G4ABC <QSO_DATE:8>20240106 <EOR>\n<CALL:6>SP5ABC <QSO_DATE:8>20240106 <EOR>\n"
+              "<CALL:5>I1ABC <QSO_DATE:8>20240106 <EOR>\n<CALL:9>II3BOT/P <QSO_DATE:8>20240106 <EOR>\n");
+    dir.write("sheet.csv", "\"call\";\"answer\";\"country\"\r\nF5ABC;2700;France\r\nF5XYZ;1000;France\r\n"
+                           "G4ABC;41,0;United Kingdom\r\nSP5ABC;Masovian;Poland\r\nI1ABC;10121;Italy\r\n");
+    const CommandResult r = tarven({"-a", "--answers", "sheet.csv", "log.adi"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "tarven: sheet.csv: postal codes that lost their leading zeros were read with them put back\n");
+    for (const char* placed : {"<CALL:5>F5ABC <QSO_DATE:8>20240106 <APP_TARVEN_ER:2>25 ",
+                               "<CALL:5>F5XYZ <QSO_DATE:8>20240106 <APP_TARVEN_ER:2>40 ",
+                               "<CALL:5>G4ABC <QSO_DATE:8>20240106 <APP_TARVEN_ER:3>136 ",
+                               "<CALL:6>SP5ABC <QSO_DATE:8>20240106 <APP_TARVEN_ER:3>199 ",
+                               "<CALL:5>I1ABC <QSO_DATE:8>20240106 <APP_TARVEN_ER:1>1 "}) {
+        EXPECT_NE(r.out.find(placed), std::string::npos) << placed << "\n" << r.out;
+    }
+    // A portable call's row shows its home call's choices.
+    const auto rows = rows_of(tarven({"-n", "log.adi"}, dir).out);
+    EXPECT_EQ(rows.at("II3BOT/P")[4].rfind("BL Belluno; BZ Bolzano; GO Gorizia; ", 0), 0u) << rows.at("II3BOT/P")[4];
+}
+
 TEST(AnswersSheet, WritingTheSheetAgainKeepsItsAnswers) {
     SheetFolder dir;
     dir.write("log.adi", kLog);
@@ -372,7 +399,7 @@ TEST(AnswersSheet, AFileThatIsNoSheetIsNotReplaced) {
     const CommandResult r = tarven({"--needed", "-o", "log.adi", "log.adi"}, dir);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err,
-              "tarven: log.adi:1: the first row is no header naming the columns call and answer\n"
+              "tarven: log.adi:1: the first row is no header naming the columns call and answer (it reads \"<ADIF_VER:5>3.1.4 <EOH>\")\n"
               "tarven: log.adi is not an answers sheet; it is left as it was\n");
     expect_untouched(dir, "log.adi", before);
 }

@@ -196,12 +196,12 @@ TEST(Batch, AMessageIsItsLinesWithoutTheirOuterBlanks) {
 }
 
 TEST(Batch, JsonLinesAndTsv) {
-    const std::string input = "dl1abc c\nx,y\nOH2ABC 100\n";
+    const std::string input = "dl1abc c\nx,y\nOZ2ABC 5\n";
     const std::vector<std::string> json = lines_of(run_tarven({"-b", "--format=json"}, input).out);
     ASSERT_EQ(json.size(), 3u);
     EXPECT_EQ(Json::parse(json[0])["region"], 59);
     EXPECT_EQ(Json::parse(json[1])["status"], "bad_input");
-    EXPECT_EQ(Json::parse(json[2])["messages"], Json::array({"Wrong Zip, try again"}));
+    EXPECT_EQ(Json::parse(json[2])["messages"], Json::array({"Wrong Zip, try again."}));
 
     const std::vector<std::string> tsv = lines_of(run_tarven({"-bf", "tsv"}, input).out);
     ASSERT_EQ(tsv.size(), 4u);

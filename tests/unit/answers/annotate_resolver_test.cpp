@@ -66,11 +66,12 @@ TEST(Annotation, AgreesWithTheResolverOnEveryRecord) {
         ASSERT_LT(i, asked.size());
         const Asked& a = asked[i++];
         // The logbook judges a portable call by its home call, and an
-        // answer in the question's form: a whole postal code gives its figures.
+        // answer as written: a whole postal code gives its figures, a name
+        // its code.
         const std::string judged(home_call(a.call).call);
         const Resolution alone = resolve(judged);
         const Resolution r = a.answer && alone.status == Status::needs_answer
-                                 ? resolve(judged, answer_as_asked(alone, *a.answer))
+                                 ? resolve_written(decompose(judged), alone, *a.answer)
                                  : alone;
         SCOPED_TRACE(a.call + " " + a.answer.value_or("(none)"));
         const AdifField* er = s.field("APP_TARVEN_ER");

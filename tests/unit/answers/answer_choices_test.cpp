@@ -22,18 +22,29 @@ TEST(AnswerChoices, CompactFormOfEachKindOfQuestion) {
     };
     const Case cases[] = {
         {"DL1ABC", RuleId::germany, "A-I, K-Z"},
-        {"SM7ABC", RuleId::sweden, "F, G, H, K, L, M"},
-        {"OK1ABC", RuleId::czech, "A-H"},
-        {"SP1ABC", RuleId::poland, "B, C, D, F, G, J, K, L, M, O, P, R, S, U, W, Z"},
+        // The letters with their names.
+        {"SM7ABC", RuleId::sweden,
+         "F Jönköpings län; G Kronobergs län; H Kalmar län; K Blekinge län; L Kristianstads län; M Malmöhus län"},
+        {"OK1ABC", RuleId::czech,
+         "A Praha; B Středočeský; C Jihočeský; D Západočeský; E Severočeský; F Východočeský; G Jihomoravský; "
+         "H Severomoravský"},
+        {"SP1ABC", RuleId::poland,
+         "B Lubuskie; C Łódzkie; D Dolnośląskie; F Pomorskie; G Śląskie; J Warmińsko-Mazurskie; K Podkarpackie; "
+         "L Lubelskie; M Małopolskie; O Podlaskie; P Kujawsko-Pomorskie; R Mazowieckie; S Świętokrzyskie; "
+         "U Opolskie; W Wielkopolskie; Z Zachodniopomorskie"},
         {"F5ABC", RuleId::france, "2 figures: 1-95"},
         {"OZ1ABC", RuleId::denmark, "2 figures: 10-99"},
         {"S51ABC", RuleId::slovenia, "1 figure: 1-6, 8, 9"},
         {"OM1ABC", RuleId::slovakia, "3 figures: 10-14, 17-20, 22-38, 40-93, 811-851, 900-958, 971, 972, 974-990"},
         {"EA1ABC", RuleId::spain, "2 figures: 5, 9, 15, 24, 26, 27, 32-34, 36, 37, 39, 40, 42, 47, 49"},
         {"SV8ABC", RuleId::greece, "49, 52, 67, 72, 75, 113"},
-        {"I1ABC", RuleId::italy, "AL, AO, AT, BI, CN, GE, IM, NO, SP, SV, TO, VB, VC"},
+        {"I1ABC", RuleId::italy,
+         "AL Alessandria; AO Aosta; AT Asti; BI Biella; CN Cuneo; GE Genova; IM Imperia; NO Novara; SP La Spezia; "
+         "SV Savona; TO Torino; VB Verbano-Cusio-Ossola; VC Vercelli"},
         // Aosta is refused to IK1 calls before the table is looked at.
-        {"IK1ABC", RuleId::italy, "AL, AT, BI, CN, GE, IM, NO, SP, SV, TO, VB, VC"},
+        {"IK1ABC", RuleId::italy,
+         "AL Alessandria; AT Asti; BI Biella; CN Cuneo; GE Genova; IM Imperia; NO Novara; SP La Spezia; "
+         "SV Savona; TO Torino; VB Verbano-Cusio-Ossola; VC Vercelli"},
         {"GW4ABC", RuleId::wales,
          "1 Anglesey; 2 Blaenau Gwent; 3 Bridgend; 4 Caerphilly; 5 Cardiff; 6 Cardiganshire; 7 Carmarthenshire; "
          "8 Clwyd; 9 Conwy; 10 Denbighshire; 11 Dyfed; 12 Flintshire; 13 Glamorgan; 14 Gwent; 15 Gwynedd; "

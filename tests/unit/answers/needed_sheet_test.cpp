@@ -231,7 +231,7 @@ TEST(NeededSheet, MergeKeepsFilledAnswersOfCallsThatStillWait) {
     EXPECT_EQ(rows[3].answer, "");
 
     EXPECT_EQ(sheet.merge_existing("sheet.tsv", "G4ABC\t41\n"),
-              "sheet.tsv:1: the first row is no header naming the columns call and answer");
+              "sheet.tsv:1: the first row is no header naming the columns call and answer (it reads \"G4ABC 41\")");
 }
 
 // A sheet as a spreadsheet saves it: each field quoted, CRLF, a byte-order mark.

@@ -45,6 +45,17 @@ TEST(SheetReading, EveryFormThatEditorsAndSpreadsheetsSave) {
         {"empty answers ignored", "call\tanswer\nG4ABC\t\nDL1XYZ\t  \nF5AAA\nEA1AA\t5\n", {{"EA1AA", "5", 5}}},
         {"the same answer twice is one", "call\tanswer\nDL1XYZ\tf\ndl1xyz\tF\n", {{"DL1XYZ", "f", 2}}},
         {"header alone", "call\tanswer\n", {}},
+        // As spreadsheets save them: the header row tells the separator.
+        {"comma-separated", "call,answer,country\nG4ABC,41,United Kingdom\nSP5ABC,\"R\",Poland\n",
+         {{"G4ABC", "41", 2}, {"SP5ABC", "R", 3}}},
+        {"semicolon-separated, a decimal comma kept", "\"call\";\"answer\"\r\nG4ABC;41,0\r\nI1ABC;\"Torino; TO\"\r\n",
+         {{"G4ABC", "41,0", 2}, {"I1ABC", "Torino; TO", 3}}},
+        {"tab-separated choices hold semicolons and commas",
+         "call\tanswer\tchoices\nSP5ABC\tR\tB Lubuskie; C Lodzkie, D\n", {{"SP5ABC", "R", 2}}},
+        {"UTF-16 LE without a byte-order mark", utf16("call\tanswer\r\nG4ABC\t41\r\n", true).substr(2),
+         {{"G4ABC", "41", 2}}},
+        {"UTF-16 BE without a byte-order mark", utf16("call;answer\r\nG4ABC;41\r\n", false).substr(2),
+         {{"G4ABC", "41", 2}}},
     };
     for (const Case& c : cases) {
         const SheetRead read = read_sheet("a.tsv", c.bytes);
@@ -61,8 +72,12 @@ TEST(SheetReading, UnusableSheetsNameTheirLine) {
     const Case cases[] = {
         {"", "a.tsv:1: no header row naming the columns call and answer"},
         {"# only a comment\n\n", "a.tsv:3: no header row naming the columns call and answer"},
-        {"\ncall\tqsos\nG4ABC\t41\n", "a.tsv:2: the first row is no header naming the columns call and answer"},
-        {"G4ABC\t41\ncall\tanswer\n", "a.tsv:1: the first row is no header naming the columns call and answer"},
+        {"\ncall\tqsos\nG4ABC\t41\n", "a.tsv:2: the first row is no header naming the columns call and answer (it reads \"call qsos\")"},
+        {"call answer\nG4ABC 41\n", "a.tsv:1: the first row is no header naming the columns call and answer (it reads "
+                                      "\"call answer\")"},
+        {"\x01\x02" "call|answer\n", "a.tsv:1: the first row is no header naming the columns call and answer (it reads "
+                                   "\"??call|answer\")"},
+        {"G4ABC\t41\ncall\tanswer\n", "a.tsv:1: the first row is no header naming the columns call and answer (it reads \"G4ABC 41\")"},
         {"call\tanswer\nG4ABC\t41\n\t42\n", "a.tsv:3: a row without a call"},
         {"call\tanswer\thints\nG4ABC\t41\n \t\tnote\n", "a.tsv:3: a row without a call"},
         {"call\tanswer\nG4ABC\t41\n# x\ng4abc\t42\n", "a.tsv:4: G4ABC is given the answer \"42\" here and \"41\" on line 2"},

@@ -7,6 +7,7 @@
 
 #include "answers/written_answer.h"
 #include "rules/rules.h"
+#include "text/text.h"
 
 namespace tarven {
 namespace {
@@ -118,14 +119,14 @@ TEST(WrittenAnswer, OtherAnswersAreLeftAsWritten) {
         const char* written;
     };
     const Case cases[] = {
-        {"F5ABC", "7500"},      {"F5ABC", "750011"},   {"F5ABC", "F75001"},  {"F5ABC", "D-75001"},
-        {"F5ABC", "F-7500"},    {"F5ABC", "75 001"},   {"F5ABC", "Paris"},   {"EA4ABC", "F-28001"},
+        {"F5ABC", "750011"},   {"F5ABC", "F75001"},  {"F5ABC", "D-75001"},
+        {"F5ABC", "75 001"},   {"F5ABC", "Paris"},   {"EA4ABC", "F-28001"},
         {"PA3ABC", "1234 ABC"}, {"PA3ABC", "1234 A1"}, {"PA3ABC", "123 AB"}, {"OM3ABC", "81 101"},
         {"OM3ABC", "811-01"},   {"OM3ABC", "811 011"}, {"CT1ABC", "1000001"}, {"CT1ABC", "1000-01"},
         {"CT1ABC", "P-1000"},   {"ON4ABC", "B1000"},   {"ON4ABC", "10000"},  {"DL1ABC", "C-01"},
         {"DL1ABC", "ABCDEFGHIJKLM"}, {"DL1ABC", "12"},  {"DL1ABC", "C 01"},   {"G4ABC", "Lond"},
         {"G4ABC", "Londonderry"}, {"G4ABC", "41-London"}, {"G4ABC", "Dublin"}, {"EI5ABC", "London"},
-        {"GM4ABC", "Argyll"},   {"SV8ABC", "EU-052"},  {"SP5ABC", "r"},     {"I0ABC", "rm"},
+        {"SV8ABC", "EU-052"},  {"SP5ABC", "r"},     {"I0ABC", "rm"},
         {"DL1ABC", ""},         {"F5ABC", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(answer_as_asked(asking(c.call), c.written), c.written) << c.call << " " << c.written;
@@ -204,6 +205,196 @@ TEST(WrittenAnswer, CodesInAnyCaseGiveTheSameVerdict) {
         EXPECT_EQ(small.status, Status::placed) << c.call;
         EXPECT_EQ(small.region, capital.region) << c.call;
     }
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// What an address or a name gives through the front ends outside the
+// screens: the region, or a refusal naming the candidates.
+struct Written {
+    const char* call;
+    const char* written;
+    RegionNumber region;           // kNoRegion: refused
+    const char* message = nullptr;  // a line the refusal holds
+};
+
+void expect_written(const std::vector<Written>& cases) {
+    for (const Written& w : cases) {
+        const CallsignParts parts = decompose(w.call);
+        const Resolution alone = resolve(w.call);
+        ASSERT_EQ(alone.status, Status::needs_answer) << w.call;
+        const Resolution r = resolve_written(parts, alone, w.written);
+        if (w.region == kNoRegion) {
+            EXPECT_EQ(r.status, Status::refused) << w.call << " " << w.written;
+        } else {
+            EXPECT_EQ(r.status, Status::placed) << w.call << " " << w.written << ": " << message_text(r.messages);
+            EXPECT_EQ(r.region, w.region) << w.call << " " << w.written;
+        }
+        if (w.message) {
+            EXPECT_NE(message_text(r.messages).find(w.message), std::string::npos)
+                << w.call << " " << w.written << ": " << message_text(r.messages);
+        }
+    }
+}
+
+TEST(WrittenAnswer, NamesGiveTheirCode) {
+    expect_written({
+        // Poland, in Polish, English, without diacritics, with the word for province.
+        {"SP5ABC", "Mazowieckie", 199}, {"SP5ABC", "Masovian", 199}, {"SP5ABC", "masovian voivodeship", 199},
+        {"SP5ABC", "województwo mazowieckie", 199}, {"SP9ABC", "Łódzkie", 200}, {"SP9ABC", "LODZKIE", 200},
+        {"SP6ABC", "Lower Silesian", 201}, {"SP2ABC", "Kujawsko-Pomorskie", 198},
+        {"SP1ABC", "Zachodnio Pomorskie", 191},
+        // The Czech Republic: Prague and its region are one region.
+        {"OK1ABC", "Praha", 207}, {"OK1ABC", "Prague", 207}, {"OK1ABC", "Středočeský kraj", 207},
+        {"OK2ABC", "Jihomoravsky", 212}, {"OK2ABC", "Moravskoslezský kraj", 213},
+        {"OK2ABC", "Vysočina", kNoRegion, "F Vychodocesky, G Jihomoravsky"},
+        // Sweden: Skåne is two letters of one region.
+        {"SM7ABC", "Skåne", 119}, {"SM7ABC", "Skane", 119}, {"SM7ABC", "Kronobergs län", 118},
+        {"SM7ABC", "Blekinge", 118},
+        // Italy: the province's name in Italian and in English.
+        {"I1ABC", "Torino", 1}, {"I1ABC", "Turin", 1}, {"I1ABC", "Provincia di Torino", 1},
+        {"I1ABC", "Genoa", 3}, {"I0ABC", "Rome", 19}, {"I8ABC", "Naples", 15}, {"I6ABC", "L'Aquila", 11},
+        {"I8ABC", "Reggio", kNoRegion, "RC Reggio Calabria, RE Reggio Emilia"},
+        {"I1ABC", "Roma", kNoRegion, "call-area #1"},
+        // The United Kingdom: abbreviations and the counties of today.
+        {"G4ABC", "Oxon", 136}, {"G4ABC", "West Sussex", 136}, {"G4ABC", "Middlesex", 136},
+        {"G4ABC", "North Yorkshire", 133}, {"G4ABC", "Greater Manchester", 139}, {"G4ABC", "West Midlands", 138},
+        {"G4ABC", "Hants", 136}, {"G4ABC", "County Durham", 132}, {"G4ABC", "Co. Durham", 132},
+        {"G4ABC", "Teesside", 132}, {"G4ABC", "South Gloucestershire", 137},
+        {"G4ABC", "Hereford and Worcester", 138},
+        {"GM4ABC", "Renfrewshire", 145}, {"GM4ABC", "Argyll", 144}, {"GM4ABC", "Banffshire", 144},
+        {"GW4ABC", "Ceredigion", 141}, {"GW4ABC", "Ynys Môn", 140}, {"GW4ABC", "West Glamorgan", 142},
+        // Ireland: "Co." and "County" before the name, the Irish names.
+        {"EI5ABC", "Co. Cork", 159}, {"EI5ABC", "County Cork", 159}, {"EI5ABC", "co cork", 159},
+        {"EI5ABC", "Cork County", 159}, {"EI5ABC", "Corcaigh", 159}, {"EI5ABC", "Baile Átha Cliath", 158},
+        {"EI5ABC", "Co. Donegal", 156},
+    });
+}
+
+TEST(WrittenAnswer, PostalCodesGiveTheAnswerTheyFix) {
+    expect_written({
+        // Italy: a CAP gives its province.
+        {"I1ABC", "10121", 1},      // Torino
+        {"I1ABC", "I-16121", 3},    // Genova
+        {"I1ABC", "11100", 2},      // Aosta
+        {"I0ABC", "00186", 19},     // Roma
+        {"I0ABC", "09124", 18},     // Cagliari (Oristano shares the figures, and the region)
+        {"I8ABC", "80133", 15},     // Napoli
+        {"I7ABC", "76121", 12},     // Barletta, by the province it was taken from
+        {"I1ABC", "00186", kNoRegion, "call-area #1"},
+        // Poland: a postal code's district gives its province.
+        {"SP5ABC", "00-950", 199},  // Warszawa
+        {"SP5ABC", "PL-31-000", 205},  // Kraków
+        {"SP5ABC", "80-001", 192},  // Gdańsk
+        {"SP5ABC", "90001", 200},   // Łódź
+        {"SP5ABC", "08-500", kNoRegion, "R Mazowieckie, L Lubelskie"},  // Ryki lies in Lubelskie
+        // The Czech Republic.
+        {"OK1ABC", "110 00", 207},  // Praha
+        {"OK1ABC", "CZ-602 00", 212},  // Brno
+        {"OK1ABC", "70200", 213},   // Ostrava
+        {"OK1ABC", "301 00", 209},  // Plzeň
+        {"OK1ABC", "586 01", kNoRegion, "F Vychodocesky, G Jihomoravsky"},  // Jihlava
+        // Sweden, call area 7.
+        {"SM7ABC", "211 20", 119},  // Malmö
+        {"SM7ABC", "S-352 30", 118},  // Växjö
+        {"SM7ABC", "SE-371 30", 118},  // Karlskrona
+        {"SM7ABC", "551 11", 118},  // Jönköping
+        // United Kingdom: the area or the district.
+        {"G4ABC", "OX1 2JD", 136},  // Oxford
+        {"G4ABC", "ox12jd", 136},
+        {"G4ABC", "SW1A 1AA", 136},  // London
+        {"G4ABC", "M1 1AE", 139},   // Manchester
+        {"G4ABC", "B1 1AA", 138},   // Birmingham
+        {"G4ABC", "YO1 7HH", 133},  // York
+        {"G4ABC", "DL10 4AA", 133},  // Richmond, North Yorkshire
+        {"G4ABC", "DL1 1AA", 132},  // Darlington
+        {"G4ABC", "BH24 1AA", 136},  // Ringwood, Hampshire
+        {"G4ABC", "BH1 1AA", 137},  // Bournemouth
+        {"G4ABC", "CO7 1AA", kNoRegion, "24 Essex, 66 Suffolk"},
+        {"G4ABC", "CF10 1AA", kNoRegion},  // Cardiff is in Wales
+        {"GW4ABC", "CF10 1AA", 142},
+        {"GW4ABC", "SA61 1AA", 141},  // Haverfordwest
+        {"GW4ABC", "LL55 1AA", 140},  // Caernarfon
+        {"GM4ABC", "EH1 1AA", 145},  // Edinburgh
+        {"GM4ABC", "KW15 1AA", 143},  // Kirkwall
+        {"GM4ABC", "IV1 1AA", 144},  // Inverness
+        // Ireland: an Eircode's routing key.
+        {"EI5ABC", "T12 X5Y8", 159},  // Cork
+        {"EI5ABC", "D02 X285", 158},  // Dublin
+        {"EI5ABC", "d6wxy12", 158},
+        {"EI5ABC", "H91 E2K3", 157},  // Galway
+        {"EI5ABC", "F92 AB12", 156},  // Letterkenny
+        {"EI5ABC", "N37 AB12", kNoRegion, "24 Westmeath, 20 Roscommon"},  // Athlone
+        // A code of figures that lost its leading zero, as a spreadsheet keeps it.
+        {"F5ABC", "2700", 25},      // 02700
+        {"EA1ABC", "8001", kNoRegion, "leading zeros"},  // Barcelona: another call area
+        // Answers already in the form are as before: no hint.
+        {"F5ABC", "999", kNoRegion},
+        {"G4ABC", "41.0", 136},
+    });
+    // An answer in the question's form is judged as typed, without a hint.
+    const Resolution alone = resolve("EA1ABC");
+    const Resolution r = resolve_written(decompose("EA1ABC"), alone, "08");
+    EXPECT_EQ(r.messages, resolve("EA1ABC", "08").messages);
+    EXPECT_EQ(message_text(resolve_written(decompose("F5ABC"), resolve("F5ABC"), "999").messages),
+              "Wrong Zip! Try again.");
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// The county lists are read once for the names: every entry of each list,
+// read from its lines here, gives its own number, and never another list's.
+TEST(WrittenAnswer, EveryCountyOfEachListGivesItsNumber) {
+    for (const char* call : {"G4ABC", "GM4ABC", "GW4ABC", "EI5ABC"}) {
+        const Resolution ask = asking(call);
+        const Rule& rule = rule_for(*ask.rule);
+        std::size_t named = 0;
+        for (const CountyEntry& county : rule.county_entries()) {
+            if (county.number.empty()) continue;
+            EXPECT_EQ(answer_as_asked(ask, county.name), county.number) << call << " " << county.name;
+            ++named;
+        }
+        EXPECT_GT(named, 20u) << call;
+    }
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// The names sorted once find what going through the names finds: each name
+// of every rule, a key that is no name, and each name under another rule.
+TEST(WrittenAnswer, SortedNamesAgreeWithTheNamesInOrder) {
+    std::vector<std::string> keys = {"", "x", "zzzz", "0"};
+    for (int i = 0; i < kRuleCount; ++i) {
+        for (const PlaceName& name : rule_for(static_cast<RuleId>(i)).names) {
+            std::string key;
+            // ASCII names fold to their letters and figures in lower case.
+            for (const char c : name.name) {
+                if (is_digit(c) || is_letter(c)) key += static_cast<char>(c | (is_letter(c) ? 0x20 : 0));
+            }
+            keys.push_back(key);
+        }
+    }
+    std::size_t found = 0;
+    for (int i = 0; i < kRuleCount; ++i) {
+        const Rule& rule = rule_for(static_cast<RuleId>(i));
+        for (const std::string& key : keys) {
+            EXPECT_EQ(indexed_name(rule, key), scanned_name(rule, key)) << rule.label << " " << key;
+            if (!scanned_name(rule, key).empty()) ++found;
+        }
+    }
+    EXPECT_GT(found, 300u);
 }
 
 }  // namespace
