@@ -30,7 +30,8 @@ std::string dates_field(const std::vector<Date>& dates, bool last) {
 
 }  // namespace
 
-RunBook::RunBook(const Options& options, bool writes, std::FILE* err) : writes_(writes) {
+RunBook::RunBook(const Options& options, bool writes, std::FILE* err)
+    : writes_(writes), callbook_(!options.no_callbook) {
     if (options.no_book) return;
     const std::string path = book_path(err);
     if (path.empty()) return;
@@ -44,6 +45,7 @@ JudgeSettings RunBook::with(JudgeSettings settings) {
     // The refusals are told with the book or without.
     settings.ledger = this;
     if (usable_) settings.book = &file_;
+    if (usable_ && callbook_) settings.callbook = &file_;
     return settings;
 }
 

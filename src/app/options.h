@@ -23,6 +23,7 @@ enum class Action {
     report,       // tarven --report [FILE...]
     needed,       // tarven --needed [FILE...]
     book,         // tarven --book [--forget CALL]
+    lookup,       // tarven --lookup [FILE...]
 };
 
 // html and svg: the report's page and its picture.
@@ -48,6 +49,9 @@ struct Options {
     std::vector<std::string> answers;   // --answers FILE, in the order given ("-": standard input)
     bool no_book = false;               // --no-book: the answers book is neither read nor written
     std::string forget;                 // book: --forget CALL, the station to remove
+    bool no_callbook = false;           // --no-callbook: the callbook's entries are not used
+    unsigned lookup_jobs = 4;           // lookup: --lookup-jobs, the requests at once
+    bool refresh = false;               // lookup: --refresh, every station fetched again
     std::uint64_t max_sheet = kDefaultMaxSheet;  // --max-sheet: the largest sheet read, in bytes
     // report: --band, --mode, --since, --until, --confirmed-by, --by and
     // --qsl-wanted.
