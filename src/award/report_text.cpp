@@ -119,6 +119,9 @@ void append_placing(std::string& out, const AwardReport& report, const Painter& 
         out += "\nPlaced by the answers book: " + count_text(book, "contact", "contacts") + "\n";
     if (const std::size_t other = report.placed_by_other_contact(); other > 0)
         out += "\nPlaced by another contact of the same call: " + count_text(other, "contact", "contacts") + "\n";
+    if (const std::size_t callbook = report.placed_by_callbook(); callbook > 0)
+        out += "\nPlaced by the callbook: " + count_text(callbook, "contact", "contacts") +
+               ", check them before you claim\n";
     const std::size_t special = report.special_events();
     if (special == 0) return;
     out += "\nSpecial-event calls, to be checked: " + count_text(special, "contact", "contacts") + "\n";

@@ -134,6 +134,7 @@ public:
     // Placed by an answer the book remembered, or another contact of the call carried.
     std::size_t placed_by_book() const { return placed_by_book_; }
     std::size_t placed_by_other_contact() const { return placed_by_other_contact_; }
+    std::size_t placed_by_callbook() const { return placed_by_callbook_; }
     // Signed /MM or /AM: in no region.
     std::size_t at_sea_or_air() const;
     // Placed from special-event calls: how many, and the first few.
@@ -184,6 +185,7 @@ private:
     std::size_t placed_by_home_call_ = 0;
     std::size_t placed_by_book_ = 0;
     std::size_t placed_by_other_contact_ = 0;
+    std::size_t placed_by_callbook_ = 0;
     std::size_t special_events_ = 0;
     std::vector<SpecialEventContact> special_listed_;  // the first kSpecialEventsListed
     AwardViews views_;
