@@ -198,8 +198,10 @@ int lookup_command(const Options& options, std::FILE* err) {
         const CallbookEntry entry = entry_of(call, config, today, r);
         ++(entry.found ? found : not_found);
         if (entry.found && gives_answer(entry, waiting.stations[call])) ++answering;
+        // Kept before it is shown: a run stopped after the line keeps it.
+        const bool kept = book.put_callbook(entry, write_error);
         progress.update(done, found, not_found, false);
-        return book.put_callbook(entry, write_error);
+        return kept;
     });
     progress.update(done, found, not_found, true);
     progress.end();

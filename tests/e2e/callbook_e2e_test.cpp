@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/run_command.h"
+#include "support/pty_harness.h"
 #include "support/temp_folder.h"
 
 namespace tarven::test {
@@ -304,6 +305,33 @@ TEST(Callbook, SetUpFaultsAreUsageErrors) {
     EXPECT_NE(plain.err.find("http://callbook.example is not https"), std::string::npos) << plain.err;
     // Without --lookup, nothing of it is read: the front ends work as before.
     EXPECT_EQ(home.run({"--report", "log.adi"}).status, 0);
+}
+
+TEST(Callbook, ShowsProgressOnATerminalAndCtrlCKeepsWhatWasFetched) {
+    Home home;
+    home.dir.write("log.adi",
+                   "<CALL:5>F1AAA <QSO_DATE:8>20240411 <EOR>\n<CALL:5>F2AAA <QSO_DATE:8>20240411 <EOR>\n"
+                   "<CALL:5>F3AAA <QSO_DATE:8>20240411 <EOR>\n");
+    CallbookServer server(home.dir, "hamqth",
+                          R"({"F1AAA": {"adr_zip": "75001", "adif": 227}, "F2AAA": {"sleep": 30}})");
+    ASSERT_GT(server.port(), 0);
+    home.set_up("hamqth", server.url());
+    PtyOptions options;
+    options.args = {"--lookup", "--lookup-jobs", "1", (home.dir.path() / "log.adi").string()};
+    options.home = home.dir.path().string();
+    options.env = {{"XDG_CONFIG_HOME", (home.dir.path() / "config").string()},
+                   {"XDG_DATA_HOME", (home.dir.path() / "data").string()}};
+    PtySession session(options);
+    // Redrawn in place: the line begins with a carriage return.
+    ASSERT_TRUE(session.wait_for_text("tarven: looking up 1 of 3 stations, 1 found, 0 not found")) << session.screen_text();
+    EXPECT_NE(session.output().find("\r\033[Ktarven: looking up 1 of 3 stations"), std::string::npos);
+    session.press(KeyName::ctrl_c);
+    const ExitStatus end = session.wait_exit();
+    EXPECT_FALSE(end.timed_out);
+    EXPECT_TRUE(end.signal == SIGINT || end.code == 130) << end.code << " " << end.signal;
+    const std::string listed = home.run({"--book"}).out;
+    EXPECT_NE(listed.find("# F1AAA\thamqth\t"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("F2AAA"), std::string::npos) << listed;
 }
 
 }  // namespace
