@@ -261,6 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 found, 1 not found; 1 give an answer", "F5ZZZ"},
         FaultCase{"SlowAnswer", R"({"F1AAA": {"zip": "75001", "dxcc": 227}, "F5ZZZ": {"sleep": 2}})", "s3cret;&x",
                   "timeout = 0.3\n", 1, "cannot reach the callbook at http://127.0.0.1: no answer in time", "F1AAA"},
+        FaultCase{"RedirectToPlainHttp",
+                  R"({"F1AAA": {"zip": "75001", "dxcc": 227}, "F5ZZZ": {"redirect": "http://127.0.0.1:1/x"}})",
+                  "s3cret;&x", "", 1, "a redirect to http://127.0.0.1 is not followed (https on the same host only)",
+                  "F1AAA"},
+        FaultCase{"RedirectToAnotherHost",
+                  R"({"F5ZZZ": {"redirect": "https://callbook.example/xml.php?p=s3cret"}})", "s3cret;&x", "", 1,
+                  "a redirect to https://callbook.example is not followed", "F1AAA"},
         FaultCase{"AnswerTooLarge", R"({"F5ZZZ": {"huge": true}})", "s3cret;&x", "", 0, "1 answers not understood",
                   "F1AAA"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });

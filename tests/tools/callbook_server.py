@@ -11,7 +11,7 @@ fields as the service names them. Special entries: {"malformed": true} (XML
 cut short), {"status": 500} (a server error, every time), {"fail": N} (a
 server error for the first N requests), {"sleep": S} (answers after S
 seconds), {"huge": true} (an answer larger than 1 MiB), {"used_up": true}
-(the account's lookups are used up). The user "good" with the password
+(the account's lookups are used up), {"redirect": URL} (a redirect to URL). The user "good" with the password
 "s3cret;&x" logs in; anything else is a wrong password. With
 --expire-after N a session answers N lookups, then says it expired. Every
 request's query is appended to --log, the password replaced by "*".
@@ -112,6 +112,12 @@ def main():
             s = stations.get(call)
             if s is None:
                 return self.send(error(("Not found: %s" % call) if qrz else "Callsign not found"))
+            if s.get("redirect"):
+                self.send_response(302)
+                self.send_header("Location", s["redirect"])
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
             if "sleep" in s:
                 time.sleep(s["sleep"])
             if s.get("status"):
