@@ -309,7 +309,10 @@ StationLookup CallbookSession::lookup(HttpConnection& connection, std::string_vi
     StationLookup result;
     std::uint64_t used = 0;
     bool expired = false;
-    for (int round = 0; round < 2; ++round) {
+    // Other connections may use up a renewed session before this one does:
+    // a few renewals are tried before the session counts as unusable.
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
         std::string key;
         std::uint64_t generation;
         {
@@ -344,7 +347,7 @@ StationLookup CallbookSession::lookup(HttpConnection& connection, std::string_vi
         switch (result.reply.kind) {
         case ServiceReply::Kind::station: result.kind = StationLookup::Kind::found; return result;
         case ServiceReply::Kind::not_found: result.kind = StationLookup::Kind::not_found; return result;
-        case ServiceReply::Kind::expired: expired = true; continue;  // log in again, once
+        case ServiceReply::Kind::expired: expired = true; continue;  // log in again
         case ServiceReply::Kind::wrong_login:
         case ServiceReply::Kind::used_up:
             result.kind = StationLookup::Kind::stop;
@@ -362,7 +365,7 @@ StationLookup CallbookSession::lookup(HttpConnection& connection, std::string_vi
         }
     }
     result.kind = StationLookup::Kind::stop;
-    result.why = "the session expired again at once";
+    result.why = "every session opened expired at once";
     return result;
 }
 

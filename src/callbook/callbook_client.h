@@ -86,7 +86,8 @@ class CallbookSession {
 public:
     explicit CallbookSession(const CallbookConfig& config) : config_(config) {}
     // Looks up `call` on `connection`, logging in first when no session is
-    // open, and again once when the service says it expired. Time-outs and
+    // open, and again when the service says it expired (a few times at
+    // most, for the renewed session may be used up by other connections). Time-outs and
     // server errors are tried again after a pause that doubles.
     StationLookup lookup(HttpConnection& connection, std::string_view call);
     // The pause before the first retry, in milliseconds (then doubled);

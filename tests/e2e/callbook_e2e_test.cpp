@@ -192,6 +192,12 @@ TEST(Callbook, LooksUpOverHttpsKeepsEveryAnswerAndTheFrontEndsUseThem) {
     EXPECT_NE(again.err.find("2 of 2 stations looked up"), std::string::npos) << again.err;
     EXPECT_NE(again.err.find("(4 already fetched)"), std::string::npos) << again.err;
 
+    const CommandResult refreshed = home.run({"--lookup", "--refresh", "--lookup-jobs", "1", "log.adi"});
+    EXPECT_NE(refreshed.err.find("6 of 6 stations looked up"), std::string::npos) << refreshed.err;
+    const CommandResult json = home.run({"--book", "-f", "json"});
+    EXPECT_NE(json.out.find(R"({"callbook":"DL1ABC","service":"hamqth","fetched":")"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(R"("dok":"C01")"), std::string::npos) << json.out;
+
     const CommandResult listed = home.run({"--book"});
     EXPECT_NE(listed.out.find("# F5ABC\thamqth\t"), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("# F9NOT\thamqth\t"), std::string::npos) << listed.out;
