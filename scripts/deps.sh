@@ -9,7 +9,7 @@
 set -eu
 
 # The compiler, the build tools and the headers of the program's libraries.
-packages="g++ cmake make pkg-config libncurses-dev libasound2-dev rapidjson-dev libsqlite3-dev"
+packages="g++ cmake make pkg-config libncurses-dev libasound2-dev rapidjson-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev"
 # CPack finds the package's dependencies with dpkg-shlibdeps, which needs file.
 package_tools="dpkg-dev file"
 
@@ -19,8 +19,10 @@ for task in "$@"; do
     # the package tests make and install the package, read its binary with
     # readelf (binutils) and check it with lintian; the browser tests load
     # the award page and the README's pictures in headless Chromium (with
-    # the DejaVu fonts) and check the page with tidy.
-    --tests) packages="$packages libvterm-dev libgtest-dev nlohmann-json3-dev groff-base binutils lintian $package_tools chromium tidy fonts-dejavu-core" ;;
+    # the DejaVu fonts) and check the page with tidy; the callbook's tests
+    # answer as its services do from python3, over a certificate made with
+    # openssl.
+    --tests) packages="$packages libvterm-dev libgtest-dev nlohmann-json3-dev groff-base binutils lintian $package_tools chromium tidy fonts-dejavu-core python3 openssl" ;;
     --package) packages="$packages $package_tools" ;;
     --fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     --bench) packages="$packages valgrind" ;;

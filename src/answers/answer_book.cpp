@@ -17,13 +17,26 @@ namespace tarven {
 namespace {
 
 // The schema this program writes; a book of a higher version is left alone.
-constexpr int kSchemaVersion = 1;
-constexpr const char* kSchema =
+// Version 2 added the callbook's entries.
+constexpr int kSchemaVersion = 2;
+constexpr const char* kStationTable =
     "CREATE TABLE station ("
     " call TEXT PRIMARY KEY NOT NULL,"
     " answer TEXT NOT NULL,"
-    " dates TEXT NOT NULL DEFAULT '') WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+    " dates TEXT NOT NULL DEFAULT '') WITHOUT ROWID;";
+constexpr const char* kCallbookTable =
+    "CREATE TABLE callbook ("
+    " call TEXT PRIMARY KEY NOT NULL,"
+    " service TEXT NOT NULL,"
+    " fetched TEXT NOT NULL,"
+    " found INTEGER NOT NULL,"
+    " zip TEXT NOT NULL DEFAULT '', city TEXT NOT NULL DEFAULT '',"
+    " county TEXT NOT NULL DEFAULT '', state TEXT NOT NULL DEFAULT '',"
+    " dok TEXT NOT NULL DEFAULT '', grid TEXT NOT NULL DEFAULT '',"
+    " latitude TEXT NOT NULL DEFAULT '', longitude TEXT NOT NULL DEFAULT '',"
+    " dxcc INTEGER NOT NULL DEFAULT 0, country TEXT NOT NULL DEFAULT '') WITHOUT ROWID;";
+constexpr const char* kCallbookColumns =
+    "call, service, fetched, found, zip, city, county, state, dok, grid, latitude, longitude, dxcc, country";
 // Two runs at once: the second waits this long for the first's transaction.
 constexpr int kBusyMilliseconds = 5000;
 
@@ -120,6 +133,8 @@ void BookFile::close() {
     reading_ = false;
     sqlite3_finalize(find_);
     find_ = nullptr;
+    sqlite3_finalize(find_callbook_);
+    find_callbook_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -135,9 +150,28 @@ bool BookFile::open_file(int flags, std::string& error) {
     return true;
 }
 
-bool BookFile::make_schema(std::string& error) {
+bool BookFile::make_schema(std::string& error) { return migrate(0, error); }
+
+// From version `from` to this program's, in one transaction: the version
+// is read again inside it, as another run may have upgraded the file.
+bool BookFile::migrate(int from, std::string& error) {
     if (!run(db_, "BEGIN IMMEDIATE", error)) return false;
-    if (!run(db_, kSchema, error)) {
+    int version = -1;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    bool ok = version == from || version == kSchemaVersion;
+    if (!ok) error = "changed by another run while it was opened";
+    if (ok && version == from) {
+        std::string sql;
+        if (from < 1) sql += kStationTable;
+        if (from < 2) sql += kCallbookTable;
+        sql += "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+        ok = run(db_, sql.c_str(), error);
+    }
+    if (!ok) {
         std::string ignored;
         run(db_, "ROLLBACK", ignored);
         return false;
@@ -195,11 +229,19 @@ bool BookFile::open(const std::string& path, bool writable, std::string& warning
             return true;
         }
         if (!make_schema(error)) return fail(error);
+    } else if (version < kSchemaVersion && writable) {
+        if (!migrate(version, error)) return fail(error);
     }
     if (writable && !run(db_, "PRAGMA journal_mode=WAL", error)) return fail(error);
     if (sqlite3_prepare_v2(db_, "SELECT answer, dates FROM station WHERE call = ?1", -1, &find_, nullptr) !=
         SQLITE_OK)
         return fail(sqlite_error(db_, "not an answers book"));
+    // A book of version 1 read only has no callbook's entries.
+    const std::string find_entry = std::string("SELECT ") + kCallbookColumns + " FROM callbook WHERE call = ?1";
+    if (sqlite3_prepare_v2(db_, find_entry.c_str(), -1, &find_callbook_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(find_callbook_);
+        find_callbook_ = nullptr;
+    }
     reading_ = run(db_, "BEGIN", error);
     return true;
 }
@@ -230,32 +272,35 @@ void BookFile::remember(std::string_view call, std::string_view answer, const st
     if (date) p.dates.insert(*date);
 }
 
+bool BookFile::begin_file(std::string& error) {
+    // A book not begun: its folder, then the file, made only for the user.
+    const std::size_t slash = path_.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !make_folders(path_.substr(0, slash), error)) return false;
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) {
+        error = path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    if (fd >= 0) ::close(fd);
+    std::string warning;
+    if (!open(path_, true, warning)) {
+        error = warning;
+        return false;
+    }
+    if (db_ == nullptr) {
+        error = path_ + ": cannot be opened";
+        return false;
+    }
+    return true;
+}
+
 bool BookFile::commit(std::string& error) {
     if (pending_.empty()) return true;
     if (!writable_) {
         error = "the book is open for reading only";
         return false;
     }
-    if (db_ == nullptr) {
-        // A book not begun: its folder, then the file, made only for the user.
-        const std::size_t slash = path_.rfind('/');
-        if (slash != std::string::npos && slash > 0 && !make_folders(path_.substr(0, slash), error)) return false;
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            error = path_ + ": " + std::strerror(errno);
-            return false;
-        }
-        if (fd >= 0) ::close(fd);
-        std::string warning;
-        if (!open(path_, true, warning)) {
-            error = warning;
-            return false;
-        }
-        if (db_ == nullptr) {
-            error = path_ + ": cannot be opened";
-            return false;
-        }
-    }
+    if (db_ == nullptr && !begin_file(error)) return false;
     end_reading();
     if (!run(db_, "BEGIN IMMEDIATE", error)) return false;
     sqlite3_stmt* write = nullptr;
@@ -325,17 +370,103 @@ bool BookFile::forget(std::string_view call, bool& removed, std::string& error) 
     if (db_ == nullptr) return true;
     const std::string key = upper_case(trim_space(call));
     end_reading();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM station WHERE call = ?1", -1, &statement, nullptr) != SQLITE_OK) {
-        error = sqlite_error(db_, "cannot be written");
+    // The answer and the callbook's entry go together.
+    if (!run(db_, "BEGIN IMMEDIATE", error)) return false;
+    bool ok = true;
+    for (const char* sql : {"DELETE FROM station WHERE call = ?1", "DELETE FROM callbook WHERE call = ?1"}) {
+        sqlite3_stmt* statement = nullptr;
+        ok = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ok = sqlite3_step(statement) == SQLITE_DONE;
+        }
+        if (ok && sqlite3_changes(db_) > 0) removed = true;
+        sqlite3_finalize(statement);
+        if (!ok) break;
+    }
+    if (!ok) error = sqlite_error(db_, "cannot be written");
+    if (ok && !run(db_, "COMMIT", error)) ok = false;
+    if (!ok) {
+        std::string ignored;
+        run(db_, "ROLLBACK", ignored);
+        removed = false;
+    }
+    return ok;
+}
+
+namespace {
+
+CallbookEntry read_entry(sqlite3_stmt* statement) {
+    CallbookEntry e;
+    e.call = column_text(statement, 0);
+    e.service = column_text(statement, 1);
+    const std::vector<Date> fetched = read_book_dates(column_text(statement, 2));
+    if (!fetched.empty()) e.fetched = fetched.front();
+    e.found = sqlite3_column_int(statement, 3) != 0;
+    std::string* texts[] = {&e.zip, &e.city, &e.county, &e.state, &e.dok, &e.grid, &e.latitude, &e.longitude};
+    for (int i = 0; i < 8; ++i) *texts[i] = column_text(statement, 4 + i);
+    e.dxcc = sqlite3_column_int(statement, 12);
+    e.country = column_text(statement, 13);
+    return e;
+}
+
+}  // namespace
+
+std::optional<CallbookEntry> BookFile::find_callbook(std::string_view call) const {
+    if (find_callbook_ == nullptr || call.empty()) return std::nullopt;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    sqlite3_bind_text(find_callbook_, 1, call.data(), static_cast<int>(call.size()), SQLITE_STATIC);
+    std::optional<CallbookEntry> found;
+    if (sqlite3_step(find_callbook_) == SQLITE_ROW) found = read_entry(find_callbook_);
+    sqlite3_reset(find_callbook_);
+    sqlite3_clear_bindings(find_callbook_);
+    return found;
+}
+
+bool BookFile::put_callbook(const CallbookEntry& e, std::string& error) {
+    if (!writable_) {
+        error = "the book is open for reading only";
         return false;
     }
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+    if (db_ == nullptr && !begin_file(error)) return false;
+    end_reading();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::string sql = std::string("INSERT OR REPLACE INTO callbook (") + kCallbookColumns +
+                            ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+    sqlite3_stmt* write = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, sql.c_str(), -1, &write, nullptr) == SQLITE_OK;
+    if (ok) {
+        const std::string fetched = book_dates_text({e.fetched});
+        const std::string* texts[] = {&e.call, &e.service, &fetched};
+        for (int i = 0; i < 3; ++i)
+            sqlite3_bind_text(write, 1 + i, texts[i]->data(), static_cast<int>(texts[i]->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(write, 4, e.found ? 1 : 0);
+        const std::string* fields[] = {&e.zip, &e.city, &e.county, &e.state, &e.dok, &e.grid, &e.latitude, &e.longitude};
+        for (int i = 0; i < 8; ++i)
+            sqlite3_bind_text(write, 5 + i, fields[i]->data(), static_cast<int>(fields[i]->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(write, 13, e.dxcc);
+        sqlite3_bind_text(write, 14, e.country.data(), static_cast<int>(e.country.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(write) == SQLITE_DONE;
+    }
     if (!ok) error = sqlite_error(db_, "cannot be written");
-    else removed = sqlite3_changes(db_) > 0;
-    sqlite3_finalize(statement);
+    sqlite3_finalize(write);
     return ok;
+}
+
+bool BookFile::list_callbook(std::vector<CallbookEntry>& entries, std::string& error) const {
+    entries.clear();
+    if (find_callbook_ == nullptr) return true;
+    const std::string sql = std::string("SELECT ") + kCallbookColumns + " FROM callbook ORDER BY call";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        error = sqlite_error(db_, "cannot be read");
+        return false;
+    }
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) entries.push_back(read_entry(statement));
+    if (step != SQLITE_DONE) error = sqlite_error(db_, "cannot be read");
+    sqlite3_finalize(statement);
+    return step == SQLITE_DONE;
 }
 
 namespace {

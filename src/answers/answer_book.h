@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "answers/book_lookup.h"
+#include "answers/callbook_entry.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,7 +32,8 @@ struct BookStation {
     BookAnswer answer;
 };
 
-class BookFile final : public AnswerBook {
+// The callbook's entries are kept in the same file, in a table of their own.
+class BookFile final : public AnswerBook, public CallbookEntries {
 public:
     BookFile() = default;
     ~BookFile() override;
@@ -62,11 +64,23 @@ public:
     // Removes `call`; `removed` tells whether it was there.
     bool forget(std::string_view call, bool& removed, std::string& error);
 
+    // The callbook's entry for `call`; none in a book of an older version
+    // opened for reading only.
+    std::optional<CallbookEntry> find_callbook(std::string_view call) const override;
+    // Writes `entry` at once, in a transaction of its own (a run stopped
+    // keeps every entry written before); false with `error`.
+    bool put_callbook(const CallbookEntry& entry, std::string& error);
+    // Every callbook entry, by call.
+    bool list_callbook(std::vector<CallbookEntry>& entries, std::string& error) const;
+
     const std::string& path() const { return path_; }
 
 private:
     bool open_file(int flags, std::string& error);
     bool make_schema(std::string& error);
+    bool migrate(int from, std::string& error);
+    // Makes the file of a book not begun; false with `error`.
+    bool begin_file(std::string& error);
     // The run reads the book in one transaction, begun at the open: one
     // snapshot, and no lock taken and released for every look-up.
     void end_reading();
@@ -77,8 +91,9 @@ private:
     bool missing_ = false;  // no file yet: nothing to find, made at a commit
     sqlite3* db_ = nullptr;
     sqlite3_stmt* find_ = nullptr;
+    sqlite3_stmt* find_callbook_ = nullptr;
     bool reading_ = false;
-    mutable std::mutex mutex_;  // find_ is one statement for every thread
+    mutable std::mutex mutex_;  // find_ and find_callbook_ are one statement each for every thread
     struct Pending {
         std::string answer;
         std::set<Date> dates;

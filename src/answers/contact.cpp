@@ -127,6 +127,26 @@ std::optional<std::string> remembered_answer(const ContactFields& fields, const 
     return std::nullopt;
 }
 
+// The answer the callbook's entry gives, by the call as logged and then by
+// its home call, when it places the contact; into `c` and `from`.
+std::optional<std::string> callbook_answer_for(const JudgeSettings& settings, const CallsignParts& parts,
+                                               const Resolution& asking, Contact& c, std::string_view& from) {
+    for (const std::string* call : {&c.call, &c.home_call}) {
+        if (call->empty()) continue;
+        const auto entry = settings.callbook->find_callbook(*call);
+        if (!entry) continue;
+        auto given = callbook_answer(*entry, parts, asking);
+        if (!given) continue;
+        c.answer_call = *call;
+        c.answer_date = entry->fetched;
+        c.answer_service = entry->service;
+        c.answer_by_dok = given->by_dok;
+        from = kCallbookSource;
+        return std::move(given->answer);
+    }
+    return std::nullopt;
+}
+
 // The answer for a contact whose call's rule asks (`asking`), the first that
 // applies, as written: APP_TARVEN_ANSWER, the answers files, then the one
 // field that answers this question, then the book and the call's other
@@ -134,7 +154,7 @@ std::optional<std::string> remembered_answer(const ContactFields& fields, const 
 // answer unchanged, is no answer of the user's: the source answers. Into
 // `c`'s answer, answer_from and answer_line; false when none applies.
 bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
-                 const Resolution& asking, Contact& c) {
+                 const CallsignParts& parts, const Resolution& asking, Contact& c) {
     // Looked up even when the record answers itself: the row matched a contact.
     const auto looked_up = settings.answers ? settings.answers->find(call_as_logged) : std::nullopt;
     const SheetAnswers::Found* found = looked_up ? &*looked_up : nullptr;
@@ -170,9 +190,12 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
         }
     }
     if (!answer) answer = remembered_answer(fields, settings, c, from);
+    if (!answer && settings.callbook) answer = callbook_answer_for(settings, parts, asking, c, from);
     if (found && !(answer && same_letters(*answer, found->answer))) {
         c.answer_call.clear();
         c.answer_date.reset();
+        c.answer_service.clear();
+        c.answer_by_dok = false;
         c.answer.assign(found->answer);
         c.answer_from = found->file;
         c.answer_line = found->line;
@@ -214,6 +237,8 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
     c.answer_line = 0;
     c.answer_call.clear();
     c.answer_date.reset();
+    c.answer_service.clear();
+    c.answer_by_dok = false;
     c.home_call.clear();
     c.marker = {};
     c.special_event = false;
@@ -259,7 +284,7 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
 
     c.resolution = resolve_parts(parts, std::nullopt);
     if (place_by_hand_answer(fields, settings, *call, c)) return;
-    if (c.resolution.status == Status::needs_answer && find_answer(fields, settings, *call, c.resolution, c)) {
+    if (c.resolution.status == Status::needs_answer && find_answer(fields, settings, *call, parts, c.resolution, c)) {
         if (c.answer.size() > kMaxTyped) {
             c.resolution.status = Status::refused;
             c.resolution.messages = Lines{kAnswerTooLong};
@@ -333,7 +358,8 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
 }
 
 bool placed_with_status(const Contact& c) {
-    return !c.home_call.empty() || c.by_hand || c.answer_from == kBookSource || c.answer_from == kOtherContactSource;
+    return !c.home_call.empty() || c.by_hand || c.answer_from == kBookSource ||
+           c.answer_from == kOtherContactSource || c.answer_from == kCallbookSource;
 }
 
 void append_status_text(std::string& out, const Contact& c) {
@@ -359,6 +385,18 @@ void append_status_text(std::string& out, const Contact& c) {
                 out += " on ";
                 append_date_text(out, *c.answer_date);
             }
+        }
+        if (c.answer_from == kCallbookSource) {
+            if (!c.home_call.empty()) out += ", ";
+            out += c.answer_by_dok ? "by the callbook's DOK for " : "by the callbook's address for ";
+            out += printable(c.answer_call);
+            out += " (";
+            out += printable(c.answer_service);
+            if (c.answer_date) {
+                out += ", ";
+                append_date_text(out, *c.answer_date);
+            }
+            out += ')';
         }
         return;
     case ContactStatus::needs_answer:

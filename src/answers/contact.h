@@ -13,6 +13,7 @@
 #include "adif/adif_reader.h"
 #include "adif/contact_fields.h"
 #include "answers/book_lookup.h"
+#include "answers/callbook_entry.h"
 #include "rules/rules.h"
 
 namespace tarven {
@@ -34,6 +35,8 @@ struct JudgeSettings {
     // The answers the call's other contacts carry in the same logs: after
     // the book.
     const OtherContacts* others = nullptr;
+    // The callbook's entries fetched by --lookup: last of all.
+    const CallbookEntries* callbook = nullptr;
     // Told of every contact judged, when set.
     AnswerLedger* ledger = nullptr;
 };
@@ -64,7 +67,10 @@ struct Contact {
     std::string_view answer_from;  // the field, or the answers file, it came from; empty when none
     std::size_t answer_line = 0;   // the answers file's line; 0 for a field
     std::string answer_call;   // book, another contact: the call the answer was given for
-    std::optional<Date> answer_date;  // book, another contact: of the contact it placed nearest to this one
+    std::optional<Date> answer_date;  // book, another contact: of the contact it placed nearest to this one;
+                                      // callbook: the day the entry was fetched
+    std::string answer_service;  // callbook: the service that gave the answer
+    bool answer_by_dok = false;  // callbook: its DOK answered, not its address
     std::string home_call;     // the call judged, when a portable marker was taken off; else empty
     std::string_view marker;   // the marker(s) taken off ("/P", "/MM"), a view into `call`
     bool special_event = false;  // placed from a special-event call (DP75HSC): to be checked
@@ -110,8 +116,9 @@ Resolution resolve_as_written(const CallsignParts& parts, std::optional<std::str
 // The value of APP_TARVEN_STATUS: "WORD: why"; for a placed contact empty,
 // or "placed: by its home call CALL" when a portable marker was taken off,
 // "placed: by the answer given for CALL on DATE" when the book answered
-// (both, in that order, for a portable call the book answered), or
-// "placed: by hand" for an answer "ER 136".
+// (both, in that order, for a portable call the book answered), "placed:
+// by the callbook's address for CALL (SERVICE, DATE)" when the callbook did,
+// or "placed: by hand" for an answer "ER 136".
 std::string status_text(const Contact& contact);
 // Whether a placed contact has a status all the same.
 bool placed_with_status(const Contact& contact);

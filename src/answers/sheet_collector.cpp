@@ -21,6 +21,7 @@ std::string_view from_label(const Contact& c) {
     if (c.answer_line > 0) return "typed";
     if (c.answer_from == kBookSource) return "book";
     if (c.answer_from == kOtherContactSource) return "another contact";
+    if (c.answer_from == kCallbookSource) return "callbook";
     if (c.answer_from == "STATE") return "STATE";
     if (c.answer_from == "DARC_DOK") return "DOK";
     if (c.answer_from == "IOTA") return "IOTA";
@@ -31,7 +32,9 @@ std::string_view from_label(const Contact& c) {
 
 void SheetCollector::judged(const AdifSegment&, const AdifSegment& record, const Contact& c) {
     const bool waiting = c.status == ContactStatus::needs_answer || c.status == ContactStatus::refused;
-    const bool answered_by_file = c.status == ContactStatus::placed && c.answer_line > 0;
+    // A contact the callbook placed is listed too, to be checked before a claim.
+    const bool answered_by_file =
+        c.status == ContactStatus::placed && (c.answer_line > 0 || c.answer_from == kCallbookSource);
     const Resolution& r = c.resolution;
     if ((!waiting && !answered_by_file) || !r.question || !r.rule) return;
     const AdifField* call = record.field("CALL");

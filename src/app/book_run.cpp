@@ -28,9 +28,63 @@ std::string dates_field(const std::vector<Date>& dates, bool last) {
     return date_text(last ? dates.back() : dates.front());
 }
 
+// The callbook's fields of an entry, in the order its listing gives them.
+std::vector<std::pair<const char*, std::string>> callbook_fields(const CallbookEntry& e) {
+    return {{"service", e.service},     {"fetched", date_text(e.fetched)},
+            {"found", e.found ? "yes" : "no"}, {"zip", e.zip},
+            {"city", e.city},           {"county", e.county},
+            {"state", e.state},         {"dok", e.dok},
+            {"grid", e.grid},           {"latitude", e.latitude},
+            {"longitude", e.longitude}, {"dxcc", e.dxcc > 0 ? std::to_string(e.dxcc) : std::string()},
+            {"country", e.country}};
+}
+
+// The callbook's entries after the book's stations, apart: as comment
+// lines, so that the listing stays a sheet --answers reads; nothing when
+// there are none.
+void append_callbook_tsv(std::string& text, const std::vector<CallbookEntry>& entries) {
+    if (entries.empty()) return;
+    text += "# the callbook's entries, fetched by --lookup:\n# call";
+    for (const auto& [name, value] : callbook_fields(entries.front())) {
+        text += '\t';
+        text += name;
+    }
+    text += '\n';
+    for (const CallbookEntry& e : entries) {
+        text += "# ";
+        append_tsv_quoted(text, visible_text(e.call));
+        for (const auto& [name, value] : callbook_fields(e)) {
+            text += '\t';
+            append_tsv_quoted(text, visible_text(value));
+        }
+        text += '\n';
+    }
+}
+
+void append_callbook_json(std::string& text, const std::vector<CallbookEntry>& entries) {
+    rapidjson::StringBuffer buffer;
+    for (const CallbookEntry& e : entries) {
+        buffer.Clear();
+        rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+        w.StartObject();
+        w.Key("callbook");
+        w.String(e.call.data(), static_cast<rapidjson::SizeType>(e.call.size()));
+        for (const auto& [name, value] : callbook_fields(e)) {
+            w.Key(name);
+            if (std::string_view(name) == "found") w.Bool(e.found);
+            else if (std::string_view(name) == "dxcc") w.Int(e.dxcc);
+            else w.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+        }
+        w.EndObject();
+        text.append(buffer.GetString(), buffer.GetSize());
+        text += '\n';
+    }
+}
+
 }  // namespace
 
-RunBook::RunBook(const Options& options, bool writes, std::FILE* err) : writes_(writes) {
+RunBook::RunBook(const Options& options, bool writes, std::FILE* err)
+    : writes_(writes), callbook_(!options.no_callbook) {
     if (options.no_book) return;
     const std::string path = book_path(err);
     if (path.empty()) return;
@@ -44,6 +98,7 @@ JudgeSettings RunBook::with(JudgeSettings settings) {
     // The refusals are told with the book or without.
     settings.ledger = this;
     if (usable_) settings.book = &file_;
+    if (usable_ && callbook_) settings.callbook = &file_;
     return settings;
 }
 
@@ -116,6 +171,11 @@ int book_command(const Options& options, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "tarven: %s: %s\n", path.c_str(), error.c_str());
         return kExitNotPlaced;
     }
+    std::vector<CallbookEntry> entries;
+    if (!file.list_callbook(entries, error)) {
+        std::fprintf(err, "tarven: %s: %s\n", path.c_str(), error.c_str());
+        return kExitNotPlaced;
+    }
     std::string text;
     if (options.format == Format::json) {
         rapidjson::StringBuffer buffer;
@@ -138,6 +198,7 @@ int book_command(const Options& options, std::FILE* out, std::FILE* err) {
             text.append(buffer.GetString(), buffer.GetSize());
             text += '\n';
         }
+        append_callbook_json(text, entries);
     } else {
         text = "call\tanswer\tqsos\tfirst\tlast\tdates\n";
         for (const BookStation& s : stations) {
@@ -150,6 +211,7 @@ int book_command(const Options& options, std::FILE* out, std::FILE* err) {
             }
             text += '\n';
         }
+        append_callbook_tsv(text, entries);
     }
     const std::string out_name = options.output.empty() ? "standard output" : options.output;
     OutputFile sink;

@@ -41,6 +41,7 @@ private:
     BookFile file_;
     bool usable_ = false;
     bool writes_ = false;
+    bool callbook_ = false;  // its callbook's entries are used (not --no-callbook)
     std::size_t refused_from_files_ = 0;
     std::size_t refused_from_book_ = 0;
     std::set<std::string> refused_;  // the places (a file's line, or the book's call) refused

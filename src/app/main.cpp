@@ -10,6 +10,7 @@
 
 #include "app/files.h"
 #include "app/front_ends.h"
+#include "app/lookup_run.h"
 #include "app/options.h"
 #include "console/curses_terminal.h"
 #include "screens/screens.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
         case tarven::Action::needed: return tarven::needed_command(options, stderr);
         case tarven::Action::book: return tarven::book_command(options, stdout, stderr);
         case tarven::Action::claim: return tarven::claim_command(options, stdout, stderr);
+        case tarven::Action::lookup: return tarven::lookup_command(options, stderr);
         case tarven::Action::help:
         case tarven::Action::version:
         case tarven::Action::usage_error: break;

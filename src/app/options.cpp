@@ -30,6 +30,10 @@ constexpr int kNoBookOption = 259;
 constexpr int kForgetOption = 260;
 constexpr int kMaxSheetOption = 261;
 constexpr int kBackgroundOption = 262;
+constexpr int kLookupOption = 263;
+constexpr int kLookupJobsOption = 264;
+constexpr int kRefreshOption = 265;
+constexpr int kNoCallbookOption = 266;
 // The report's views.
 constexpr int kBandOption = 300;
 constexpr int kModeOption = 301;
@@ -59,6 +63,10 @@ constexpr option kLongOptions[] = {
     {"forget", required_argument, nullptr, kForgetOption},
     {"max-sheet", required_argument, nullptr, kMaxSheetOption},
     {"background", required_argument, nullptr, kBackgroundOption},
+    {"lookup", no_argument, nullptr, kLookupOption},
+    {"lookup-jobs", required_argument, nullptr, kLookupJobsOption},
+    {"refresh", no_argument, nullptr, kRefreshOption},
+    {"no-callbook", no_argument, nullptr, kNoCallbookOption},
     // The report's views.
     {"band", required_argument, nullptr, kBandOption},
     {"mode", required_argument, nullptr, kModeOption},
@@ -196,6 +204,8 @@ constexpr std::string_view kEarlierOptions[] = {"help",   "version", "batch", "a
 // a prefix none of the earliest takes (--m is still --mode, not --max-sheet).
 constexpr std::string_view kLaterOptions[] = {"needed", "answers",      "band", "mode",      "since",
                                               "until",  "confirmed-by", "by",   "qsl-wanted"};
+// Then those of the answers book, before the callbook's (--no is still --no-book).
+constexpr std::string_view kBookOptions[] = {"book", "no-book", "forget", "max-sheet"};
 
 // `args` (without the program's name) with those prefixes written out.
 void keep_earlier_abbreviations(std::vector<std::string>& args) {
@@ -223,7 +233,8 @@ void keep_earlier_abbreviations(std::vector<std::string>& args) {
             std::string_view earlier;
             int matches = 0;
             for (const auto& tier : {std::span<const std::string_view>(kEarlierOptions),
-                                     std::span<const std::string_view>(kLaterOptions)}) {
+                                     std::span<const std::string_view>(kLaterOptions),
+                                     std::span<const std::string_view>(kBookOptions)}) {
                 for (std::string_view o : tier) {
                     if (o.starts_with(name)) {
                         earlier = o;
@@ -337,17 +348,22 @@ struct Scan {
     bool views_given = false;
     bool forget_given = false;
     bool max_sheet_given = false;
+    bool refresh_given = false;
+    bool jobs_given = false;
 };
 
-// --batch, --annotate, --report, --needed or --book (`c` is its short form).
+// --batch, --annotate, --report, --needed, --book or --lookup (`c` is its short form).
 std::optional<Options> take_mode(int c, Scan& scan) {
-    const Action wanted = c == 'b'            ? Action::batch
-                          : c == 'a'          ? Action::annotate
-                          : c == 'r'          ? Action::report
-                          : c == kBookOption  ? Action::book
-                          : c == kClaimOption ? Action::claim
-                                              : Action::needed;
+    const Action wanted = c == 'b'             ? Action::batch
+                          : c == 'a'           ? Action::annotate
+                          : c == 'r'           ? Action::report
+                          : c == kBookOption   ? Action::book
+                          : c == kClaimOption  ? Action::claim
+                          : c == kLookupOption ? Action::lookup
+                                               : Action::needed;
     if (scan.mode != Action::run && scan.mode != wanted) {
+        if (scan.mode == Action::lookup || wanted == Action::lookup)
+            return usage_error("--lookup cannot be combined with --batch, --annotate, --report, --needed or --book");
         if (scan.mode == Action::book || wanted == Action::book)
             return usage_error("--book cannot be combined with --batch, --annotate, --report or --needed");
         if (scan.mode == Action::claim || wanted == Action::claim)
@@ -370,7 +386,24 @@ std::optional<Options> take_option(int c, const char* value, std::string_view la
     case 'a':
     case 'r':
     case 'n':
-    case kBookOption: return take_mode(c, scan);
+    case kBookOption:
+    case kLookupOption: return take_mode(c, scan);
+    case kNoCallbookOption: o.no_callbook = true; return std::nullopt;
+    case kRefreshOption: scan.refresh_given = o.refresh = true; return std::nullopt;
+    case kLookupJobsOption: {
+        const std::string_view text(value);
+        unsigned jobs = 0;
+        bool ok = !text.empty() && text.size() <= 2;
+        for (char d : text) {
+            if (d < '0' || d > '9') ok = false;
+            else jobs = jobs * 10 + static_cast<unsigned>(d - '0');
+        }
+        if (!ok || jobs < 1 || jobs > 16)
+            return usage_error("invalid --lookup-jobs '" + std::string(value) + "' (1 to 16)");
+        o.lookup_jobs = jobs;
+        scan.jobs_given = true;
+        return std::nullopt;
+    }
     case kNoBookOption: o.no_book = true; return std::nullopt;
     case kForgetOption:
         o.forget = value;
@@ -441,6 +474,10 @@ std::optional<Options> check_mode(Scan& scan) {
     if (o.no_book && (scan.mode == Action::book || (scan.mode == Action::run && o.operands.empty())))
         return usage_error("--no-book goes with --annotate, --report, --needed, --batch or a CALL");
     if (o.force && !scan.output_given) return usage_error("--force goes with --output");
+    if ((scan.refresh_given || scan.jobs_given) && scan.mode != Action::lookup)
+        return usage_error("--refresh and --lookup-jobs go with --lookup");
+    if (o.no_callbook && scan.mode != Action::annotate && scan.mode != Action::report && scan.mode != Action::needed)
+        return usage_error("--no-callbook goes with --annotate, --report or --needed");
     if (scan.colour_given && scan.mode != Action::report)
         return usage_error(scan.o.background != Background::automatic ? "--background goes with --report"
                                                                         : "--color goes with --report");
@@ -460,6 +497,11 @@ std::optional<Options> check_mode(Scan& scan) {
         break;
     case Action::report:
     case Action::claim: break;
+    case Action::lookup:
+        if (scan.output_given || scan.format_given || scan.colour_given || scan.views_given || !o.answers.empty() ||
+            o.no_book)
+            return usage_error("--lookup takes logs, --lookup-jobs and --refresh alone");
+        break;
     case Action::book:
         if (!o.operands.empty()) return usage_error("unexpected argument '" + o.operands.front() + "'");
         if (!o.answers.empty()) return usage_error("--answers does not go with --book");
@@ -553,6 +595,7 @@ std::string help_text() {
            "  or:  tarven --book [-f FORMAT] [-o SHEET]\n"
            "  or:  tarven --book --forget CALL\n"
            "  or:  tarven --claim [-f FORMAT] [--claimed=CLAIM] [FILE]...\n"
+           "  or:  tarven --lookup [--lookup-jobs=N] [--refresh] [FILE]...\n"
            "Tell which Euro-Region a worked amateur-radio station belongs to, and from\n"
            "which date contacts with its country count, from its callsign and at most\n"
            "one follow-up answer; show any of the 242 Euro-Regions by its number, or\n"
@@ -588,7 +631,18 @@ std::string help_text() {
            "      --book           list the answers book (the answers given that placed\n"
            "                         contacts, kept in ~/.local/share/tarven/) as a\n"
            "                         sheet\n"
-           "      --forget=CALL    with --book: remove CALL from the book\n"
+           "      --forget=CALL    with --book: remove CALL from the book and its\n"
+           "                         callbook entry\n"
+           "      --lookup         look up in the online callbook set up in\n"
+           "                         ~/.config/tarven/callbook.conf (HamQTH or QRZ)\n"
+           "                         every station of the logs that waits for an\n"
+           "                         answer, and keep what it says beside the book\n"
+           "      --lookup-jobs=N  with --lookup: at most N requests at once (1 to 16,\n"
+           "                         default 4)\n"
+           "      --refresh        with --lookup: fetch again the stations already\n"
+           "                         fetched (otherwise after 180 days)\n"
+           "      --no-callbook    with --annotate, --report or --needed: leave the\n"
+           "                         callbook's entries out of this run\n"
            "      --max-sheet=SIZE  refuse an answers sheet larger than SIZE bytes\n"
            "                         (K, M, G: KiB, MiB, GiB; default 64M)\n"
            "  -f, --format=FORMAT  text (the default), json or tsv; html or svg for\n"
@@ -637,9 +691,11 @@ std::string help_text() {
            "  0    the call is placed; the program ended with its farewell; a batch,\n"
            "       an annotation, a report or a sheet used all of its input\n"
            "  1    the call is not placed; a batch line or a log record could not be\n"
-           "       used; reading or writing failed; the terminal was lost\n"
+           "       used; reading or writing failed; the terminal was lost; the\n"
+           "       callbook could not be reached or refused the login\n"
            "  2    a usage error; an answers file that cannot be used; no terminal\n"
-           "       for the interactive program\n"
+           "       for the interactive program; no callbook set up, or one that\n"
+           "       cannot be used\n"
            "  3    the call's rule needs an answer, or refused the one given\n"
            "  130  Ctrl+C\n"
            "\n"

@@ -24,6 +24,7 @@ enum class Action {
     needed,       // tarven --needed [FILE...]
     book,         // tarven --book [--forget CALL]
     claim,        // tarven --claim [FILE...]
+    lookup,       // tarven --lookup [FILE...]
 };
 
 // html and svg: the report's page and its picture.
@@ -54,6 +55,9 @@ struct Options {
     std::vector<std::string> answers;   // --answers FILE, in the order given ("-": standard input)
     bool no_book = false;               // --no-book: the answers book is neither read nor written
     std::string forget;                 // book: --forget CALL, the station to remove
+    bool no_callbook = false;           // --no-callbook: the callbook's entries are not used
+    unsigned lookup_jobs = 4;           // lookup: --lookup-jobs, the requests at once
+    bool refresh = false;               // lookup: --refresh, every station fetched again
     std::uint64_t max_sheet = kDefaultMaxSheet;  // --max-sheet: the largest sheet read, in bytes
     // report: --band, --mode, --since, --until, --station, --confirmed-by,
     // --by and --qsl-wanted.

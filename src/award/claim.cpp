@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "answers/callbook_entry.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -68,10 +69,11 @@ void AwardClaim::add(const Contact& c, const ContactFields& fields) {
     const ConfirmKinds by = c.confirmed_by & options_.confirmed_by;
     if (by == 0) return;
     ClaimContact claim;
-    claim.how = c.by_hand                 ? PlacedHow::by_hand
-                : !c.home_call.empty()    ? PlacedHow::home_call
-                : !c.answer_from.empty()  ? PlacedHow::answer
-                                          : PlacedHow::call;
+    claim.how = c.by_hand                          ? PlacedHow::by_hand
+                : c.answer_from == kCallbookSource ? PlacedHow::callbook
+                : !c.home_call.empty()             ? PlacedHow::home_call
+                : !c.answer_from.empty()           ? PlacedHow::answer
+                                                   : PlacedHow::call;
     // The callbook's contacts count only when asked for.
     if (claim.how == PlacedHow::callbook && !options_.with_callbook) return;
     if (claim.how == PlacedHow::answer) append_utf8_or_replacement(claim.answer_from, printable(c.answer_from));

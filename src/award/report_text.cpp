@@ -131,6 +131,9 @@ void append_placing(std::string& out, const AwardReport& report, const Painter& 
         out += "\nPlaced by another contact of the same call: " + count_text(other, "contact", "contacts") + "\n";
     if (const std::size_t hand = report.placed_by_hand(); hand > 0)
         out += "\nPlaced by hand: " + count_text(hand, "contact", "contacts") + " (an answer ER NUMBER)\n";
+    if (const std::size_t callbook = report.placed_by_callbook(); callbook > 0)
+        out += "\nPlaced by the callbook: " + count_text(callbook, "contact", "contacts") +
+               ", check them before you claim\n";
     const std::size_t special = report.special_events();
     if (special == 0) return;
     out += "\nSpecial-event calls, to be checked: " + count_text(special, "contact", "contacts") + "\n";

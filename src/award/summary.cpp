@@ -145,6 +145,7 @@ void AwardReport::count(const Contact& c, bool confirmed) {
         if (c.answer_from == kBookSource) ++placed_by_book_;
         if (c.answer_from == kOtherContactSource) ++placed_by_other_contact_;
         if (c.by_hand) ++placed_by_hand_;
+        if (c.answer_from == kCallbookSource) ++placed_by_callbook_;
         if (c.special_event) {
             ++special_events_;
             if (special_listed_.size() < kSpecialEventsListed) special_listed_.push_back({c.call, c.date, c.region});

@@ -142,6 +142,7 @@ public:
     std::size_t placed_by_other_contact() const { return placed_by_other_contact_; }
     // Placed by an answer "ER 136" given by hand.
     std::size_t placed_by_hand() const { return placed_by_hand_; }
+    std::size_t placed_by_callbook() const { return placed_by_callbook_; }
     // Signed /MM or /AM: in no region.
     std::size_t at_sea_or_air() const;
     // Placed from special-event calls: how many, and the first few.
@@ -206,6 +207,7 @@ private:
     std::size_t placed_by_book_ = 0;
     std::size_t placed_by_other_contact_ = 0;
     std::size_t placed_by_hand_ = 0;
+    std::size_t placed_by_callbook_ = 0;
     std::size_t special_events_ = 0;
     std::vector<SpecialEventContact> special_listed_;  // the first kSpecialEventsListed
     std::vector<std::string> stations_;

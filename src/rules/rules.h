@@ -280,6 +280,8 @@ struct Rule {
 };
 
 const Rule& rule_for(RuleId id);
+// Whether the DXCC entity `dxcc` is one of those `rule` decides for.
+bool rule_counts_dxcc(RuleId rule, int dxcc);
 
 // A typed line read as the answer to a question of `kind`, exactly as the
 // console reads it; when the console would ask again, `refusal` holds what it

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "answers/callbook_entry.h"
 #include "award/claim.h"
 
 namespace tarven {
@@ -139,6 +140,29 @@ TEST(ClaimTsv, AClaimReadsBackAsItsRegions) {
     const auto saved = read_claim_tsv("\xEF\xBB\xBFregion\tname\r\n7\tx\r\n\r\n", error);
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, std::vector<RegionNumber>{7});
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// A contact placed only by the callbook's address is left out of the claim
+// unless --with-callbook asks for it, and then says how it was placed.
+TEST(AwardClaim, TheCallbooksContactsOnlyWhenAskedFor) {
+    const Logged callbook{"F5ABC", 44, kByQsl, "20240101", "1200"};
+    Contact c = contact_of(callbook);
+    c.answer_from = kCallbookSource;
+    c.answer = "75";
+    for (const bool with : {false, true}) {
+        ClaimOptions options;
+        options.with_callbook = with;
+        AwardClaim claim(options);
+        claim.add(c, fields_of(callbook));
+        ASSERT_EQ(claim.chosen(44).has_value(), with);
+        if (with) EXPECT_EQ(claim.chosen(44)->how, PlacedHow::callbook);
+    }
 }
 
 }  // namespace
