@@ -103,6 +103,8 @@ bool light_background(Background choice);  // reads COLORFGBG
 inline constexpr int kExitPlaced = 0;
 inline constexpr int kExitNotPlaced = 1;
 inline constexpr int kExitUsage = 2;
+// The program's name in its messages.
+inline constexpr const char* kProgram = "tarven";
 inline constexpr int kExitNeedsAnswer = 3;
 
 }  // namespace tarven
