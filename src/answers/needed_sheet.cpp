@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <unordered_set>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "answers/choices_memo.h"
 #include "answers/sheet_reader.h"
 #include "text/text.h"
 
@@ -29,18 +31,18 @@ std::string cleaned(std::string_view text) {
 
 // `item` among the row's hints: at most kHintCount, distinct, and together
 // at most kHintBytes; a first hint longer than that is cut short.
-void add_hint(NeededRow& row, std::string item) {
+void add_hint(std::vector<std::string>& hints, std::string item) {
     item = cleaned(trim_space(item));
-    if (item.empty() || row.hints.size() >= kHintCount) return;
-    if (std::find(row.hints.begin(), row.hints.end(), item) != row.hints.end()) return;
+    if (item.empty() || hints.size() >= kHintCount) return;
+    if (std::find(hints.begin(), hints.end(), item) != hints.end()) return;
     // The hints joined by "; " with `item` after them.
-    std::size_t bytes = 2 * row.hints.size() + item.size();
-    for (const std::string& hint : row.hints) bytes += hint.size();
+    std::size_t bytes = 2 * hints.size() + item.size();
+    for (const std::string& hint : hints) bytes += hint.size();
     if (bytes > kHintBytes) {
-        if (!row.hints.empty()) return;
+        if (!hints.empty()) return;
         item = std::string(utf8_prefix(item, kHintBytes));
     }
-    row.hints.push_back(std::move(item));
+    hints.push_back(std::move(item));
 }
 
 }  // namespace
@@ -54,30 +56,60 @@ std::string NeededRow::hints_text() const {
     return out;
 }
 
-bool NeededSheet::add(const NeededContact& contact, const std::function<std::string()>& choices) {
+// Texts kept once however many rows show them: each distinct text (as
+// the sheet shows it) once, and what a country, a question or the memo's
+// choices become there.
+struct NeededSheet::Texts {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using ByText = std::unordered_map<std::string, const std::string*, Hash, std::equal_to<>>;
+
+    std::unordered_set<std::string, Hash, std::equal_to<>> interned;
+    ByText countries, questions;
+    ChoicesMemo memo;
+    std::unordered_map<const std::string*, const std::string*> memo_shown;
+
+    const std::string* intern(std::string text) { return &*interned.insert(std::move(text)).first; }
+    // `raw` as `show` makes it, interned; asked once a distinct `raw`.
+    template <class Show>
+    const std::string* shown(ByText& by, std::string_view raw, const Show& show) {
+        if (const auto found = by.find(raw); found != by.end()) return found->second;
+        return by.emplace(std::string(raw), intern(show(raw))).first->second;
+    }
+};
+
+NeededSheet::NeededSheet() : texts_(std::make_shared<Texts>()) {}
+
+template <class Choices>
+bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices) {
     std::string call = upper_case(trim_space(contact.call));
     if (call.empty()) return false;
     if (contact.date && *contact.date < contact.valid_from) return false;
     const auto [it, added] = rows_.try_emplace(std::move(call));
-    NeededRow& row = it->second;
+    Entry& row = it->second;
     if (added) {
-        row.call = cleaned(it->first);
-        row.country = cleaned(cp850_to_utf8(contact.country));
+        Texts& texts = *texts_;
+        row.country = texts.shown(texts.countries, contact.country,
+                                  [](std::string_view raw) { return cleaned(cp850_to_utf8(raw)); });
         row.rule = contact.rule;
-        row.question = cleaned(cp850_to_utf8(trim_space(contact.question)));
-        if (choices) row.choices = cleaned(choices());
+        row.question = texts.shown(texts.questions, contact.question,
+                                   [](std::string_view raw) { return cleaned(cp850_to_utf8(trim_space(raw))); });
+        row.choices = choices(texts);
     }
     ++row.qsos;
     if (contact.date) {
-        if (!row.first || *contact.date < *row.first) row.first = contact.date;
-        if (!row.last || *row.last < *contact.date) row.last = contact.date;
+        if (!row.dated || *contact.date < row.first) row.first = *contact.date;
+        if (!row.dated || row.last < *contact.date) row.last = *contact.date;
+        row.dated = true;
     }
     if (row.answer.empty() && !trim_space(contact.refused_answer).empty()) {
         append_utf8_or_latin1(row.answer, trim_space(contact.refused_answer));
         row.answer = cleaned(row.answer);
-        row.from = contact.answer_from;
+        row.from = texts_->intern(std::string(contact.answer_from));
     }
-    if (!contact.refusal.empty()) add_hint(row, cp850_to_utf8(contact.refusal));
+    if (!contact.refusal.empty()) add_hint(row.hints, cp850_to_utf8(contact.refusal));
     for (const Hint& hint : contact.hints) {
         const std::string_view value = trim_space(hint.value);
         if (value.empty()) continue;
@@ -85,9 +117,22 @@ bool NeededSheet::add(const NeededContact& contact, const std::function<std::str
         append_utf8_or_latin1(item, hint.name);
         item += ' ';
         append_utf8_or_latin1(item, value);
-        add_hint(row, std::move(item));
+        add_hint(row.hints, std::move(item));
     }
     return true;
+}
+
+bool NeededSheet::add(const NeededContact& contact, const std::function<std::string()>& choices) {
+    return add_entry(contact, [&](Texts& texts) { return texts.intern(choices ? cleaned(choices()) : std::string()); });
+}
+
+bool NeededSheet::add(const NeededContact& contact, const Resolution& r, std::string_view choices_call) {
+    return add_entry(contact, [&](Texts& texts) {
+        const std::string* known = &texts.memo.choices(r, choices_call);
+        const auto [it, added] = texts.memo_shown.try_emplace(known, nullptr);
+        if (added) it->second = texts.intern(cleaned(*known));
+        return it->second;
+    });
 }
 
 std::optional<std::string> NeededSheet::merge_existing(std::string_view name, std::string_view bytes) {
@@ -102,37 +147,68 @@ bool NeededSheet::has_kept_answer(std::string_view call) const {
     return !kept_answers_.empty() && kept_answers_.contains(upper_case(trim_space(call)));
 }
 
-std::vector<NeededRow> NeededSheet::rows() const {
-    std::vector<const std::pair<const std::string, NeededRow>*> order;
+void NeededSheet::for_each_row(const std::function<void(const NeededRow&)>& visit) const {
+    using Item = std::pair<const std::string, Entry>;
+    std::vector<const Item*> order;
     order.reserve(rows_.size());
-    for (const auto& item : rows_) order.push_back(&item);
-    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-        if (a->second.country != b->second.country) return a->second.country < b->second.country;
+    for (const Item& item : rows_) order.push_back(&item);
+    std::sort(order.begin(), order.end(), [](const Item* a, const Item* b) {
+        if (*a->second.country != *b->second.country) return *a->second.country < *b->second.country;
         if (a->second.rule != b->second.rule) return a->second.rule < b->second.rule;
         return a->first < b->first;
     });
-    std::vector<NeededRow> rows;
-    rows.reserve(order.size());
-    for (const auto* item : order) {
-        NeededRow& row = rows.emplace_back(item->second);
+    NeededRow row;
+    for (const Item* item : order) {
+        const Entry& entry = item->second;
+        row.call = cleaned(item->first);
+        row.answer = entry.answer;
+        row.country = *entry.country;
+        row.question = *entry.question;
+        row.choices = *entry.choices;
+        row.from = entry.from ? *entry.from : std::string();
+        row.rule = entry.rule;
+        row.qsos = entry.qsos;
+        row.first = entry.dated ? std::optional<Date>(entry.first) : std::nullopt;
+        row.last = entry.dated ? std::optional<Date>(entry.last) : std::nullopt;
+        row.hints = entry.hints;
         const auto kept = kept_answers_.find(item->first);
         if (kept != kept_answers_.end()) {
             row.answer = cleaned(kept->second.answer);
             row.from = kept->second.from.empty() ? std::string("typed") : cleaned(kept->second.from);
         }
+        visit(row);
     }
+}
+
+std::vector<NeededRow> NeededSheet::rows() const {
+    std::vector<NeededRow> rows;
+    rows.reserve(rows_.size());
+    for_each_row([&](const NeededRow& row) { rows.push_back(row); });
     return rows;
 }
 
-std::string NeededSheet::render_tsv() const {
+namespace {
+
+// Hands `out` to `write` once it holds about this much, and clears it.
+constexpr std::size_t kWriteBytes = 1 << 16;
+
+void flush(std::string& out, const std::function<void(std::string_view)>& write, std::size_t least) {
+    if (out.size() < least) return;
+    write(out);
+    out.clear();
+}
+
+}  // namespace
+
+void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) const {
     std::string out(kSheetHeader);
     out += '\n';
-    for (const NeededRow& row : rows()) {
+    std::string cell;
+    for_each_row([&](const NeededRow& row) {
         const std::string qsos = std::to_string(row.qsos), first = date_text(row.first),
                           last = date_text(row.last), hints = row.hints_text();
         const std::string_view fields[] = {row.call, row.answer, row.country, row.question, row.choices,
                                            qsos,     first,      last,        hints,       row.from};
-        std::string cell;
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0) out += '\t';
             // A cell a spreadsheet would run as a formula is written as text.
@@ -141,14 +217,15 @@ std::string NeededSheet::render_tsv() const {
             append_tsv_quoted(out, cell);
         }
         out += '\n';
-    }
-    return out;
+        flush(out, write, kWriteBytes);
+    });
+    flush(out, write, 1);
 }
 
-std::string NeededSheet::render_json() const {
+void NeededSheet::write_json(const std::function<void(std::string_view)>& write) const {
     std::string out;
     rapidjson::StringBuffer buffer;
-    for (const NeededRow& row : rows()) {
+    for_each_row([&](const NeededRow& row) {
         buffer.Clear();
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         const auto text = [&](const char* key, const std::string& value) {
@@ -170,7 +247,20 @@ std::string NeededSheet::render_json() const {
         writer.EndObject();
         out.append(buffer.GetString(), buffer.GetSize());
         out += '\n';
-    }
+        flush(out, write, kWriteBytes);
+    });
+    flush(out, write, 1);
+}
+
+std::string NeededSheet::render_tsv() const {
+    std::string out;
+    write_tsv([&](std::string_view piece) { out += piece; });
+    return out;
+}
+
+std::string NeededSheet::render_json() const {
+    std::string out;
+    write_json([&](std::string_view piece) { out += piece; });
     return out;
 }
 

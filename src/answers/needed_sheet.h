@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,10 +58,16 @@ inline constexpr std::string_view kSheetHeader = "call\tanswer\tcountry\tquestio
 // without outer white space).
 class NeededSheet {
 public:
+    NeededSheet();
+
     // Counts a waiting contact; false when it is left out (before its
     // country's validity, or without a call). `choices` is asked only for
     // the first contact of a call.
     bool add(const NeededContact& contact, const std::function<std::string()>& choices);
+    // The same, with the choices of the question `r` asks of `choices_call`
+    // (as answer_choices gives them), found once for all the calls its rule
+    // decides alike.
+    bool add(const NeededContact& contact, const Resolution& r, std::string_view choices_call);
 
     // The answers already filled in an existing sheet: kept for the calls
     // that still wait (the calls that no longer wait have no row). The error
@@ -76,10 +84,37 @@ public:
     std::vector<NeededRow> rows() const;
     std::string render_tsv() const;   // the header, then a line a row
     std::string render_json() const;  // one object a line
+    // The same texts handed to `write` a piece at a time, so that the whole
+    // sheet is never held at once.
+    void write_tsv(const std::function<void(std::string_view)>& write) const;
+    void write_json(const std::function<void(std::string_view)>& write) const;
 
 private:
-    // By the call upper-cased; `answer` is the first refused answer.
-    std::unordered_map<std::string, NeededRow> rows_;
+    struct Texts;
+    // A row as kept: its texts shared with the other rows, the call being
+    // its key. `answer` is the first refused answer.
+    struct Entry {
+        const std::string* country = nullptr;
+        const std::string* question = nullptr;
+        const std::string* choices = nullptr;
+        const std::string* from = nullptr;  // null for none
+        std::string answer;
+        std::vector<std::string> hints;
+        std::uint32_t qsos = 0;
+        Date first{}, last{};  // of the contacts that have a date, when `dated`
+        bool dated = false;
+        RuleId rule = RuleId::italy;
+    };
+    template <class Choices>
+    bool add_entry(const NeededContact& contact, const Choices& choices);
+    // Each row in the order of rows(), made whole.
+    void for_each_row(const std::function<void(const NeededRow&)>& visit) const;
+
+    // Interned texts and the choices memo, shared by copies of the sheet
+    // (texts once added never change).
+    std::shared_ptr<Texts> texts_;
+    // By the call upper-cased.
+    std::unordered_map<std::string, Entry> rows_;
     struct Kept {
         std::string answer, from;
     };
