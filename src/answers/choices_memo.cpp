@@ -35,6 +35,8 @@ void fill_key(std::string& key, const Resolution& r, std::string_view call) {
     for (const auto& [bit, piece] : pieces) {
         if (rule.reads & bit) append_piece(key, *piece);
     }
+    const bool suffix = parts.tail.size() == 2 && parts.tail[0] == '/';
+    if (rule.reads & kReadsSuffix) append_piece(key, suffix ? parts.tail : Piece());
 }
 
 }  // namespace

@@ -257,6 +257,9 @@ inline constexpr PartsRead kReadsArea = 1 << 2;
 inline constexpr PartsRead kReadsThird = 1 << 3;
 inline constexpr PartsRead kReadsFourth = 1 << 4;
 inline constexpr PartsRead kReadsTail = 1 << 5;
+// The tail only when it is a one-character suffix ("/A"): a rule that
+// compares the tail with such a suffix and nothing else.
+inline constexpr PartsRead kReadsSuffix = 1 << 7;
 inline constexpr PartsRead kReadsCall = 1 << 6;  // the whole call
 
 // One member state's rule: its opening, printed before it decides, and its

@@ -127,7 +127,7 @@ const Rule kGreece{.id = RuleId::greece, .country = "Greece", .opening = kGreece
                    .valid_from = {1981, 1, 1}, .decide = decide_greece, .label = "Greece",
                    .question = kIotaQuestion, .field = {"IOTA", iota_number},
                    .kept_marker = {"/A", athos_keeps_the_a},
-                   .reads = kReadsSecond | kReadsArea | kReadsThird | kReadsTail};
+                   .reads = kReadsSecond | kReadsArea | kReadsThird | kReadsSuffix};
 const Rule kCyprus{.id = RuleId::cyprus, .country = "Cyprus", .opening = kCyprusOpening, .validity_lines = 1,
                    .valid_from = {2004, 5, 1}, .decide = decide_cyprus, .label = "Cyprus", .reads = kReadsNone};
 const Rule kMalta{.id = RuleId::malta, .country = "Malta", .opening = kMaltaOpening, .validity_lines = 1,
