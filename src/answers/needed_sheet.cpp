@@ -322,6 +322,7 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
         }
         out += it->second;
     };
+    std::vector<std::string> shape_cells;  // by shape
     std::string text;
     for (const Entry* entry : ordered()) {
         const Shape& shape = shape_of(*entry);
@@ -339,12 +340,20 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
             add_cell(extra->answer);
         }
         out += '\t';
-        add_shared(shape.country);
-        out += '\t';
-        add_shared(shape.question);
-        out += '\t';
-        add_shared(shape.choices);
-        out += '\t';
+        // The country, question and choices cells of the row's shape.
+        if (entry->shape >= shape_cells.size()) shape_cells.resize(entry->shape + 1);
+        std::string& cells = shape_cells[entry->shape];
+        if (cells.empty()) {
+            std::swap(out, cells);
+            add_shared(shape.country);
+            out += '\t';
+            add_shared(shape.question);
+            out += '\t';
+            add_shared(shape.choices);
+            out += '\t';
+            std::swap(out, cells);
+        }
+        out += cells;
         out += std::to_string(entry->qsos);
         out += '\t';
         if (entry->dated) append_date_text(out, entry->first);
