@@ -28,15 +28,17 @@ void fill_key(std::string& key, const Resolution& r, std::string_view call) {
     }
     CallsignParts parts;
     decompose_pieces(upper, parts);
+    const PartsRead reads = rule.reads_of ? rule.reads_of(parts) & rule.reads : rule.reads;
+    key += static_cast<char>(reads);  // keys of different parts never meet
     const std::pair<PartsRead, const Piece*> pieces[] = {
         {kReadsFirst, &parts.first}, {kReadsSecond, &parts.second}, {kReadsArea, &parts.area},
         {kReadsThird, &parts.third}, {kReadsFourth, &parts.fourth}, {kReadsTail, &parts.tail},
     };
     for (const auto& [bit, piece] : pieces) {
-        if (rule.reads & bit) append_piece(key, *piece);
+        if (reads & bit) append_piece(key, *piece);
     }
     const bool suffix = parts.tail.size() == 2 && parts.tail[0] == '/';
-    if (rule.reads & kReadsSuffix) append_piece(key, suffix ? parts.tail : Piece());
+    if (reads & kReadsSuffix) append_piece(key, suffix ? parts.tail : Piece());
 }
 
 }  // namespace

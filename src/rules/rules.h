@@ -291,8 +291,10 @@ struct Rule {
     // question asks no postal figures.
     std::span<const PlaceName> names{};
     PostalAnswer postal_answer = nullptr;
-    // What `decide` reads of the call.
+    // What `decide` reads of the call; where that depends on the call, what
+    // it reads of this one (within `reads`), or null.
     PartsRead reads = kReadsCall;
+    PartsRead (*reads_of)(const CallsignParts& parts) = nullptr;
 
     std::span<const std::string_view> validity() const { return opening.first(validity_lines); }
     CountyEntries county_entries() const { return CountyEntries(counties); }

@@ -76,6 +76,8 @@ TEST(ChoicesMemo, CallsThatDifferOnlyInWhatTheRuleDoesNotReadShareAKey) {
         {"SV8ABC", "SV8XYZ", true},  // Greece: area 8, whatever follows
         {"EA1ABC", "EA2ABC", false}, // Spain's call area picks the provinces
         {"IQ0ABC", "IQ1ABC", false}, // and Italy's the province table
+        {"IK1ABC", "IK1ZZZ", true},  // Italy reads the fourth character
+        {"IW1ABC", "IW1OBC", false}, // only after a W
         {"F5ABC", "OZ1ABC", false},  // another rule
     };
     for (const Case& c : cases) {
