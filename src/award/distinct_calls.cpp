@@ -15,18 +15,29 @@ std::uint64_t hash_of(std::uint32_t group, std::string_view call) {
 
 }  // namespace
 
+std::size_t DistinctCalls::place(std::uint64_t hash) const {
+    // The slot's own bits of the hash, while they are enough.
+    const std::size_t mask = slots_.size() - 1;
+    return (slots_.size() <= kTagPlaces ? hash >> kAtBits : hash) & mask;
+}
+
 void DistinctCalls::grow() {
     std::vector<std::uint64_t> old(std::max<std::size_t>(slots_.size() * 2, 1024));
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (std::uint64_t slot : old) {
         if (slot == 0) continue;
-        // The slot's place comes from the whole hash: made again from the pair.
-        const char* pair = pairs_.data() + ((slot & kAtMask) - 1);
-        std::uint32_t group = 0, length = 0;
-        std::memcpy(&group, pair, 4);
-        std::memcpy(&length, pair + 4, 4);
-        std::size_t i = hash_of(group, std::string_view(pair + 8, length)) & mask;
+        std::size_t i = 0;
+        if (slots_.size() <= kTagPlaces) {
+            i = place(slot & ~kAtMask);
+        } else {
+            // Too few bits in the slot: the hash made again from the pair.
+            const char* pair = pairs_.data() + ((slot & kAtMask) - 1);
+            std::uint32_t group = 0, length = 0;
+            std::memcpy(&group, pair, 4);
+            std::memcpy(&length, pair + 4, 4);
+            i = place(hash_of(group, std::string_view(pair + 8, length)));
+        }
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = slot;
     }
@@ -38,7 +49,7 @@ bool DistinctCalls::insert(std::uint32_t group, std::string_view call) {
     const std::uint64_t hash = hash_of(group, call);
     const std::uint64_t tag = hash >> kAtBits;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = place(hash);; i = (i + 1) & mask) {
         const std::uint64_t slot = slots_[i];
         if (slot == 0) {
             const std::uint32_t length = static_cast<std::uint32_t>(call.size());

@@ -24,6 +24,10 @@ private:
     // begins in pairs_.
     static constexpr int kAtBits = 40;
     static constexpr std::uint64_t kAtMask = (std::uint64_t{1} << kAtBits) - 1;
+    // Tables of up to this many slots are placed by the hash's bits that
+    // the slot keeps, so that growing never reads the pairs.
+    static constexpr std::size_t kTagPlaces = std::size_t{1} << (64 - kAtBits);
+    std::size_t place(std::uint64_t hash) const;
     void grow();
     std::vector<std::uint64_t> slots_;  // a power of two, at most half used
     std::size_t used_ = 0;
