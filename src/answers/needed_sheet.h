@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,10 +58,16 @@ inline constexpr std::string_view kSheetHeader = "call\tanswer\tcountry\tquestio
 // without outer white space).
 class NeededSheet {
 public:
+    NeededSheet();
+
     // Counts a waiting contact; false when it is left out (before its
     // country's validity, or without a call). `choices` is asked only for
     // the first contact of a call.
     bool add(const NeededContact& contact, const std::function<std::string()>& choices);
+    // The same, with the choices of the question `r` asks of `choices_call`
+    // (as answer_choices gives them), found once for all the calls its rule
+    // decides alike.
+    bool add(const NeededContact& contact, const Resolution& r, std::string_view choices_call);
 
     // The answers already filled in an existing sheet: kept for the calls
     // that still wait (the calls that no longer wait have no row). The error
@@ -70,16 +78,63 @@ public:
     // contacts keep their row even where a filter leaves them out.
     bool has_kept_answer(std::string_view call) const;
 
-    std::size_t size() const { return rows_.size(); }
+    std::size_t size() const { return entries_.size(); }
     // The rows by country, then rule, then call, with the answers kept from
     // an existing sheet.
     std::vector<NeededRow> rows() const;
     std::string render_tsv() const;   // the header, then a line a row
     std::string render_json() const;  // one object a line
+    // The same texts handed to `write` a piece at a time, so that the whole
+    // sheet is never held at once.
+    void write_tsv(const std::function<void(std::string_view)>& write) const;
+    void write_json(const std::function<void(std::string_view)>& write) const;
 
 private:
-    // By the call upper-cased; `answer` is the first refused answer.
-    std::unordered_map<std::string, NeededRow> rows_;
+    struct Texts;
+    // What rows share: the country, the question and the choices (each
+    // interned in Texts) and the rule.
+    struct Shape {
+        const std::string* country;
+        const std::string* question;
+        const std::string* choices;
+        RuleId rule;
+    };
+    // What few rows have: an answer, where it came from, hints.
+    struct Extra {
+        std::string answer;  // the first refused answer
+        const std::string* from = nullptr;
+        std::vector<std::string> hints;
+    };
+    // A row as kept.
+    struct Entry {
+        std::size_t call_at = 0;  // the call upper-cased, in calls_
+        std::uint32_t call_size = 0;
+        std::uint32_t shape = 0;  // in Texts::shapes
+        std::uint32_t qsos = 0;
+        std::uint32_t extra = 0;  // 1 + its index in extras_; 0 for none
+        Date first{}, last{};     // of the contacts that have a date, when `dated`
+        bool dated = false;
+    };
+    template <class Choices>
+    bool add_entry(const NeededContact& contact, const Choices& choices);
+    std::string_view call_of(const Entry& entry) const { return {calls_.data() + entry.call_at, entry.call_size}; }
+    const Shape& shape_of(const Entry& entry) const;
+    // The row of `call` (upper-cased), added when it is new.
+    std::pair<Entry*, bool> find_or_add(std::string_view call);
+    // The rows by country, then rule, then call.
+    std::vector<const Entry*> ordered() const;
+    // Each row in the order of rows(), made whole.
+    void for_each_row(const std::function<void(const NeededRow&)>& visit) const;
+
+    // Interned texts, the shapes and the choices memo, shared by copies of
+    // the sheet (what is once added there never changes).
+    std::shared_ptr<Texts> texts_;
+    std::vector<Entry> entries_;  // in the order first seen
+    std::vector<Extra> extras_;
+    std::string calls_;  // every row's call, one after another
+    // Open addressing over entries_: 0 free, else the call's hash's top
+    // half, then 1 + the entry's index. A power of two, at most half used.
+    std::vector<std::uint64_t> index_;
     struct Kept {
         std::string answer, from;
     };

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "answers/answer_choices.h"
 #include "answers/other_contacts.h"
 
 namespace tarven {
@@ -59,7 +58,7 @@ void SheetCollector::judged(const AdifSegment&, const AdifSegment& record, const
     contact.refusal = refusal;
     contact.hints = std::span<const Hint>(hints, count);
     // A portable call's choices are its home call's, which was judged.
-    sheet_.add(contact, [&] { return answer_choices(r, c.home_call.empty() ? c.call : c.home_call); });
+    sheet_.add(contact, r, c.home_call.empty() ? c.call : c.home_call);
 }
 
 }  // namespace tarven

@@ -415,7 +415,9 @@ int needed_command(const Options& options, std::FILE* err) {
         out.discard();
         return kExitNotPlaced;
     }
-    out.write(options.format == Format::json ? sheet.render_json() : sheet.render_tsv());
+    const auto write = [&](std::string_view piece) { out.write(piece); };
+    if (options.format == Format::json) sheet.write_json(write);
+    else sheet.write_tsv(write);
     const bool replacing = out.through_temporary();
     if (!out.commit(error)) {
         if (out.error() == EPIPE) return kExitNotPlaced;  // a reader that is gone: no error to tell

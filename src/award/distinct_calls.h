@@ -6,30 +6,32 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace tarven {
 
 // An open-addressed table of (group, call) pairs, one entry a distinct
-// pair. A call is kept in its slot when it fits, as nearly every call
-// does; a longer one in a set beside.
+// pair: each pair written once into one buffer, and a slot of eight bytes
+// that finds it.
 class DistinctCalls {
 public:
-    // True when `call` was not yet in `group`.
+    // True when `call` was not yet in `group`; false for an empty call.
     bool insert(std::uint32_t group, std::string_view call);
-    std::size_t size() const { return used_ + long_.size(); }
+    std::size_t size() const { return used_; }
 
 private:
-    static constexpr std::size_t kInline = 27;
-    struct Slot {
-        std::uint32_t group = 0;
-        std::uint8_t length = 0;  // 0: free
-        char text[kInline];
-    };
-    std::vector<Slot> slots_;  // a power of two, at most half used
+    // 0 free; else the pair's hash's top bits, then 1 + where the pair
+    // begins in pairs_.
+    static constexpr int kAtBits = 40;
+    static constexpr std::uint64_t kAtMask = (std::uint64_t{1} << kAtBits) - 1;
+    // Tables of up to this many slots are placed by the hash's bits that
+    // the slot keeps, so that growing never reads the pairs.
+    static constexpr std::size_t kTagPlaces = std::size_t{1} << (64 - kAtBits);
+    std::size_t place(std::uint64_t hash) const;
+    void grow();
+    std::vector<std::uint64_t> slots_;  // a power of two, at most half used
     std::size_t used_ = 0;
-    std::unordered_set<std::string> long_;  // the group's four bytes, then the call
+    std::string pairs_;  // each pair: the group's four bytes, the call's length's four, the call
 };
 
 }  // namespace tarven

@@ -63,12 +63,14 @@ constexpr std::string_view kSloveniaOpening[] = {"Slovenia: contacts are valid f
 }  // namespace
 
 const Rule kAustria{.id = RuleId::austria, .country = "Austria", .opening = kAustriaOpening, .validity_lines = 1,
-                    .valid_from = {1995, 1, 1}, .decide = decide_austria, .label = "Austria"};
+                    .valid_from = {1995, 1, 1}, .decide = decide_austria, .label = "Austria",
+                    .reads = kReadsArea | kReadsFourth};
 const Rule kHungary{.id = RuleId::hungary, .country = "Hungary", .opening = kHungaryOpening, .validity_lines = 1,
-                    .valid_from = {2004, 5, 1}, .decide = decide_hungary, .label = "Hungary"};
+                    .valid_from = {2004, 5, 1}, .decide = decide_hungary, .label = "Hungary",
+                    .reads = kReadsArea | kReadsFourth};
 const Rule kSlovenia{.id = RuleId::slovenia, .country = "Slovenia", .opening = kSloveniaOpening,
                      .validity_lines = 1, .valid_from = {2004, 5, 1}, .decide = decide_slovenia,
                      .label = "Slovenia", .question = kSlovenianQuestion,
-                     .postal = PostalForm{{"SI", "SLO"}, PostalShape::figures, 4, 1}};
+                     .postal = PostalForm{{"SI", "SLO"}, PostalShape::figures, 4, 1}, .reads = kReadsNone};
 
 }  // namespace tarven

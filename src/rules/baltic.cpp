@@ -62,12 +62,13 @@ constexpr Date k2004{2004, 5, 1};
 }  // namespace
 
 const Rule kEstonia{.id = RuleId::estonia, .country = "Estonia", .opening = kEstoniaOpening, .validity_lines = 1,
-                    .valid_from = k2004, .decide = decide_estonia, .label = "Estonia"};
+                    .valid_from = k2004, .decide = decide_estonia, .label = "Estonia", .reads = kReadsArea};
 const Rule kLatvia{.id = RuleId::latvia, .country = "Latvia", .opening = kLatviaOpening, .validity_lines = 1,
                    .valid_from = k2004, .decide = decide_latvia, .label = "Latvia", .question = kLatvianQuestion,
-                   .postal = PostalForm{{"LV", ""}, PostalShape::figures, 4, 2}};
+                   .postal = PostalForm{{"LV", ""}, PostalShape::figures, 4, 2}, .reads = kReadsNone};
 const Rule kLithuania{.id = RuleId::lithuania, .country = "Lithuania", .opening = kLithuaniaOpening,
                       .validity_lines = 1, .valid_from = k2004, .decide = decide_lithuania, .label = "Lithuania",
-                      .question = kLithuanianQuestion, .postal = PostalForm{{"LT", ""}, PostalShape::figures, 5, 2}};
+                      .question = kLithuanianQuestion, .postal = PostalForm{{"LT", ""}, PostalShape::figures, 5, 2},
+                      .reads = kReadsNone};
 
 }  // namespace tarven

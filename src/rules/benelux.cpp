@@ -83,16 +83,16 @@ constexpr Date k1958{1958, 1, 1};
 const Rule kBelgium{.id = RuleId::belgium, .country = "Belgium", .opening = kBelgiumOpening, .validity_lines = 1,
                     .valid_from = k1958, .decide = decide_belgium, .label = "Belgium",
                     .question = kBelgianQuestion, .state = {kBelgianStates},
-                    .postal = PostalForm{{"B", "BE"}, PostalShape::figures, 4, 4}};
+                    .postal = PostalForm{{"B", "BE"}, PostalShape::figures, 4, 4}, .reads = kReadsNone};
 const Rule kNetherlands{.id = RuleId::netherlands, .country = "Netherlands", .opening = kNetherlandsOpening,
                         .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands,
                         .label = "Netherlands", .question = kDutchQuestion, .state = {kDutchStates},
-                        .postal = PostalForm{{"NL", ""}, PostalShape::dutch, 4, 2}};
+                        .postal = PostalForm{{"NL", ""}, PostalShape::dutch, 4, 2}, .reads = kReadsNone};
 const Rule kNetherlandsPj{.id = RuleId::netherlands_pj, .country = "Netherlands", .opening = kNetherlandsOpening,
                           .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands_pj,
-                          .label = "Netherlands (PJ)"};
+                          .label = "Netherlands (PJ)", .reads = kReadsArea};
 const Rule kNetherlandsP4{.id = RuleId::netherlands_p4, .country = "Netherlands", .opening = kP4Opening,
                           .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands_p4,
-                          .label = "Netherlands (P4)"};
+                          .label = "Netherlands (P4)", .reads = kReadsNone};
 
 }  // namespace tarven

@@ -93,9 +93,10 @@ constexpr std::string_view kOpening[] = {
 
 const Rule kGermany{.id = RuleId::germany, .country = "Germany", .opening = kOpening, .validity_lines = 2,
                     .valid_from = {1958, 1, 1}, .decide = decide_germany, .label = "Germany",
-                    .question = kDokQuestion, .field = {"DARC_DOK", dok_letter, is_whole_dok}};
+                    .question = kDokQuestion, .field = {"DARC_DOK", dok_letter, is_whole_dok}, .reads = kReadsSecond};
 // The former GDR has no validity line of its own: its text says when it counts.
 const Rule kFormerGdr{.id = RuleId::former_gdr, .country = "Germany", .opening = {}, .validity_lines = 0,
-                      .valid_from = {1990, 10, 3}, .decide = decide_former_gdr, .label = "Germany (former GDR)"};
+                      .valid_from = {1990, 10, 3}, .decide = decide_former_gdr, .label = "Germany (former GDR)",
+                      .reads = kReadsNone};
 
 }  // namespace tarven

@@ -267,6 +267,11 @@ Verdict judge_province(const ProvinceTable& table, const CallsignParts& p, std::
     return placed_or(find_code(table.codes, answer), Verdict::refuse({table.rejection}, Retry::prompt));
 }
 
+// Only the rows of a "W" second character test the fourth.
+PartsRead italian_parts_read(const CallsignParts& p) {
+    return p.second == "W" ? kReadsSecond | kReadsArea | kReadsFourth : kReadsSecond | kReadsArea;
+}
+
 Verdict decide_italy(const CallsignParts& p, const Answer* answer) {
     const Outcome& outcome = decide(p);
     switch (outcome.kind) {
@@ -369,6 +374,7 @@ const Rule kItaly{.id = RuleId::italy, .country = "Italy", .opening = kOpening, 
                   .valid_from = {1958, 1, 1}, .decide = decide_italy, .label = "Italy",
                   .question = kProvinceQuestion, .field = {"STATE"},
                   .state = {kNewerProvinces, true}, .names = kProvinceNames,
-                  .postal_answer = cap_province};
+                  .postal_answer = cap_province, .reads = kReadsSecond | kReadsArea | kReadsFourth,
+                  .reads_of = italian_parts_read};
 
 }  // namespace tarven

@@ -147,15 +147,16 @@ constexpr std::string_view kSwedenOpening[] = {"Sweden: contact are valid from 1
 const Rule kDenmark{.id = RuleId::denmark, .country = "Denmark", .opening = kDenmarkOpening, .validity_lines = 1,
                     .valid_from = {1973, 1, 1}, .decide = decide_denmark, .label = "Denmark",
                     .question = kDanishQuestion, .state = {kDanishStates},
-                    .postal = PostalForm{{"DK", ""}, PostalShape::figures, 4, 2}};
+                    .postal = PostalForm{{"DK", ""}, PostalShape::figures, 4, 2}, .reads = kReadsNone};
 const Rule kFinland{.id = RuleId::finland, .country = "Finland", .opening = kFinlandOpening, .validity_lines = 1,
                     .valid_from = {1995, 1, 1}, .decide = decide_finland, .label = "Finland",
                     .question = kFinnishQuestion, .state = {kFinnishStates},
-                    .postal = PostalForm{{"FI", "FIN"}, PostalShape::figures, 5, 2}};
+                    .postal = PostalForm{{"FI", "FIN"}, PostalShape::figures, 5, 2},
+                    .reads = kReadsSecond | kReadsArea};
 // STATE holds the county letter itself.
 const Rule kSweden{.id = RuleId::sweden, .country = "Sweden", .opening = kSwedenOpening, .validity_lines = 1,
                    .valid_from = {1995, 1, 1}, .decide = decide_sweden, .label = "Sweden",
                    .question = kSwedishQuestion, .field = {"STATE"}, .state = {{}, true},
-                   .names = kSwedishNames, .postal_answer = swedish_postal_answer};
+                   .names = kSwedishNames, .postal_answer = swedish_postal_answer, .reads = kReadsArea};
 
 }  // namespace tarven

@@ -211,13 +211,14 @@ constexpr Date k2004{2004, 5, 1};
 const Rule kPoland{.id = RuleId::poland, .country = "Poland", .opening = kPolandOpening, .validity_lines = 1,
                    .valid_from = k2004, .decide = decide_poland, .label = "Poland", .question = kPolishQuestion,
                    .field = {"STATE"}, .state = {{}, true}, .names = kPolishNames,
-                   .postal_answer = polish_postal_answer};
+                   .postal_answer = polish_postal_answer, .reads = kReadsNone};
 const Rule kCzech{.id = RuleId::czech, .country = "Czech Republic", .opening = kCzechOpening, .validity_lines = 1,
                   .valid_from = k2004, .decide = decide_czech, .label = "Czech Republic",
                   .question = kCzechQuestion, .state = {kCzechStates}, .names = kCzechNames,
-                  .postal_answer = czech_postal_answer};
+                  .postal_answer = czech_postal_answer, .reads = kReadsSecond | kReadsArea};
 const Rule kSlovakia{.id = RuleId::slovakia, .country = "Slovakia", .opening = kSlovakiaOpening,
                      .validity_lines = 1, .valid_from = k2004, .decide = decide_slovakia, .label = "Slovakia",
-                     .question = kSlovakQuestion, .postal = PostalForm{{"SK", ""}, PostalShape::slovak, 5, 3}};
+                     .question = kSlovakQuestion, .postal = PostalForm{{"SK", ""}, PostalShape::slovak, 5, 3},
+                     .reads = kReadsNone};
 
 }  // namespace tarven

@@ -245,6 +245,23 @@ struct KeptMarker {
     bool (*keeps)(const CallsignParts& parts) = nullptr;
 };
 
+// The parts of a call a rule's decision reads, with or without an answer:
+// two calls alike in these (and of the same rule) are decided alike for
+// every answer. A rule that reads anything else of the call says so with
+// kReadsCall, which is also what a rule that does not say reads.
+using PartsRead = std::uint8_t;
+inline constexpr PartsRead kReadsNone = 0;
+inline constexpr PartsRead kReadsFirst = 1 << 0;
+inline constexpr PartsRead kReadsSecond = 1 << 1;
+inline constexpr PartsRead kReadsArea = 1 << 2;
+inline constexpr PartsRead kReadsThird = 1 << 3;
+inline constexpr PartsRead kReadsFourth = 1 << 4;
+inline constexpr PartsRead kReadsTail = 1 << 5;
+// The tail only when it is a one-character suffix ("/A"): a rule that
+// compares the tail with such a suffix and nothing else.
+inline constexpr PartsRead kReadsSuffix = 1 << 7;
+inline constexpr PartsRead kReadsCall = 1 << 6;  // the whole call
+
 // One member state's rule: its opening, printed before it decides, and its
 // decision. `decide` without an answer says what the callsign alone gives;
 // with the answer to the question it asked, what that answer gives. The
@@ -274,6 +291,10 @@ struct Rule {
     // question asks no postal figures.
     std::span<const PlaceName> names{};
     PostalAnswer postal_answer = nullptr;
+    // What `decide` reads of the call; where that depends on the call, what
+    // it reads of this one (within `reads`), or null.
+    PartsRead reads = kReadsCall;
+    PartsRead (*reads_of)(const CallsignParts& parts) = nullptr;
 
     std::span<const std::string_view> validity() const { return opening.first(validity_lines); }
     CountyEntries county_entries() const { return CountyEntries(counties); }

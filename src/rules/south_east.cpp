@@ -126,16 +126,17 @@ constexpr std::string_view kBulgariaOpening[] = {"Bulgaria: contacts are valid f
 const Rule kGreece{.id = RuleId::greece, .country = "Greece", .opening = kGreeceOpening, .validity_lines = 1,
                    .valid_from = {1981, 1, 1}, .decide = decide_greece, .label = "Greece",
                    .question = kIotaQuestion, .field = {"IOTA", iota_number},
-                   .kept_marker = {"/A", athos_keeps_the_a}};
+                   .kept_marker = {"/A", athos_keeps_the_a},
+                   .reads = kReadsSecond | kReadsArea | kReadsThird | kReadsSuffix};
 const Rule kCyprus{.id = RuleId::cyprus, .country = "Cyprus", .opening = kCyprusOpening, .validity_lines = 1,
-                   .valid_from = {2004, 5, 1}, .decide = decide_cyprus, .label = "Cyprus"};
+                   .valid_from = {2004, 5, 1}, .decide = decide_cyprus, .label = "Cyprus", .reads = kReadsNone};
 const Rule kMalta{.id = RuleId::malta, .country = "Malta", .opening = kMaltaOpening, .validity_lines = 1,
-                  .valid_from = {2004, 5, 1}, .decide = decide_malta, .label = "Malta"};
+                  .valid_from = {2004, 5, 1}, .decide = decide_malta, .label = "Malta", .reads = kReadsNone};
 const Rule kRomania{.id = RuleId::romania, .country = "Romania", .opening = kRomaniaOpening, .validity_lines = 1,
-                    .valid_from = {2007, 1, 1}, .decide = decide_romania, .label = "Romania"};
+                    .valid_from = {2007, 1, 1}, .decide = decide_romania, .label = "Romania", .reads = kReadsArea};
 const Rule kBulgaria{.id = RuleId::bulgaria, .country = "Bulgaria", .opening = kBulgariaOpening,
                      .validity_lines = 1, .valid_from = {2007, 1, 1}, .decide = decide_bulgaria,
                      .label = "Bulgaria", .question = kBulgarianQuestion,
-                     .postal = PostalForm{{"BG", ""}, PostalShape::figures, 4, 4}};
+                     .postal = PostalForm{{"BG", ""}, PostalShape::figures, 4, 4}, .reads = kReadsNone};
 
 }  // namespace tarven

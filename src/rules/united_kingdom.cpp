@@ -289,14 +289,14 @@ std::string_view wales_postcode(std::string_view written) { return postcode_answ
 const Rule kEngland{.id = RuleId::england, .country = "United Kingdom", .opening = kEnglandOpening,
                     .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_england,
                     .label = "England", .question = kCountyQuestion, .counties = kEnglandCounties.list,
-                    .names = kEnglandNames, .postal_answer = england_postcode};
+                    .names = kEnglandNames, .postal_answer = england_postcode, .reads = kReadsNone};
 const Rule kScotland{.id = RuleId::scotland, .country = "United Kingdom", .opening = kScotlandOpening,
                      .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_scotland,
                      .label = "Scotland", .question = kCountyQuestion, .counties = kScotlandCounties.list,
-                     .names = kScotlandNames, .postal_answer = scotland_postcode};
+                     .names = kScotlandNames, .postal_answer = scotland_postcode, .reads = kReadsNone};
 const Rule kWales{.id = RuleId::wales, .country = "United Kingdom", .opening = kWalesOpening,
                   .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_wales,
                   .label = "Wales", .question = kCountyQuestion, .counties = kWalesCounties.list,
-                  .names = kWalesNames, .postal_answer = wales_postcode};
+                  .names = kWalesNames, .postal_answer = wales_postcode, .reads = kReadsNone};
 
 }  // namespace tarven
