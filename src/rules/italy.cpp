@@ -369,6 +369,6 @@ const Rule kItaly{.id = RuleId::italy, .country = "Italy", .opening = kOpening, 
                   .valid_from = {1958, 1, 1}, .decide = decide_italy, .label = "Italy",
                   .question = kProvinceQuestion, .field = {"STATE"},
                   .state = {kNewerProvinces, true}, .names = kProvinceNames,
-                  .postal_answer = cap_province};
+                  .postal_answer = cap_province, .places = {{}, "IT"}};
 
 }  // namespace tarven
