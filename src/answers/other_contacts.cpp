@@ -46,3 +46,39 @@ std::optional<OtherContacts::Found> OtherContacts::find(std::string_view call, c
 }
 
 }  // namespace tarven
+
+namespace tarven {
+
+namespace {
+
+// A locator's square or subsquare (its first four or six characters),
+// upper-cased; empty for one not of 4, 6 or 8 characters.
+std::string subsquare_of(std::string_view locator) {
+    while (!locator.empty() && locator.front() == ' ') locator.remove_prefix(1);
+    while (!locator.empty() && locator.back() == ' ') locator.remove_suffix(1);
+    if (locator.size() != 4 && locator.size() != 6 && locator.size() != 8) return {};
+    std::string key(locator.substr(0, 6));
+    for (char& ch : key) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    return key;
+}
+
+}  // namespace
+
+void OtherContacts::note_locator(std::string_view call, std::string_view locator) {
+    std::string key = subsquare_of(locator);
+    if (key.empty()) return;
+    while (!call.empty() && call.front() == ' ') call.remove_prefix(1);
+    while (!call.empty() && call.back() == ' ') call.remove_suffix(1);
+    std::string upper_call(call);
+    for (char& ch : upper_call) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    std::vector<std::string>& calls = locators_[std::move(key)];
+    if (calls.size() >= kFillerCalls) return;
+    if (std::find(calls.begin(), calls.end(), upper_call) == calls.end()) calls.push_back(std::move(upper_call));
+}
+
+bool OtherContacts::trusted_locator(std::string_view locator) const {
+    const auto it = locators_.find(subsquare_of(locator));
+    return it == locators_.end() || it->second.size() < kFillerCalls;
+}
+
+}  // namespace tarven

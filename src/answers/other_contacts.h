@@ -32,7 +32,14 @@ public:
     // the call carried one.
     std::optional<Found> find(std::string_view call, const std::optional<Date>& date) const;
 
-    bool empty() const { return calls_.empty(); }
+    // A locator logged in the same logs for `call`: a square or subsquare
+    // logged for kFillerCalls different calls or more is a filler (the
+    // logging station's own, a country's centre) and not trusted.
+    void note_locator(std::string_view call, std::string_view locator);
+    bool trusted_locator(std::string_view locator) const;
+    static constexpr std::size_t kFillerCalls = 10;
+
+    bool empty() const { return calls_.empty() && locators_.empty(); }
 
 private:
     struct Carried {
@@ -40,6 +47,8 @@ private:
         std::string answer;
     };
     std::unordered_map<std::string, std::vector<Carried>> calls_;
+    // The calls each locator's subsquare was logged for, up to kFillerCalls.
+    std::unordered_map<std::string, std::vector<std::string>> locators_;
 };
 
 // The first pass: every contact judged goes to `others`.
@@ -49,7 +58,11 @@ public:
     void judged(const AdifSegment&, const AdifSegment&, const Contact& contact) override { others_.add(contact); }
     // Only a record that carries an answer of its own may give one: the
     // others need no judging in this pass.
-    bool wants(const ContactFields& f) const override { return f.answer || f.darc_dok || f.state || f.iota; }
+    // A locator is counted for its call here, without judging the record.
+    bool wants(const ContactFields& f) const override {
+        if (f.gridsquare && f.call) others_.note_locator(*f.call, *f.gridsquare);
+        return f.answer || f.darc_dok || f.state || f.iota;
+    }
 
 private:
     OtherContacts& others_;
