@@ -62,6 +62,17 @@ std::string subsquare_of(std::string_view locator) {
     return key;
 }
 
+// The member state a call's routing names (England, Scotland and Wales as
+// one); empty for a call of none.
+std::string_view country_of(std::string_view call) {
+    CallsignParts parts;
+    decompose_pieces(call, parts);
+    const Route r = route(parts);
+    if (r.kind == Route::Kind::rule) return rule_for(r.rule).country;
+    if (r.kind == Route::Kind::direct && r.validity) return r.validity->country;
+    return {};
+}
+
 }  // namespace
 
 void OtherContacts::note_locator(std::string_view call, std::string_view locator) {
@@ -71,14 +82,18 @@ void OtherContacts::note_locator(std::string_view call, std::string_view locator
     while (!call.empty() && call.back() == ' ') call.remove_suffix(1);
     std::string upper_call(call);
     for (char& ch : upper_call) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
-    std::vector<std::string>& calls = locators_[std::move(key)];
-    if (calls.size() >= kFillerCalls) return;
-    if (std::find(calls.begin(), calls.end(), upper_call) == calls.end()) calls.push_back(std::move(upper_call));
+    Logged& logged = locators_[std::move(key)];
+    if (logged.mixed || logged.calls.size() >= kFillerCalls) return;
+    if (std::find(logged.calls.begin(), logged.calls.end(), upper_call) != logged.calls.end()) return;
+    const std::string_view country = country_of(upper_call);
+    if (logged.calls.empty()) logged.country = country;
+    else if (country != logged.country) logged.mixed = true;
+    logged.calls.push_back(std::move(upper_call));
 }
 
 bool OtherContacts::trusted_locator(std::string_view locator) const {
     const auto it = locators_.find(subsquare_of(locator));
-    return it == locators_.end() || it->second.size() < kFillerCalls;
+    return it == locators_.end() || (!it->second.mixed && it->second.calls.size() < kFillerCalls);
 }
 
 }  // namespace tarven

@@ -32,12 +32,14 @@ public:
     // the call carried one.
     std::optional<Found> find(std::string_view call, const std::optional<Date>& date) const;
 
-    // A locator logged in the same logs for `call`: a square or subsquare
-    // logged for kFillerCalls different calls or more is a filler (the
-    // logging station's own, a country's centre) and not trusted.
+    // A locator logged in the same logs for `call`. A square or subsquare
+    // logged for calls of two countries (the logging station's own locator,
+    // copied into every record), or for kFillerCalls different calls of one
+    // (a country's centre, filled in for every call of it), is a filler
+    // and not trusted.
     void note_locator(std::string_view call, std::string_view locator);
     bool trusted_locator(std::string_view locator) const;
-    static constexpr std::size_t kFillerCalls = 10;
+    static constexpr std::size_t kFillerCalls = 50;
 
     bool empty() const { return calls_.empty() && locators_.empty(); }
 
@@ -47,8 +49,14 @@ private:
         std::string answer;
     };
     std::unordered_map<std::string, std::vector<Carried>> calls_;
-    // The calls each locator's subsquare was logged for, up to kFillerCalls.
-    std::unordered_map<std::string, std::vector<std::string>> locators_;
+    // The calls each locator's subsquare was logged for, up to kFillerCalls,
+    // and the country of the first; `mixed` once a second country's came.
+    struct Logged {
+        std::vector<std::string> calls;
+        std::string_view country;
+        bool mixed = false;
+    };
+    std::unordered_map<std::string, Logged> locators_;
 };
 
 // The first pass: every contact judged goes to `others`.

@@ -133,21 +133,30 @@ TEST(PositionAnswer, StandsAfterTheRecordsFieldsAndBeforeAnotherContact) {
     EXPECT_EQ(c.position_candidates, "");
 }
 
-TEST(PositionAnswer, ALocatorLoggedForManyCallsIsAFiller) {
-    OtherContacts others;
-    for (int i = 0; i < static_cast<int>(OtherContacts::kFillerCalls) - 1; ++i)
-        others.note_locator("IK1A" + std::string(1, static_cast<char>('A' + i)), "jn35ub");
-    others.note_locator("IK1AA", "JN35UB");  // the same call again counts once
+TEST(PositionAnswer, ALocatorLoggedForCallsOfTwoCountriesOrForManyCallsIsAFiller) {
     ContactFields f;
     f.call = "IW1ABC";
     f.gridsquare = "JN35UB";
     JudgeSettings settings;
-    settings.others = &others;
+    // Calls of one country, fewer than kFillerCalls: trusted.
+    OtherContacts italian;
+    for (int i = 0; i < 9; ++i) italian.note_locator("IK1A" + std::string(1, static_cast<char>('A' + i)), "jn35ub");
+    italian.note_locator("IK1AA", "JN35UB");  // the same call again counts once
+    settings.others = &italian;
     EXPECT_EQ(judge_contact(f, settings).answer, "TO");
-    others.note_locator("DL1ABC", "JN35UB37");  // the tenth call, by its subsquare
+    // A call of another country by the same subsquare: the log's own locator.
+    italian.note_locator("DL1ABC", "JN35UB37");
     EXPECT_EQ(judge_contact(f, settings).status, ContactStatus::needs_answer);
-    EXPECT_FALSE(others.trusted_locator("jn35ub"));
-    EXPECT_TRUE(others.trusted_locator("JN35UC"));
+    EXPECT_FALSE(italian.trusted_locator("jn35ub"));
+    EXPECT_TRUE(italian.trusted_locator("JN35UC"));
+    // kFillerCalls different calls of one country: a country's centre.
+    OtherContacts centre;
+    for (std::size_t i = 0; i < OtherContacts::kFillerCalls; ++i) {
+        centre.note_locator("IK1" + std::string(1, static_cast<char>('A' + i % 26)) +
+                                std::string(1, static_cast<char>('A' + i / 26)),
+                            "JN35UB");
+        EXPECT_EQ(centre.trusted_locator("JN35UB"), i + 1 < OtherContacts::kFillerCalls) << i;
+    }
 }
 
 TEST(PositionAnswer, TheSheetHintsGiveTheCandidates) {
