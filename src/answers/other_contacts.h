@@ -3,6 +3,7 @@
 // carries, the nearest in date. Gathered in a first pass over the logs.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,14 +50,16 @@ private:
         std::string answer;
     };
     std::unordered_map<std::string, std::vector<Carried>> calls_;
-    // The calls each locator's subsquare was logged for, up to kFillerCalls,
-    // and the country of the first; `mixed` once a second country's came.
+    // What each square or subsquare (by its number) was logged for: its
+    // first call, the others' hashes up to kFillerCalls, and whether calls
+    // of two countries came. Most are logged for one call, whose country
+    // is looked up only when a second comes.
     struct Logged {
-        std::vector<std::string> calls;
-        std::string_view country;
+        std::string first;
+        std::vector<std::uint64_t> others;
         bool mixed = false;
     };
-    std::unordered_map<std::string, Logged> locators_;
+    std::unordered_map<std::uint32_t, Logged> locators_;
 };
 
 // The first pass: every contact judged goes to `others`.

@@ -1,10 +1,9 @@
 #include "answers/position_answer.h"
 
 #include <algorithm>
-#include <optional>
-#include <vector>
+#include <array>
+#include <cstddef>
 
-#include "answers/state_answer.h"
 #include "geo/geo.h"
 #include "text/text.h"
 
@@ -22,58 +21,64 @@ bool reads_country(const UnitAnswers& places, std::string_view country) {
                        [&](const UnitAnswer& u) { return country_of(u.unit) == country; });
 }
 
-// The answers the units give, "A|B" pieces apart, each once; false where a
-// unit of the rule's own countries gives none (the position cannot tell).
-// Units of other countries are left out: the call places the station in
-// its own.
-bool answers_of(const Rule& rule, const GeoUnits& units, std::vector<std::string>& out) {
+// The answers the units give, "A|B" pieces apart, each once, into `out`
+// (at most kMost); false where a unit of the rule's own countries gives none
+// (the position cannot tell) or more answers come. Units of other countries
+// are left out: the call places the station in its own.
+constexpr std::size_t kMost = 12;
+bool answers_of(const Rule& rule, const GeoUnits& units, std::array<std::string_view, kMost>& out,
+                std::size_t& count) {
+    count = 0;
     for (std::string_view unit : units) {
         if (!reads_country(rule.places, country_of(unit))) continue;
-        const std::string answer = unit_answer(rule, unit);
-        if (answer.empty()) return false;
-        std::string_view rest = answer;
+        std::string_view rest = unit_answer(rule, unit);
+        if (rest.empty()) return false;
         while (!rest.empty()) {
             const std::size_t bar = rest.find('|');
-            const std::string piece(rest.substr(0, bar));
-            if (std::find(out.begin(), out.end(), piece) == out.end()) out.push_back(piece);
+            const std::string_view piece = rest.substr(0, bar);
+            if (std::find(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), piece) ==
+                out.begin() + static_cast<std::ptrdiff_t>(count)) {
+                if (count == kMost) return false;
+                out[count++] = piece;
+            }
             rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
         }
     }
-    return !out.empty();
+    return count > 0;
 }
 
 // The answer or the candidates of `units` into `p`; false when they give neither.
 bool put_answers(const Rule& rule, const GeoUnits& units, PositionAnswer& p) {
     if (units.empty() || units.more()) return false;
-    std::vector<std::string> answers;
-    if (!answers_of(rule, units, answers)) return false;
-    if (answers.size() == 1) {
-        p.answer = answers.front();
+    std::array<std::string_view, kMost> answers;
+    std::size_t count = 0;
+    if (!answers_of(rule, units, answers, count)) return false;
+    if (count == 1) {
+        p.answer.assign(answers[0]);
         return true;
     }
-    for (const std::string& a : answers) {
-        if (!p.candidates.empty()) p.candidates += '|';
-        p.candidates += a;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) p.candidates += '|';
+        p.candidates += answers[i];
     }
     return true;
 }
 
 }  // namespace
 
-std::string unit_answer(const Rule& rule, std::string_view unit) {
+std::string_view unit_answer(const Rule& rule, std::string_view unit) {
     for (const UnitAnswer& u : rule.places.units)
-        if (u.unit == unit) return std::string(u.answer);
+        if (u.unit == unit) return u.answer;
     const std::string_view country = rule.places.country_as_state;
     if (country.empty() || unit.size() <= country.size() + 1 || unit.substr(0, country.size()) != country ||
         unit[country.size()] != '-')
         return {};
-    // STATE's codes, read as a record's STATE is.
-    Resolution asking;
-    asking.status = Status::needs_answer;
-    asking.rule = rule.id;
-    asking.question = rule.question;
-    if (auto answer = answer_from_state(asking, unit.substr(country.size() + 1))) return std::move(*answer);
-    return {};
+    // The code after the dash read as the rule reads STATE (the table's
+    // codes are upper-case, as STATE's are).
+    const std::string_view code = unit.substr(country.size() + 1);
+    for (const StateCode& row : rule.state.codes)
+        if (row.code == code) return row.answer;
+    return rule.state.others_as_written ? code : std::string_view{};
 }
 
 PositionAnswer answer_from_position(const ContactFields& fields, const Resolution& asking,

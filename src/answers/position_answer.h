@@ -33,8 +33,9 @@ PositionAnswer answer_from_position(const ContactFields& fields, const Resolutio
                                     bool (*trusted)(const void* context, std::string_view locator) = nullptr,
                                     const void* context = nullptr);
 
-// The answer a unit (ISO 3166-2, "IT-TO") gives for the rule's question,
-// as typed ("A|B" for candidates); empty where the rule has none for it.
-std::string unit_answer(const Rule& rule, std::string_view unit);
+// The answer a unit (ISO 3166-2, "IT-TO", as the table holds it) gives
+// for the rule's question, as typed ("A|B" for candidates), as STATE's
+// code would; empty where the rule has none for it.
+std::string_view unit_answer(const Rule& rule, std::string_view unit);
 
 }  // namespace tarven
