@@ -245,7 +245,8 @@ void place_by_candidates(const CallsignParts& parts, Contact& c) {
     std::optional<Resolution> first;
     while (!rest.empty()) {
         const std::size_t bar = rest.find('|');
-        Resolution r = resolve_written(parts, c.resolution, rest.substr(0, bar));
+        // Each in the question's form, from the rule's table: judged as typed.
+        Resolution r = resolve_parts(parts, rest.substr(0, bar));
         if (r.status != Status::placed || (first && first->region != r.region)) return;
         if (!first) first = std::move(r);
         rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
@@ -320,7 +321,10 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
             c.resolution.messages = Lines{kAnswerTooLong};
         } else {
             bool padded = false;
-            c.resolution = resolve_written(parts, c.resolution, c.answer, &padded);
+            // A position's answer comes from the rule's own table, in the
+            // question's form: judged as typed.
+            c.resolution = placed_by_position(c) ? resolve_parts(parts, c.answer)
+                                                 : resolve_written(parts, c.resolution, c.answer, &padded);
             if (padded && c.answer_line > 0 && settings.answers) settings.answers->note_padded(c.answer_from);
         }
     } else if (c.resolution.status == Status::needs_answer && !c.position_candidates.empty()) {

@@ -108,7 +108,8 @@ void OtherContacts::note_locator(std::string_view call, std::string_view locator
     if (up == logged.first) return;
     const std::uint64_t hash = std::hash<std::string>{}(up);
     if (std::find(logged.others.begin(), logged.others.end(), hash) != logged.others.end()) return;
-    if (country_of(up) != country_of(logged.first)) logged.mixed = true;
+    if (logged.others.empty()) logged.first_country = country_of(logged.first);
+    if (country_of(up) != logged.first_country) logged.mixed = true;
     logged.others.push_back(hash);
 }
 

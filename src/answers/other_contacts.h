@@ -57,6 +57,7 @@ private:
     struct Logged {
         std::string first;
         std::vector<std::uint64_t> others;
+        std::string_view first_country;  // once a second call came
         bool mixed = false;
     };
     std::unordered_map<std::uint32_t, Logged> locators_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "geo/geo.h"
 #include "text/text.h"
@@ -21,6 +24,38 @@ bool reads_country(const UnitAnswers& places, std::string_view country) {
                        [&](const UnitAnswer& u) { return country_of(u.unit) == country; });
 }
 
+// What a unit is to a rule: of another country, or its answer (empty for
+// none). Read once for each rule and unit, as the table's units are
+// fixed: going through a rule's table (France's 97 codes) for every
+// contact cost more than the rest of the lookup.
+struct UnitRead {
+    bool foreign = true;
+    std::string_view answer;
+};
+
+UnitRead unit_read_plain(const Rule& rule, std::string_view unit) {
+    if (!reads_country(rule.places, country_of(unit))) return {};
+    return {false, unit_answer(rule, unit)};
+}
+
+UnitRead unit_read(const Rule& rule, std::uint16_t id) {
+    // Made at once for every rule that reads positions (a few thousand
+    // reads), on the first position looked up.
+    static const auto reads = [] {
+        std::array<std::vector<UnitRead>, kRuleCount> all;
+        for (int r = 0; r < kRuleCount; ++r) {
+            const Rule& of = rule_for(static_cast<RuleId>(r));
+            if (of.places.empty()) continue;
+            all[static_cast<std::size_t>(r)].resize(geo_unit_count());
+            for (std::uint16_t u = 0; u < geo_unit_count(); ++u)
+                all[static_cast<std::size_t>(r)][u] = unit_read_plain(of, geo_unit(u));
+        }
+        return all;
+    }();
+    const std::vector<UnitRead>& of_rule = reads[static_cast<std::size_t>(rule.id)];
+    return id < of_rule.size() ? of_rule[id] : UnitRead{};
+}
+
 // The answers the units give, "A|B" pieces apart, each once, into `out`
 // (at most kMost); false where a unit of the rule's own countries gives none
 // (the position cannot tell) or more answers come. Units of other countries
@@ -29,9 +64,10 @@ constexpr std::size_t kMost = 12;
 bool answers_of(const Rule& rule, const GeoUnits& units, std::array<std::string_view, kMost>& out,
                 std::size_t& count) {
     count = 0;
-    for (std::string_view unit : units) {
-        if (!reads_country(rule.places, country_of(unit))) continue;
-        std::string_view rest = unit_answer(rule, unit);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const UnitRead read = unit_read(rule, units.id(i));
+        if (read.foreign) continue;
+        std::string_view rest = read.answer;
         if (rest.empty()) return false;
         while (!rest.empty()) {
             const std::size_t bar = rest.find('|');
@@ -65,6 +101,12 @@ bool put_answers(const Rule& rule, const GeoUnits& units, PositionAnswer& p) {
 }
 
 }  // namespace
+
+std::optional<std::string_view> unit_answer_by_id(const Rule& rule, std::uint16_t id) {
+    const UnitRead read = unit_read(rule, id);
+    if (read.foreign) return std::nullopt;
+    return read.answer;
+}
 
 std::string_view unit_answer(const Rule& rule, std::string_view unit) {
     for (const UnitAnswer& u : rule.places.units)

@@ -5,6 +5,8 @@
 // the candidates instead, and one a log holds for many calls none.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,5 +39,8 @@ PositionAnswer answer_from_position(const ContactFields& fields, const Resolutio
 // for the rule's question, as typed ("A|B" for candidates), as STATE's
 // code would; empty where the rule has none for it.
 std::string_view unit_answer(const Rule& rule, std::string_view unit);
+// The same for the table's unit `id`, from the reads made once: none for
+// a unit of a country the rule does not read.
+std::optional<std::string_view> unit_answer_by_id(const Rule& rule, std::uint16_t id);
 
 }  // namespace tarven

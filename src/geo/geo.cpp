@@ -99,11 +99,11 @@ int cell_value(const DecodedBox& box, int col, int row) {
 void add_value(GeoUnits& units, int value) {
     if (value == 0) return;
     if (value < kGeoSetBase) {
-        units.add(kGeoUnits[value - 1]);
+        units.add(static_cast<std::uint16_t>(value - 1));
         return;
     }
     for (std::size_t i = decoded().set_start[static_cast<std::size_t>(value - kGeoSetBase)]; kGeoSets[i] != 0; ++i)
-        units.add(kGeoUnits[kGeoSets[i] - 1]);
+        units.add(static_cast<std::uint16_t>(kGeoSets[i] - 1));
 }
 
 // The units of every subsquare that the area from `south_west` of
@@ -137,14 +137,15 @@ char upper_letter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 
 
 }  // namespace
 
-void GeoUnits::add(std::string_view unit) {
+void GeoUnits::add(std::uint16_t id) {
     for (std::size_t i = 0; i < count_; ++i)
-        if (units_[i] == unit) return;
+        if (ids_[i] == id) return;
     if (count_ == kCapacity) {
         more_ = true;
         return;
     }
-    units_[count_++] = unit;
+    ids_[count_] = id;
+    units_[count_++] = kGeoUnits[id];
 }
 
 std::optional<LocatorArea> read_locator(std::string_view text) {
@@ -208,6 +209,9 @@ GeoUnits units_of_locator(std::string_view locator) {
     if (!area) return {};
     return units_in(area->south_west, area->height, area->width, false);
 }
+
+std::size_t geo_unit_count() { return std::size(kGeoUnits); }
+std::string_view geo_unit(std::uint16_t id) { return kGeoUnits[id]; }
 
 std::string_view geo_source() { return kGeoSource; }
 

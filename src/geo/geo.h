@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -33,11 +34,14 @@ public:
     // True when more units than kCapacity were met (a wide area).
     bool more() const { return more_; }
     std::string_view operator[](std::size_t i) const { return units_[i]; }
-    // Adds `unit` unless it is there already.
-    void add(std::string_view unit);
+    // The number of the i-th unit in the table, below geo_unit_count().
+    std::uint16_t id(std::size_t i) const { return ids_[i]; }
+    // Adds the table's unit `id` unless it is there already.
+    void add(std::uint16_t id);
 
 private:
     std::array<std::string_view, kCapacity> units_{};
+    std::array<std::uint16_t, kCapacity> ids_{};
     std::size_t count_ = 0;
     bool more_ = false;
 };
@@ -65,6 +69,10 @@ GeoUnits units_at(GeoPoint point);
 // The units a locator's area lies in: one where the whole area lies in
 // one unit (and the sea). A 4-character square mostly gives several.
 GeoUnits units_of_locator(std::string_view locator);
+
+// How many units the table holds, and the code of each by its number.
+std::size_t geo_unit_count();
+std::string_view geo_unit(std::uint16_t id);
 
 // The source of the table, as its generated file names it.
 std::string_view geo_source();

@@ -14,6 +14,9 @@
 #include "answers/other_contacts.h"
 #include "answers/position_answer.h"
 #include "answers/sheet_collector.h"
+#include "answers/written_answer.h"
+#include "search/search.h"
+#include "geo/geo.h"
 
 namespace tarven {
 namespace {
@@ -168,26 +171,59 @@ TEST(PositionAnswer, TheSheetHintsGiveTheCandidates) {
     EXPECT_EQ(sheet.rows()[0].hints_text().substr(0, 14), "position 10|60");
 }
 
-// Every unit a rule names is one the table holds, so that no mapping is
-// dead; and each answer is one its question accepts.
+// Each answer a unit of the table gives is one its question accepts, and
+// judged as typed it is judged as written.
 TEST(PositionAnswer, EveryMappedUnitAnswersItsQuestion) {
     for (const char* call : {"I1ABC", "F5ABC", "EA4ABC", "CT1ABC", "ON4ABC", "PA3ABC", "OZ1ABC", "OH1ABC",
                              "SM7ABC", "SP5ABC", "EI2ABC"}) {
         const Resolution asking = resolve(call);
         ASSERT_EQ(asking.status, Status::needs_answer) << call;
         const Rule& rule = rule_for(*asking.rule);
-        for (const UnitAnswer& u : rule.places.units) {
-            std::string_view rest = u.answer;
+        for (std::uint16_t id = 0; id < geo_unit_count(); ++id) {
+            const auto answer = unit_answer_by_id(rule, id);
+            if (!answer) continue;
+            const struct {
+                std::string_view unit;
+            } u{geo_unit(id)};
+            std::string_view rest = *answer;
             while (!rest.empty()) {
                 const std::size_t bar = rest.find('|');
                 const Resolution r = resolve(call, rest.substr(0, bar));
-                // Spain's and Portugal's calls of another area or set refuse some.
-                if (rule.id != RuleId::spain)
+                // In the question's form: judged as typed is judged as written.
+                const Resolution written = resolve_written(decompose(call), resolve(call), rest.substr(0, bar));
+                EXPECT_EQ(written.status, r.status) << call << " " << u.unit;
+                EXPECT_EQ(written.region, r.region) << call << " " << u.unit;
+                // Italy's and Spain's call areas refuse the others' provinces;
+                // the other rules place every answer their units give.
+                if (rule.id != RuleId::spain && rule.id != RuleId::italy)
                     EXPECT_EQ(r.status, Status::placed) << call << " " << u.unit << " " << rest.substr(0, bar);
+                else
+                    EXPECT_NE(r.status, Status::needs_answer) << call << " " << u.unit;
                 rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
             }
         }
     }
+}
+
+// The reads made once for each rule and unit against reading the rule's
+// tables for the unit's code.
+TEST(PositionAnswer, UnitReadsMadeOnceAgreeWithTheTables) {
+    std::size_t answered = 0;
+    for (int r = 0; r < kRuleCount; ++r) {
+        const Rule& rule = rule_for(static_cast<RuleId>(r));
+        for (std::uint16_t id = 0; id < geo_unit_count(); ++id) {
+            const std::string_view unit = geo_unit(id);
+            const std::string_view country = unit.substr(0, unit.find('-'));
+            bool read = !rule.places.country_as_state.empty() && rule.places.country_as_state == country;
+            for (const UnitAnswer& u : rule.places.units) read |= u.unit.substr(0, u.unit.find('-')) == country;
+            const auto cached = unit_answer_by_id(rule, id);
+            ASSERT_EQ(cached.has_value(), read) << rule.label << " " << unit;
+            if (!cached) continue;
+            EXPECT_EQ(*cached, unit_answer(rule, unit)) << rule.label << " " << unit;
+            if (!cached->empty()) ++answered;
+        }
+    }
+    EXPECT_GT(answered, 300u);  // Italy's and France's provinces alone are 200
 }
 
 }  // namespace
