@@ -70,9 +70,11 @@ public:
     void judged(const AdifSegment&, const AdifSegment&, const Contact& contact) override { others_.add(contact); }
     // Only a record that carries an answer of its own may give one: the
     // others need no judging in this pass.
-    // A locator is counted for its call here, without judging the record.
+    // A locator is counted for its call here, without judging the record;
+    // only where the record carries no coordinates, which place it alone.
     bool wants(const ContactFields& f) const override {
-        if (f.gridsquare && f.call) others_.note_locator(*f.call, *f.gridsquare);
+        if (f.gridsquare && f.call && !(given_value(f.lat) && given_value(f.lon)))
+            others_.note_locator(*f.call, *f.gridsquare);
         return f.answer || f.darc_dok || f.state || f.iota;
     }
 

@@ -123,19 +123,21 @@ std::string_view unit_answer(const Rule& rule, std::string_view unit) {
     return rule.state.others_as_written ? code : std::string_view{};
 }
 
+bool carries_coordinates(const ContactFields& fields) {
+    return given_value(fields.lat) && given_value(fields.lon);
+}
+
 PositionAnswer answer_from_position(const ContactFields& fields, const Resolution& asking,
                                     bool (*trusted)(const void*, std::string_view), const void* context) {
     PositionAnswer p;
     if (asking.status != Status::needs_answer || !asking.rule || !asking.question) return p;
     const Rule& rule = rule_for(*asking.rule);
     if (rule.places.empty()) return p;
-    const auto lat = given_value(fields.lat), lon = given_value(fields.lon);
-    if (lat && lon) {
-        const auto y = read_adif_coordinate(*lat, true), x = read_adif_coordinate(*lon, false);
-        if (y && x && put_answers(rule, units_at({*y, *x}), p)) {
-            p.from = kCoordinatesSource;
-            return p;
-        }
+    if (carries_coordinates(fields)) {
+        const auto y = read_adif_coordinate(*given_value(fields.lat), true);
+        const auto x = read_adif_coordinate(*given_value(fields.lon), false);
+        if (y && x && put_answers(rule, units_at({*y, *x}), p)) p.from = kCoordinatesSource;
+        return p;
     }
     const auto grid = given_value(fields.gridsquare);
     if (!grid || !read_locator(*grid)) return p;

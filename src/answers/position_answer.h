@@ -27,10 +27,14 @@ struct PositionAnswer {
 };
 
 // What the record's position answers for `asking` (what the call alone
-// gave: needs_answer, with its rule and question). The coordinates come
-// first, as the finer; then a locator of 6 or 8 characters, or of 4 where
-// the whole square lies in one answer. `trusted` says whether a locator
+// gave: needs_answer, with its rule and question). A record that carries
+// coordinates is placed by them alone, as the finer (a locator beside them
+// lies around the same point); one without, by a locator of 6 or 8
+// characters, or of 4 where the whole square lies in one answer. `trusted` says whether a locator
 // may be used (a filler one is not); null trusts every locator.
+// True when the record carries LAT and LON (not necessarily readable).
+bool carries_coordinates(const ContactFields& fields);
+
 PositionAnswer answer_from_position(const ContactFields& fields, const Resolution& asking,
                                     bool (*trusted)(const void* context, std::string_view locator) = nullptr,
                                     const void* context = nullptr);

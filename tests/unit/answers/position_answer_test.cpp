@@ -74,8 +74,9 @@ const PlaceCase kPlaces[] = {
     // A whole square decides only where all of it lies in one answer.
     {"A square across provinces", "I1ABC", nullptr, nullptr, "JN45", ContactStatus::needs_answer, "", ""},
     {"A locator not read", "I1ABC", nullptr, nullptr, "JN45O", ContactStatus::needs_answer, "", ""},
-    {"Coordinates not read fall back on the locator", "I1ABC", "45.0703", "7.6869", "JN35UB",
-     ContactStatus::placed, "TO", ""},
+    // Coordinates decide alone: a locator beside them is not read.
+    {"Coordinates not read", "I1ABC", "45.0703", "7.6869", "JN35UB", ContactStatus::needs_answer, "", ""},
+    {"Coordinates at sea", "I1ABC", "N044 00.000", "E008 30.000", "JN35UB", ContactStatus::needs_answer, "", ""},
 };
 
 TEST(PositionAnswer, RealPlacesOfEachCountry) {
