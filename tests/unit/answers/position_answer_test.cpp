@@ -65,6 +65,18 @@ const PlaceCase kPlaces[] = {
     {"Szczecin", "SP1ABC", "N053 25.680", "E014 33.180", nullptr, ContactStatus::placed, "Z", ""},
     {"Cork", "EI2ABC", "N051 53.910", "W008 28.536", nullptr, ContactStatus::placed, "4", ""},
     {"Galway", "EI2ABC", "N053 16.242", "W009 03.408", nullptr, ContactStatus::placed, "7", ""},
+    {"London", "G4ABC", "N051 30.444", "W000 07.668", nullptr, ContactStatus::placed, "41", ""},
+    {"Truro", "G4ABC", "N050 15.792", "W005 03.060", nullptr, ContactStatus::placed, "15", ""},
+    {"Newport on the Isle of Wight", "G4ABC", "N050 42.000", "W001 17.520", nullptr, ContactStatus::placed, "33",
+     ""},
+    {"Huddersfield, which Kirklees does not fix", "G4ABC", "N053 38.700", "W001 47.100", nullptr,
+     ContactStatus::needs_answer, "", ""},
+    {"Edinburgh", "GM4ABC", "N055 57.198", "W003 11.334", nullptr, ContactStatus::placed, "8", ""},
+    {"Kirkwall on Orkney", "GM4ABC", "N058 58.920", "W002 57.600", nullptr, ContactStatus::placed, "17", ""},
+    // Cardiff and the Vale of Glamorgan lie in one region: both place alike.
+    {"Cardiff near the Vale", "GW4ABC", "N051 28.860", "W003 10.740", nullptr, ContactStatus::placed, "5|25", ""},
+    {"A Welsh call in Shrewsbury", "GW4ABC", "N052 42.420", "W002 45.180", nullptr, ContactStatus::needs_answer,
+     "", ""},
     // No unit decides a DOK, a Czech region or a Greek IOTA number.
     {"München", "DL1ABC", "N048 08.106", "E011 34.920", nullptr, ContactStatus::needs_answer, "", ""},
     {"Praha", "OK1ABC", "N050 04.560", "E014 26.280", nullptr, ContactStatus::needs_answer, "", ""},
@@ -176,7 +188,7 @@ TEST(PositionAnswer, TheSheetHintsGiveTheCandidates) {
 // judged as typed it is judged as written.
 TEST(PositionAnswer, EveryMappedUnitAnswersItsQuestion) {
     for (const char* call : {"I1ABC", "F5ABC", "EA4ABC", "CT1ABC", "ON4ABC", "PA3ABC", "OZ1ABC", "OH1ABC",
-                             "SM7ABC", "SP5ABC", "EI2ABC"}) {
+                             "SM7ABC", "SP5ABC", "EI2ABC", "G4ABC", "GM4ABC", "GW4ABC"}) {
         const Resolution asking = resolve(call);
         ASSERT_EQ(asking.status, Status::needs_answer) << call;
         const Rule& rule = rule_for(*asking.rule);
@@ -208,6 +220,17 @@ TEST(PositionAnswer, EveryMappedUnitAnswersItsQuestion) {
 
 // The reads made once for each rule and unit against reading the rule's
 // tables for the unit's code.
+TEST(PositionAnswer, EveryUnitARuleNamesIsInTheTable) {
+    for (int r = 0; r < kRuleCount; ++r) {
+        const Rule& rule = rule_for(static_cast<RuleId>(r));
+        for (const UnitAnswer& u : rule.places.units) {
+            bool found = false;
+            for (std::uint16_t id = 0; id < geo_unit_count() && !found; ++id) found = geo_unit(id) == u.unit;
+            EXPECT_TRUE(found) << rule.label << " " << u.unit;
+        }
+    }
+}
+
 TEST(PositionAnswer, UnitReadsMadeOnceAgreeWithTheTables) {
     std::size_t answered = 0;
     for (int r = 0; r < kRuleCount; ++r) {
