@@ -30,6 +30,9 @@ constexpr NamedField kNamedFields[] = {
     {"LOTW_QSL_RCVD", &ContactFields::lotw_qsl_rcvd},
     {"EQSL_QSL_RCVD", &ContactFields::eqsl_qsl_rcvd},
     {"DCL_QSL_RCVD", &ContactFields::dcl_qsl_rcvd},
+    {"GRIDSQUARE", &ContactFields::gridsquare},
+    {"LAT", &ContactFields::lat},
+    {"LON", &ContactFields::lon},
     // The views'.
     {"TIME_ON", &ContactFields::time_on},
     {"BAND", &ContactFields::band},
@@ -43,15 +46,15 @@ constexpr NamedField kNamedFields[] = {
 
 constexpr std::string_view kAnnotationFields[] = {kRegionField, kRegionNameField, kStatusField};
 constexpr std::size_t kNamedCount = std::size(kNamedFields);
-constexpr std::size_t kJudgedCount = 10;  // CALL .. DCL_QSL_RCVD
-static_assert(kNamedFields[kJudgedCount - 1].slot == &ContactFields::dcl_qsl_rcvd, "the judged fields come first");
+constexpr std::size_t kJudgedCount = 13;  // CALL .. LON
+static_assert(kNamedFields[kJudgedCount - 1].slot == &ContactFields::lon, "the judged fields come first");
 
-// The names above differ in four times their length plus their first and
+// The names above differ in seven times their length plus their first and
 // last letters, so that one look at a table made from them gives the one
 // name a field may have; that name is then compared in full. Other fields mostly find an empty slot.
-constexpr std::size_t kSlots = 64;
+constexpr std::size_t kSlots = 128;
 constexpr std::size_t slot_of(std::string_view name) {
-    return (4 * name.size() + static_cast<unsigned char>(upper(name.front())) +
+    return (7 * name.size() + static_cast<unsigned char>(upper(name.front())) +
             static_cast<unsigned char>(upper(name.back()))) %
            kSlots;
 }

@@ -23,6 +23,10 @@ struct ContactFields {
     std::optional<std::string_view> lotw_qsl_rcvd;
     std::optional<std::string_view> eqsl_qsl_rcvd;
     std::optional<std::string_view> dcl_qsl_rcvd;
+    // Where the worked station was: its locator and its coordinates.
+    std::optional<std::string_view> gridsquare;  // GRIDSQUARE
+    std::optional<std::string_view> lat;         // LAT, "N045 04.218"
+    std::optional<std::string_view> lon;         // LON, "E007 41.214"
     // The award's views (read_view_fields): when, on which band and in
     // which mode, and whether a card went out.
     std::optional<std::string_view> time_on;
@@ -60,7 +64,7 @@ void clear_contact_fields(ContactFields& fields);
 // Every field of a record; `annotated` tells whether it carries annotations.
 ContactFields contact_fields(const AdifSegment& record, bool* annotated = nullptr);
 // For a loop over records, into `fields`: those that judge a contact (CALL
-// .. DCL_QSL_RCVD), each set; the views' are left as they are.
+// .. LON), each set; the views' are left as they are.
 void read_contact_fields(const AdifSegment& record, ContactFields& fields, bool* annotated = nullptr);
 // The views' fields (TIME_ON .. OPERATOR), each set; the others left as
 // they are. Read by the award alone, for the contacts it keeps.

@@ -9,6 +9,7 @@
 #include "answers/other_contacts.h"
 #include "answers/hand_region.h"
 #include "answers/portable_call.h"
+#include "answers/position_answer.h"
 #include "answers/state_answer.h"
 #include "answers/written_answer.h"
 #include "text/text.h"
@@ -99,13 +100,13 @@ namespace {
 
 // The answer remembered for a contact that neither its record, the answers
 // files nor its fields answer: the book's, by the call as logged and then
-// by its home call; else the one another contact of the call carries. Into
-// `c`'s answer_call and answer_date, and `from`.
-std::optional<std::string> remembered_answer(const ContactFields& fields, const JudgeSettings& settings, Contact& c,
-                                             std::string_view& from) {
+// by its home call. Into `c`'s answer_call and answer_date, and `from`.
+std::optional<std::string> book_answer(const ContactFields& fields, const JudgeSettings& settings, Contact& c,
+                                       std::string_view& from) {
+    if (!settings.book) return std::nullopt;
     std::optional<Date> date;
     if (fields.qso_date) date = read_adif_date(*fields.qso_date);
-    if (settings.book) {
+    {
         for (const std::string* call : {&c.call, &c.home_call}) {
             if (call->empty()) continue;
             if (auto found = settings.book->find(*call)) {
@@ -116,6 +117,34 @@ std::optional<std::string> remembered_answer(const ContactFields& fields, const 
             }
         }
     }
+    return std::nullopt;
+}
+
+// The answer the record's position gives (a locator a log holds for many
+// calls is none); the candidates into `c` where it did not decide.
+std::optional<std::string> position_answer(const ContactFields& fields, const JudgeSettings& settings,
+                                           const Resolution& asking, Contact& c, std::string_view& from) {
+    if (!fields.gridsquare && !(fields.lat && fields.lon)) return std::nullopt;
+    auto trusted = [](const void* others, std::string_view locator) {
+        return static_cast<const OtherContacts*>(others)->trusted_locator(locator);
+    };
+    PositionAnswer p = settings.others ? answer_from_position(fields, asking, trusted, settings.others)
+                                       : answer_from_position(fields, asking);
+    if (p.from.empty()) return std::nullopt;
+    c.locator = std::move(p.locator);
+    if (p.answer.empty()) {
+        c.position_candidates = std::move(p.candidates);
+        return std::nullopt;
+    }
+    from = p.from;
+    return std::move(p.answer);
+}
+
+// The answer another contact of the call carries, the nearest in date.
+std::optional<std::string> other_contact_answer(const ContactFields& fields, const JudgeSettings& settings,
+                                                Contact& c, std::string_view& from) {
+    std::optional<Date> date;
+    if (fields.qso_date) date = read_adif_date(*fields.qso_date);
     if (settings.others) {
         if (const auto other = settings.others->find(c.call, date)) {
             c.answer_call = c.call;
@@ -149,8 +178,8 @@ std::optional<std::string> callbook_answer_for(const JudgeSettings& settings, co
 
 // The answer for a contact whose call's rule asks (`asking`), the first that
 // applies, as written: APP_TARVEN_ANSWER, the answers files, then the one
-// field that answers this question, then the book and the call's other
-// contacts. A sheet's row that the program wrote from another source, its
+// field that answers this question, then the book, the station's position
+// and the call's other contacts. A sheet's row that the program wrote from another source, its
 // answer unchanged, is no answer of the user's: the source answers. Into
 // `c`'s answer, answer_from and answer_line; false when none applies.
 bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std::string_view call_as_logged,
@@ -189,13 +218,18 @@ bool find_answer(const ContactFields& fields, const JudgeSettings& settings, std
             if (answer) from = "STATE";
         }
     }
-    if (!answer) answer = remembered_answer(fields, settings, c, from);
+    if (!answer) answer = book_answer(fields, settings, c, from);
+    if (!answer) answer = position_answer(fields, settings, asking, c, from);
+    if (!answer) answer = other_contact_answer(fields, settings, c, from);
     if (!answer && settings.callbook) answer = callbook_answer_for(settings, parts, asking, c, from);
+    if (answer) c.position_candidates.clear();
+    if (answer && from != kLocatorSource) c.locator.clear();
     if (found && !(answer && same_letters(*answer, found->answer))) {
         c.answer_call.clear();
         c.answer_date.reset();
         c.answer_service.clear();
         c.answer_by_dok = false;
+        c.locator.clear();
         c.answer.assign(found->answer);
         c.answer_from = found->file;
         c.answer_line = found->line;
@@ -227,6 +261,26 @@ bool place_by_hand_answer(const ContactFields& fields, const JudgeSettings& sett
     return true;
 }
 
+// A position's candidates that all place the contact in one region answer
+// it (the Swedish letters L and M of Skaane): the candidates are its answer.
+void place_by_candidates(const CallsignParts& parts, Contact& c) {
+    std::string_view rest = c.position_candidates;
+    std::optional<Resolution> first;
+    while (!rest.empty()) {
+        const std::size_t bar = rest.find('|');
+        // Each in the question's form, from the rule's table: judged as typed.
+        Resolution r = resolve_parts(parts, rest.substr(0, bar));
+        if (r.status != Status::placed || (first && first->region != r.region)) return;
+        if (!first) first = std::move(r);
+        rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+    }
+    if (!first) return;
+    c.resolution = std::move(*first);
+    c.answer = std::move(c.position_candidates);
+    c.position_candidates.clear();
+    c.answer_from = c.locator.empty() ? kCoordinatesSource : kLocatorSource;
+}
+
 // What the call and the answer found for it decide, before the date. Into
 // `c`, which may hold an earlier contact: every member is set again (made
 // in place, a contact is not copied for every record).
@@ -247,6 +301,8 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
     c.date_written.clear();
     c.confirmed = false;
     c.region = kNoRegion;
+    c.locator.clear();
+    c.position_candidates.clear();
     const auto call = given_value(fields.call);
     // A call that cannot be judged: the resolution holds why alone.
     auto unjudged = [&c](ContactStatus status, std::string_view call_as_written, std::string_view message) {
@@ -290,9 +346,14 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
             c.resolution.messages = Lines{kAnswerTooLong};
         } else {
             bool padded = false;
-            c.resolution = resolve_written(parts, c.resolution, c.answer, &padded);
+            // A position's answer comes from the rule's own table, in the
+            // question's form: judged as typed.
+            c.resolution = placed_by_position(c) ? resolve_parts(parts, c.answer)
+                                                 : resolve_written(parts, c.resolution, c.answer, &padded);
             if (padded && c.answer_line > 0 && settings.answers) settings.answers->note_padded(c.answer_from);
         }
+    } else if (c.resolution.status == Status::needs_answer && !c.position_candidates.empty()) {
+        place_by_candidates(parts, c);
     }
     c.status = status_of(c.resolution.status);
     if (c.status == ContactStatus::placed) {
@@ -357,9 +418,13 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     return contact_;
 }
 
+bool placed_by_position(const Contact& c) {
+    return c.answer_from == kLocatorSource || c.answer_from == kCoordinatesSource;
+}
+
 bool placed_with_status(const Contact& c) {
     return !c.home_call.empty() || c.by_hand || c.answer_from == kBookSource ||
-           c.answer_from == kOtherContactSource || c.answer_from == kCallbookSource;
+           c.answer_from == kOtherContactSource || c.answer_from == kCallbookSource || placed_by_position(c);
 }
 
 void append_status_text(std::string& out, const Contact& c) {
@@ -397,6 +462,15 @@ void append_status_text(std::string& out, const Contact& c) {
                 append_date_text(out, *c.answer_date);
             }
             out += ')';
+        }
+        if (placed_by_position(c)) {
+            if (!c.home_call.empty()) out += ", ";
+            if (c.locator.empty()) {
+                out += "by its coordinates";
+            } else {
+                out += "by its locator ";
+                out += printable(c.locator);
+            }
         }
         return;
     case ContactStatus::needs_answer:

@@ -82,6 +82,10 @@ struct Contact {
     // EQSL_QSL_RCVD, DCL_QSL_RCVD (the award's kinds of confirmation).
     std::uint8_t confirmed_by = 0;
     RegionNumber region = kNoRegion;  // placed: the region that counts
+    // GRIDSQUARE: the locator that answered, upper-cased; else empty.
+    std::string locator;
+    // The answers a position left open ("TO|CN"), when nothing answered.
+    std::string position_candidates;
 };
 
 // Judges a contact as the interactive search would, with the answer taken,
@@ -122,6 +126,8 @@ Resolution resolve_as_written(const CallsignParts& parts, std::optional<std::str
 std::string status_text(const Contact& contact);
 // Whether a placed contact has a status all the same.
 bool placed_with_status(const Contact& contact);
+// True when the contact's answer came from its position (GRIDSQUARE, LAT/LON).
+bool placed_by_position(const Contact& contact);
 // The same, onto the end of `out`.
 void append_status_text(std::string& out, const Contact& contact);
 

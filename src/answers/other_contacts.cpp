@@ -46,3 +46,78 @@ std::optional<OtherContacts::Found> OtherContacts::find(std::string_view call, c
 }
 
 }  // namespace tarven
+
+namespace tarven {
+
+namespace {
+
+// A locator's square or subsquare (its first four or six characters) as
+// a number, the squares' apart from the subsquares'; none for a locator
+// not of 4, 6 or 8 characters read so.
+std::optional<std::uint32_t> square_number(std::string_view locator) {
+    while (!locator.empty() && locator.front() == ' ') locator.remove_prefix(1);
+    while (!locator.empty() && locator.back() == ' ') locator.remove_suffix(1);
+    if (locator.size() != 4 && locator.size() != 6 && locator.size() != 8) return std::nullopt;
+    auto letter = [](char c, char last) -> int {
+        const char u = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        return u >= 'A' && u <= last ? u - 'A' : -1;
+    };
+    const int f0 = letter(locator[0], 'R'), f1 = letter(locator[1], 'R');
+    const int d0 = locator[2] - '0', d1 = locator[3] - '0';
+    if (f0 < 0 || f1 < 0 || d0 < 0 || d0 > 9 || d1 < 0 || d1 > 9) return std::nullopt;
+    std::uint32_t n = static_cast<std::uint32_t>(((f0 * 18 + f1) * 10 + d0) * 10 + d1);
+    if (locator.size() == 4) return n;
+    const int s0 = letter(locator[4], 'X'), s1 = letter(locator[5], 'X');
+    if (s0 < 0 || s1 < 0) return std::nullopt;
+    return (1u << 31) | ((n * 24 + static_cast<std::uint32_t>(s0)) * 24 + static_cast<std::uint32_t>(s1));
+}
+
+// A call upper-cased, without the blanks around it.
+std::string upper_call(std::string_view call) {
+    while (!call.empty() && call.front() == ' ') call.remove_prefix(1);
+    while (!call.empty() && call.back() == ' ') call.remove_suffix(1);
+    std::string up(call);
+    for (char& ch : up) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    return up;
+}
+
+// The member state a call's routing names (England, Scotland and Wales as
+// one); empty for a call of none.
+std::string_view country_of(std::string_view call) {
+    CallsignParts parts;
+    decompose_pieces(call, parts);
+    const Route r = route(parts);
+    if (r.kind == Route::Kind::rule) return rule_for(r.rule).country;
+    if (r.kind == Route::Kind::direct && r.validity) return r.validity->country;
+    return {};
+}
+
+}  // namespace
+
+void OtherContacts::note_locator(std::string_view call, std::string_view locator) {
+    const auto key = square_number(locator);
+    if (!key) return;
+    auto [it, added] = locators_.try_emplace(*key);
+    Logged& logged = it->second;
+    if (added) {
+        logged.first = upper_call(call);
+        return;
+    }
+    if (logged.mixed || logged.others.size() + 1 >= kFillerCalls) return;
+    const std::string up = upper_call(call);
+    if (up == logged.first) return;
+    const std::uint64_t hash = std::hash<std::string>{}(up);
+    if (std::find(logged.others.begin(), logged.others.end(), hash) != logged.others.end()) return;
+    if (logged.others.empty()) logged.first_country = country_of(logged.first);
+    if (country_of(up) != logged.first_country) logged.mixed = true;
+    logged.others.push_back(hash);
+}
+
+bool OtherContacts::trusted_locator(std::string_view locator) const {
+    const auto key = square_number(locator);
+    if (!key) return true;
+    const auto it = locators_.find(*key);
+    return it == locators_.end() || (!it->second.mixed && it->second.others.size() + 1 < kFillerCalls);
+}
+
+}  // namespace tarven

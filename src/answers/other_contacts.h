@@ -3,6 +3,7 @@
 // carries, the nearest in date. Gathered in a first pass over the logs.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,16 @@ public:
     // the call carried one.
     std::optional<Found> find(std::string_view call, const std::optional<Date>& date) const;
 
-    bool empty() const { return calls_.empty(); }
+    // A locator logged in the same logs for `call`. A square or subsquare
+    // logged for calls of two countries (the logging station's own locator,
+    // copied into every record), or for kFillerCalls different calls of one
+    // (a country's centre, filled in for every call of it), is a filler
+    // and not trusted.
+    void note_locator(std::string_view call, std::string_view locator);
+    bool trusted_locator(std::string_view locator) const;
+    static constexpr std::size_t kFillerCalls = 50;
+
+    bool empty() const { return calls_.empty() && locators_.empty(); }
 
 private:
     struct Carried {
@@ -40,6 +50,17 @@ private:
         std::string answer;
     };
     std::unordered_map<std::string, std::vector<Carried>> calls_;
+    // What each square or subsquare (by its number) was logged for: its
+    // first call, the others' hashes up to kFillerCalls, and whether calls
+    // of two countries came. Most are logged for one call, whose country
+    // is looked up only when a second comes.
+    struct Logged {
+        std::string first;
+        std::vector<std::uint64_t> others;
+        std::string_view first_country;  // once a second call came
+        bool mixed = false;
+    };
+    std::unordered_map<std::uint32_t, Logged> locators_;
 };
 
 // The first pass: every contact judged goes to `others`.
@@ -49,7 +70,13 @@ public:
     void judged(const AdifSegment&, const AdifSegment&, const Contact& contact) override { others_.add(contact); }
     // Only a record that carries an answer of its own may give one: the
     // others need no judging in this pass.
-    bool wants(const ContactFields& f) const override { return f.answer || f.darc_dok || f.state || f.iota; }
+    // A locator is counted for its call here, without judging the record;
+    // only where the record carries no coordinates, which place it alone.
+    bool wants(const ContactFields& f) const override {
+        if (f.gridsquare && f.call && !(given_value(f.lat) && given_value(f.lon)))
+            others_.note_locator(*f.call, *f.gridsquare);
+        return f.answer || f.darc_dok || f.state || f.iota;
+    }
 
 private:
     OtherContacts& others_;

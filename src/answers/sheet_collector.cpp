@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "answers/other_contacts.h"
+#include "answers/position_answer.h"
 
 namespace tarven {
 
@@ -24,6 +25,7 @@ std::string_view from_label(const Contact& c) {
     if (c.answer_from == "STATE") return "STATE";
     if (c.answer_from == "DARC_DOK") return "DOK";
     if (c.answer_from == "IOTA") return "IOTA";
+    if (c.answer_from == kLocatorSource || c.answer_from == kCoordinatesSource) return c.answer_from;
     return "refused";
 }
 
@@ -39,8 +41,10 @@ void SheetCollector::judged(const AdifSegment&, const AdifSegment& record, const
     const AdifField* call = record.field("CALL");
     if (call == nullptr) return;
 
-    Hint hints[std::size(kHintFields)];
+    Hint hints[std::size(kHintFields) + 1];
     std::size_t count = 0;
+    // The answers a position left open come first: they are the program's.
+    if (!c.position_candidates.empty()) hints[count++] = Hint{"position", c.position_candidates};
     for (std::string_view name : kHintFields) {
         if (const AdifField* f = record.field(name)) hints[count++] = Hint{name, f->value};
     }

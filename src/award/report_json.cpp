@@ -245,6 +245,7 @@ void write_placing(JsonWriter& w, const AwardReport& report) {
     if (report.placed_by_other_contact() > 0)
         write_count(w, "placed_by_other_contact", report.placed_by_other_contact());
     if (report.placed_by_callbook() > 0) write_count(w, "placed_by_callbook", report.placed_by_callbook());
+    if (report.placed_by_position() > 0) write_count(w, "placed_by_position", report.placed_by_position());
     write_count(w, "at_sea_or_air", report.at_sea_or_air());
     write_key(w, "special_event");
     w.StartObject();

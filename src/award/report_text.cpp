@@ -129,6 +129,9 @@ void append_placing(std::string& out, const AwardReport& report, const Painter& 
         out += "\nPlaced by the answers book: " + count_text(book, "contact", "contacts") + "\n";
     if (const std::size_t other = report.placed_by_other_contact(); other > 0)
         out += "\nPlaced by another contact of the same call: " + count_text(other, "contact", "contacts") + "\n";
+    if (const std::size_t position = report.placed_by_position(); position > 0)
+        out += "\nPlaced by their position: " + count_text(position, "contact", "contacts") +
+               " (GRIDSQUARE, LAT/LON)\n";
     if (const std::size_t hand = report.placed_by_hand(); hand > 0)
         out += "\nPlaced by hand: " + count_text(hand, "contact", "contacts") + " (an answer ER NUMBER)\n";
     if (const std::size_t callbook = report.placed_by_callbook(); callbook > 0)

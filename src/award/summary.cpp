@@ -144,6 +144,7 @@ void AwardReport::count(const Contact& c, bool confirmed) {
         if (!c.home_call.empty()) ++placed_by_home_call_;
         if (c.answer_from == kBookSource) ++placed_by_book_;
         if (c.answer_from == kOtherContactSource) ++placed_by_other_contact_;
+        if (tarven::placed_by_position(c)) ++placed_by_position_;
         if (c.by_hand) ++placed_by_hand_;
         if (c.answer_from == kCallbookSource) ++placed_by_callbook_;
         if (c.special_event) {

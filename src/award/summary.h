@@ -140,6 +140,8 @@ public:
     // Placed by an answer the book remembered, or another contact of the call carried.
     std::size_t placed_by_book() const { return placed_by_book_; }
     std::size_t placed_by_other_contact() const { return placed_by_other_contact_; }
+    // By the worked station's position (GRIDSQUARE, LAT/LON).
+    std::size_t placed_by_position() const { return placed_by_position_; }
     // Placed by an answer "ER 136" given by hand.
     std::size_t placed_by_hand() const { return placed_by_hand_; }
     std::size_t placed_by_callbook() const { return placed_by_callbook_; }
@@ -206,6 +208,7 @@ private:
     std::size_t placed_by_home_call_ = 0;
     std::size_t placed_by_book_ = 0;
     std::size_t placed_by_other_contact_ = 0;
+    std::size_t placed_by_position_ = 0;
     std::size_t placed_by_hand_ = 0;
     std::size_t placed_by_callbook_ = 0;
     std::size_t special_events_ = 0;

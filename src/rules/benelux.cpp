@@ -78,16 +78,23 @@ constexpr std::string_view kNetherlandsOpening[] = {kNetherlandsLine, ""};
 constexpr std::string_view kP4Opening[] = {kNetherlandsLine};
 constexpr Date k1958{1958, 1, 1};
 
+// A station's position in Belgium: the province's region, as STATE gives it.
+constexpr UnitAnswer kBelgianUnits[] = {
+    {"BE-BRU", "1000"},
+    {"BE-VAN", "2000"}, {"BE-VBR", "2000"}, {"BE-VLI", "2000"}, {"BE-VOV", "2000"}, {"BE-VWV", "2000"},
+    {"BE-WBR", "4000"}, {"BE-WHT", "4000"}, {"BE-WLG", "4000"}, {"BE-WLX", "4000"}, {"BE-WNA", "4000"},
+};
+
 }  // namespace
 
 const Rule kBelgium{.id = RuleId::belgium, .country = "Belgium", .opening = kBelgiumOpening, .validity_lines = 1,
                     .valid_from = k1958, .decide = decide_belgium, .label = "Belgium",
                     .question = kBelgianQuestion, .state = {kBelgianStates},
-                    .postal = PostalForm{{"B", "BE"}, PostalShape::figures, 4, 4}, .reads = kReadsNone};
+                    .postal = PostalForm{{"B", "BE"}, PostalShape::figures, 4, 4}, .reads = kReadsNone, .places = {kBelgianUnits}};
 const Rule kNetherlands{.id = RuleId::netherlands, .country = "Netherlands", .opening = kNetherlandsOpening,
                         .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands,
                         .label = "Netherlands", .question = kDutchQuestion, .state = {kDutchStates},
-                        .postal = PostalForm{{"NL", ""}, PostalShape::dutch, 4, 2}, .reads = kReadsNone};
+                        .postal = PostalForm{{"NL", ""}, PostalShape::dutch, 4, 2}, .reads = kReadsNone, .places = {{}, "NL"}};
 const Rule kNetherlandsPj{.id = RuleId::netherlands_pj, .country = "Netherlands", .opening = kNetherlandsOpening,
                           .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands_pj,
                           .label = "Netherlands (PJ)", .reads = kReadsArea};

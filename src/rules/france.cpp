@@ -94,6 +94,6 @@ constexpr StateCode kStateCodes[] = {
 const Rule kFrance{.id = RuleId::france, .country = "France", .opening = kOpening, .validity_lines = 1,
                    .valid_from = {1958, 1, 1}, .decide = decide_france, .label = "France", .question = kQuestion,
                    .state = {kStateCodes}, .postal = PostalForm{{"F", "FR"}, PostalShape::figures, 5, 2},
-                   .reads = kReadsNone};
+                   .reads = kReadsNone, .places = {{}, "FR"}};
 
 }  // namespace tarven

@@ -375,6 +375,6 @@ const Rule kItaly{.id = RuleId::italy, .country = "Italy", .opening = kOpening, 
                   .question = kProvinceQuestion, .field = {"STATE"},
                   .state = {kNewerProvinces, true}, .names = kProvinceNames,
                   .postal_answer = cap_province, .reads = kReadsSecond | kReadsArea | kReadsFourth,
-                  .reads_of = italian_parts_read};
+                  .reads_of = italian_parts_read, .places = {{}, "IT"}};
 
 }  // namespace tarven

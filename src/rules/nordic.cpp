@@ -142,21 +142,34 @@ constexpr std::string_view kDenmarkOpening[] = {"Denmark: contacts are valid fro
 constexpr std::string_view kFinlandOpening[] = {"Finland: contacts are valid from 1st January 1995", ""};
 constexpr std::string_view kSwedenOpening[] = {"Sweden: contact are valid from 1st January 1995", ""};
 
+// A station's position. Denmark's regions: Syddanmark holds Funen and
+// southern Jutland, Hovedstaden Copenhagen and Bornholm. Finland: Aland
+// alone (the table keeps it whole, as AX); the mainland's regions do not
+// fix two figures of a postal code. Sweden: the counties of the question;
+// Skaane holds both L and M, which place alike.
+constexpr UnitAnswer kDanishUnits[] = {
+    {"DK-81", "60"}, {"DK-82", "60"}, {"DK-83", "10|60"}, {"DK-84", "10|37"}, {"DK-85", "10"},
+};
+constexpr UnitAnswer kFinnishUnits[] = {{"AX", "22"}};
+constexpr UnitAnswer kSwedishUnits[] = {
+    {"SE-F", "F"}, {"SE-G", "G"}, {"SE-H", "H"}, {"SE-K", "K"}, {"SE-M", "L|M"},
+};
+
 }  // namespace
 
 const Rule kDenmark{.id = RuleId::denmark, .country = "Denmark", .opening = kDenmarkOpening, .validity_lines = 1,
                     .valid_from = {1973, 1, 1}, .decide = decide_denmark, .label = "Denmark",
                     .question = kDanishQuestion, .state = {kDanishStates},
-                    .postal = PostalForm{{"DK", ""}, PostalShape::figures, 4, 2}, .reads = kReadsNone};
+                    .postal = PostalForm{{"DK", ""}, PostalShape::figures, 4, 2}, .reads = kReadsNone, .places = {kDanishUnits}};
 const Rule kFinland{.id = RuleId::finland, .country = "Finland", .opening = kFinlandOpening, .validity_lines = 1,
                     .valid_from = {1995, 1, 1}, .decide = decide_finland, .label = "Finland",
                     .question = kFinnishQuestion, .state = {kFinnishStates},
                     .postal = PostalForm{{"FI", "FIN"}, PostalShape::figures, 5, 2},
-                    .reads = kReadsSecond | kReadsArea};
+                    .reads = kReadsSecond | kReadsArea, .places = {kFinnishUnits}};
 // STATE holds the county letter itself.
 const Rule kSweden{.id = RuleId::sweden, .country = "Sweden", .opening = kSwedenOpening, .validity_lines = 1,
                    .valid_from = {1995, 1, 1}, .decide = decide_sweden, .label = "Sweden",
                    .question = kSwedishQuestion, .field = {"STATE"}, .state = {{}, true},
-                   .names = kSwedishNames, .postal_answer = swedish_postal_answer, .reads = kReadsArea};
+                   .names = kSwedishNames, .postal_answer = swedish_postal_answer, .reads = kReadsArea, .places = {kSwedishUnits}};
 
 }  // namespace tarven

@@ -207,11 +207,18 @@ constexpr Date k2004{2004, 5, 1};
 
 }  // namespace
 
+// A station's position in Poland: the voivodeship's ISO code to its letter.
+constexpr UnitAnswer kPolishUnits[] = {
+    {"PL-DS", "D"}, {"PL-KP", "P"}, {"PL-LB", "B"}, {"PL-LD", "C"}, {"PL-LU", "L"}, {"PL-MA", "M"},
+    {"PL-MZ", "R"}, {"PL-OP", "U"}, {"PL-PD", "O"}, {"PL-PK", "K"}, {"PL-PM", "F"}, {"PL-SK", "S"},
+    {"PL-SL", "G"}, {"PL-WN", "J"}, {"PL-WP", "W"}, {"PL-ZP", "Z"},
+};
+
 // STATE holds the province letter itself.
 const Rule kPoland{.id = RuleId::poland, .country = "Poland", .opening = kPolandOpening, .validity_lines = 1,
                    .valid_from = k2004, .decide = decide_poland, .label = "Poland", .question = kPolishQuestion,
                    .field = {"STATE"}, .state = {{}, true}, .names = kPolishNames,
-                   .postal_answer = polish_postal_answer, .reads = kReadsNone};
+                   .postal_answer = polish_postal_answer, .reads = kReadsNone, .places = {kPolishUnits}};
 const Rule kCzech{.id = RuleId::czech, .country = "Czech Republic", .opening = kCzechOpening, .validity_lines = 1,
                   .valid_from = k2004, .decide = decide_czech, .label = "Czech Republic",
                   .question = kCzechQuestion, .state = {kCzechStates}, .names = kCzechNames,

@@ -237,6 +237,22 @@ struct PlaceName {
 // country's or the tables leave it undecided.
 using PostalAnswer = std::string_view (*)(std::string_view written);
 
+// How a station's position answers a rule's question: the unit it lies in
+// (an ISO 3166-2 code, "IT-TO", or a country's ISO 3166-1 code, "AX") and
+// the answer as typed ("A|B" where the unit lies in more than one). A unit
+// in neither `units` nor the country read as STATE codes answers nothing.
+struct UnitAnswer {
+    std::string_view unit;
+    std::string_view answer;
+};
+struct UnitAnswers {
+    std::span<const UnitAnswer> units;
+    // Where set ("IT"), a unit "IT-XX" not among `units` is read as the
+    // STATE code "XX" (the country's ISO codes are ADIF's there).
+    std::string_view country_as_state;
+    bool empty() const { return units.empty() && country_as_state.empty(); }
+};
+
 // A marker after a call that a rule reads as part of the call rather than
 // as how the station operates (Mount Athos: a Greek area-2 call signed /A).
 struct KeptMarker {
@@ -295,6 +311,8 @@ struct Rule {
     // it reads of this one (within `reads`), or null.
     PartsRead reads = kReadsCall;
     PartsRead (*reads_of)(const CallsignParts& parts) = nullptr;
+    // How a station's position answers; empty where no unit decides.
+    UnitAnswers places{};
 
     std::span<const std::string_view> validity() const { return opening.first(validity_lines); }
     CountyEntries county_entries() const { return CountyEntries(counties); }

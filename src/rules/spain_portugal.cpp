@@ -138,16 +138,28 @@ constexpr StateCode kPortugueseStates[] = {
     {"AC", "9500"},  // Acores
 };
 
+// A station's position in Spain: the province's ISO code is ADIF's but for
+// the Balearic Islands'. In Portugal the district, where its postal codes
+// all lie in one of the rule's ranges; the candidates where they do not.
+constexpr UnitAnswer kSpanishUnits[] = {{"ES-PM", "07"}};
+constexpr UnitAnswer kPortugueseUnits[] = {
+    {"PT-02", "7000"}, {"PT-03", "4000"}, {"PT-04", "4000"}, {"PT-05", "6000"}, {"PT-06", "3000"},
+    {"PT-07", "7000"}, {"PT-08", "8000"}, {"PT-11", "1000"}, {"PT-13", "4000"}, {"PT-16", "4000"},
+    {"PT-17", "4000"}, {"PT-20", "9500"}, {"PT-30", "9000"},
+    {"PT-01", "3000|4000"}, {"PT-09", "6000|4000"}, {"PT-10", "1000|3000"}, {"PT-12", "7000|6000"},
+    {"PT-14", "1000|6000"}, {"PT-15", "1000|2900|7000"}, {"PT-18", "3000|4000"},
+};
+
 }  // namespace
 
 const Rule kSpain{.id = RuleId::spain, .country = "Spain", .opening = kSpainOpening, .validity_lines = 1,
                   .valid_from = {1986, 1, 1}, .decide = decide_spain, .label = "Spain",
                   .question = kProvinceQuestion, .state = {kSpanishStates},
-                  .postal = PostalForm{{"E", "ES"}, PostalShape::figures, 5, 2}, .reads = kReadsArea};
+                  .postal = PostalForm{{"E", "ES"}, PostalShape::figures, 5, 2}, .reads = kReadsArea, .places = {kSpanishUnits, "ES"}};
 const Rule kPortugal{.id = RuleId::portugal, .country = "Portugal", .opening = kPortugalOpening,
                      .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_portugal,
                      .label = "Portugal", .question = kPostalQuestion, .state = {kPortugueseStates},
                      .postal = PostalForm{{"P", "PT"}, PostalShape::portuguese, 4, 4},
-                     .reads = kReadsSecond | kReadsArea};
+                     .reads = kReadsSecond | kReadsArea, .places = {kPortugueseUnits}};
 
 }  // namespace tarven

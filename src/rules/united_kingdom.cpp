@@ -284,19 +284,66 @@ std::string_view england_postcode(std::string_view written) { return postcode_an
 std::string_view scotland_postcode(std::string_view written) { return postcode_answer(kScotlandPostcodes, written); }
 std::string_view wales_postcode(std::string_view written) { return postcode_answer(kWalesPostcodes, written); }
 
+// A station's position: the local authorities (ISO 3166-2) whose area is
+// one entry of a list, by the entry's name. Those an entry's name does not
+// cover whole (Cheshire's, Halton, Warrington, the Yorkshire districts but
+// North Yorkshire, Merseyside's and Greater Manchester's other boroughs,
+// Aberdeen, Dundee, the Renfrewshires, Northern Ireland) answer nothing.
+constexpr UnitAnswer kEnglandUnits[] = {
+    {"GB-BIR", "4"},   {"GB-BPL", "6"},   {"GB-BOL", "7"},   {"GB-BMH", "8"},   {"GB-BRD", "9"},
+    {"GB-BNH", "10"},  {"GB-BST", "11"},  {"GB-BKM", "12"},  {"GB-CAM", "13"},  {"GB-CON", "15"},
+    {"GB-COV", "17"},  {"GB-CMA", "18"},  {"GB-DBY", "19"},  {"GB-DEV", "20"},  {"GB-DOR", "21"},
+    {"GB-DUD", "22"},  {"GB-DUR", "23"},  {"GB-ESS", "24"},  {"GB-GLS", "25"},  {"GB-HPL", "26"},
+    {"GB-HAM", "27"},  {"GB-HEF", "28"},  {"GB-HRT", "29"},  {"GB-IOS", "32"},  {"GB-IOW", "33"},
+    {"GB-KEN", "34"},  {"GB-KHL", "35"},  {"GB-LAN", "36"},  {"GB-LDS", "37"},  {"GB-LEC", "38"},
+    {"GB-LIN", "39"},  {"GB-LIV", "40"},  {"GB-MAN", "42"},  {"GB-MDB", "43"},  {"GB-NET", "44"},
+    {"GB-NFK", "45"},  {"GB-NTH", "46"},  {"GB-NBL", "47"},  {"GB-NTT", "48"},  {"GB-OLD", "49"},
+    {"GB-OXF", "50"},  {"GB-PLY", "51"},  {"GB-POL", "52"},  {"GB-POR", "53"},  {"GB-RDG", "54"},
+    {"GB-ROT", "55"},  {"GB-RUT", "56"},  {"GB-SHF", "57"},  {"GB-SHR", "58"},  {"GB-SLG", "59"},
+    {"GB-SOM", "60"},  {"GB-STH", "61"},  {"GB-STS", "63"},  {"GB-SKP", "64"},  {"GB-STT", "65"},
+    {"GB-SFK", "66"},  {"GB-SND", "67"},  {"GB-SRY", "68"},  {"GB-ESX", "69"},  {"GB-WSX", "69"},
+    {"GB-SWD", "70"},  {"GB-WLL", "72"},  {"GB-WAR", "73"},  {"GB-WIL", "74"},  {"GB-WOK", "75"},
+    {"GB-WLV", "76"},  {"GB-WOR", "77"},  {"GB-NYK", "78"},
+    // London: the City and the 32 boroughs.
+    {"GB-LND", "41"},  {"GB-BDG", "41"},  {"GB-BNE", "41"},  {"GB-BEX", "41"},  {"GB-BEN", "41"},
+    {"GB-BRY", "41"},  {"GB-CMD", "41"},  {"GB-CRY", "41"},  {"GB-EAL", "41"},  {"GB-ENF", "41"},
+    {"GB-GRE", "41"},  {"GB-HCK", "41"},  {"GB-HMF", "41"},  {"GB-HRY", "41"},  {"GB-HRW", "41"},
+    {"GB-HAV", "41"},  {"GB-HIL", "41"},  {"GB-HNS", "41"},  {"GB-ISL", "41"},  {"GB-KEC", "41"},
+    {"GB-KTT", "41"},  {"GB-LBH", "41"},  {"GB-LEW", "41"},  {"GB-MRT", "41"},  {"GB-NWM", "41"},
+    {"GB-RDB", "41"},  {"GB-RIC", "41"},  {"GB-SWK", "41"},  {"GB-STN", "41"},  {"GB-TWH", "41"},
+    {"GB-WFT", "41"},  {"GB-WND", "41"},  {"GB-WSM", "41"},
+};
+constexpr UnitAnswer kScotlandUnits[] = {
+    {"GB-ABD", "1"},  {"GB-ANS", "2"},  {"GB-AGB", "3"},  {"GB-EAY", "4"},  {"GB-NAY", "4"},
+    {"GB-SAY", "4"},  {"GB-CLK", "5"},  {"GB-EDU", "6"},  {"GB-WDU", "6"},  {"GB-DGY", "7"},
+    {"GB-EDH", "8"},  {"GB-FAL", "9"},  {"GB-FIF", "10"}, {"GB-GLG", "11"}, {"GB-IVC", "12"},
+    {"GB-HLD", "13"}, {"GB-NLK", "14"}, {"GB-SLK", "14"}, {"GB-ELN", "15"}, {"GB-MLN", "15"},
+    {"GB-WLN", "15"}, {"GB-MRY", "16"}, {"GB-ORK", "17"}, {"GB-PKN", "18"}, {"GB-SCB", "19"},
+    {"GB-ZET", "20"}, {"GB-STG", "21"}, {"GB-ELS", "22"},
+};
+// The principal areas of 1996; Cardiganshire is Ceredigion, Neath Neath
+// Port Talbot.
+constexpr UnitAnswer kWalesUnits[] = {
+    {"GB-AGY", "1"},  {"GB-BGW", "2"},  {"GB-BGE", "3"},  {"GB-CAY", "4"},  {"GB-CRF", "5"},
+    {"GB-CGN", "6"},  {"GB-CMN", "7"},  {"GB-CWY", "9"},  {"GB-DEN", "10"}, {"GB-FLN", "12"},
+    {"GB-GWN", "15"}, {"GB-MTY", "16"}, {"GB-MON", "17"}, {"GB-NTL", "18"}, {"GB-NWP", "19"},
+    {"GB-PEM", "20"}, {"GB-POW", "21"}, {"GB-RCT", "22"}, {"GB-SWA", "23"}, {"GB-TOF", "24"},
+    {"GB-VGL", "25"}, {"GB-WRX", "26"},
+};
+
 }  // namespace
 
 const Rule kEngland{.id = RuleId::england, .country = "United Kingdom", .opening = kEnglandOpening,
                     .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_england,
                     .label = "England", .question = kCountyQuestion, .counties = kEnglandCounties.list,
-                    .names = kEnglandNames, .postal_answer = england_postcode, .reads = kReadsNone};
+                    .names = kEnglandNames, .postal_answer = england_postcode, .reads = kReadsNone, .places = {kEnglandUnits}};
 const Rule kScotland{.id = RuleId::scotland, .country = "United Kingdom", .opening = kScotlandOpening,
                      .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_scotland,
                      .label = "Scotland", .question = kCountyQuestion, .counties = kScotlandCounties.list,
-                     .names = kScotlandNames, .postal_answer = scotland_postcode, .reads = kReadsNone};
+                     .names = kScotlandNames, .postal_answer = scotland_postcode, .reads = kReadsNone, .places = {kScotlandUnits}};
 const Rule kWales{.id = RuleId::wales, .country = "United Kingdom", .opening = kWalesOpening,
                   .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_wales,
                   .label = "Wales", .question = kCountyQuestion, .counties = kWalesCounties.list,
-                  .names = kWalesNames, .postal_answer = wales_postcode, .reads = kReadsNone};
+                  .names = kWalesNames, .postal_answer = wales_postcode, .reads = kReadsNone, .places = {kWalesUnits}};
 
 }  // namespace tarven
