@@ -32,5 +32,6 @@ std::vector<TileSpot> tile_spots(const AwardReport& report);
 // The tile map as an <svg> element; `standalone` adds the XML namespace
 // and a fixed size, for a file of its own.
 std::string tile_map(const AwardReport& report, bool standalone);
+void append_tile_map(std::string& out, const AwardReport& report, bool standalone);
 
 }  // namespace tarven
