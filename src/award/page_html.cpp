@@ -350,8 +350,8 @@ void append_region_list(std::string& out, const AwardReport& report) {
 
 std::string render_html(const AwardReport& report, std::string_view source) {
     std::string out;
-    // The page of a log without --with-contacts: some 100 kB.
-    out.reserve(128 * 1024);
+    // The page of a log without --with-contacts: some 160 kB.
+    out.reserve(192 * 1024);
     append_all(out,
                "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"

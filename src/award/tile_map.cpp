@@ -78,7 +78,8 @@ constexpr int kLegendColour = 7;
 void append_number(std::string& out, double value) {
     const std::size_t from = out.size();
     append_fixed(out, value, 1);
-    if (out.size() - from > 2 && out.compare(out.size() - 2, 2, ".0") == 0) out.resize(out.size() - 2);
+    const std::size_t end = out.size();
+    if (end - from > 2 && out[end - 2] == '.' && out[end - 1] == '0') out.resize(end - 2);
 }
 
 // A number of the map as append_all() takes it.
@@ -198,7 +199,49 @@ void each_tile(const Each& each) {
     }
 }
 
+// Region n's tile of block `block` at `place`.
+void append_region_tile(std::string& svg, const CountryBlock& block, const BlockPlace& place, RegionNumber n,
+                        RegionState state) {
+    const double left = kMargin + place.left * kPitch;
+    const double top = kMargin + place.top * kPitch;
+    const int index = n - block.first;
+    const double x = left + (index % place.columns) * kPitch;
+    const double y = top + kNameLine + (index / place.columns) * kPitch;
+    const RegionWords& words = region_words(n);
+    // "59 Sued Bayern (Germany): confirmed", the member state's name escaped.
+    std::string title_tail;
+    append_all(title_tail, " (", esc(block.name), "): ", state_words(state));
+    char label[8];
+    const std::string_view number(label, std::to_chars(label, label + sizeof label, n).ptr);
+    append_tile(svg, x, y, state, block.colour, number, "country-" + slug(block.name), words.label, title_tail);
+}
+
+constexpr RegionState kStates[] = {RegionState::missing, RegionState::worked, RegionState::confirmed};
+
 }  // namespace
+
+std::string region_tile(RegionNumber n, RegionState state) {
+    std::string svg;
+    for (const CountryBlock& block : country_blocks()) {
+        const BlockPlace* place = place_of(block);
+        if (place != nullptr && n >= block.first && n <= block.last) append_region_tile(svg, block, *place, n, state);
+    }
+    return svg;
+}
+
+const std::string& map_tile(RegionNumber n, RegionState state) {
+    using Tiles = std::array<std::string, std::size(kStates)>;
+    static const std::vector<Tiles> tiles = [] {
+        std::vector<Tiles> all(kRegionCount + 1);
+        for (RegionNumber r = 1; r <= kRegionCount; ++r) {
+            for (RegionState s : kStates) all[r][static_cast<std::size_t>(s)] = region_tile(r, s);
+        }
+        return all;
+    }();
+    static const std::string none;
+    if (n < 1 || n > kRegionCount) return none;
+    return tiles[n][static_cast<std::size_t>(state)];
+}
 
 std::vector<TileSpot> tile_spots(const AwardReport& report) {
     const double width = map_width(), height = map_height(report);
@@ -249,20 +292,7 @@ void append_tile_map(std::string& svg, const AwardReport& report, bool standalon
         append_all(svg, "<g class=\"member-state ", country, "\">\n");
         append_all(svg, "<text x=\"", Number{left}, "\" y=\"", Number{top + 12}, "\" fill=\"", palette(block.colour),
                    "\" font-size=\"", Number{kNameFontSize}, "\" text-anchor=\"start\">", esc(block.name), "</text>\n");
-        std::string title_tail;
-        for (RegionNumber n = block.first; n <= block.last; ++n) {
-            const int index = n - block.first;
-            const double x = left + (index % place->columns) * kPitch;
-            const double y = top + kNameLine + (index / place->columns) * kPitch;
-            const RegionState state = report.region(n).state();
-            const RegionWords& words = region_words(n);
-            // "59 Sued Bayern (Germany): confirmed", the member state's name escaped.
-            title_tail.clear();
-            append_all(title_tail, " (", words.country, "): ", state_words(state));
-            char label[8];
-            const std::string_view number(label, std::to_chars(label, label + sizeof label, n).ptr);
-            append_tile(svg, x, y, state, block.colour, number, country, words.label, title_tail);
-        }
+        for (RegionNumber n = block.first; n <= block.last; ++n) svg += map_tile(n, report.region(n).state());
         svg += "</g>\n";
     }
     double note_y = map_bottom + kNoteLine;

@@ -34,4 +34,10 @@ std::vector<TileSpot> tile_spots(const AwardReport& report);
 std::string tile_map(const AwardReport& report, bool standalone);
 void append_tile_map(std::string& out, const AwardReport& report, bool standalone);
 
+// Region n's tile (a <g> and a line end) in `state` at its place on the
+// map; empty for a number that has no tile. map_tile() is the same, made
+// once for every region and state: a map is these and its texts.
+std::string region_tile(RegionNumber n, RegionState state);
+const std::string& map_tile(RegionNumber n, RegionState state);
+
 }  // namespace tarven
