@@ -10,11 +10,15 @@
 // the log becomes markup.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/targets.h"
 #include "adif/adif.h"
@@ -57,9 +61,16 @@ bool begins_with_one(const char* text, std::size_t size, const std::array<std::s
     return false;
 }
 
+// The tags by their first byte.
 bool is_tag(const char* name, std::size_t size) {
-    for (std::string_view tag : kTags) {
-        if (tag.size() == size && tag[0] == name[0] && same(name, tag)) return true;
+    static const std::array<std::vector<std::string_view>, 256> by_first = [] {
+        std::array<std::vector<std::string_view>, 256> tags;
+        for (std::string_view tag : kTags) tags[static_cast<unsigned char>(tag[0])].push_back(tag);
+        return tags;
+    }();
+    if (size == 0) return false;
+    for (std::string_view tag : by_first[static_cast<unsigned char>(name[0])]) {
+        if (tag.size() == size && same(name, tag)) return true;
     }
     return false;
 }
@@ -70,6 +81,28 @@ constexpr std::array<bool, 256> kPlain = [] {
     for (int b = 0x20; b < 0x7F; ++b) plain[b] = b != '&' && b != '<';
     return plain;
 }();
+
+// Eight bytes of the page at a time, where none needs a look.
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighs = 0x80 * kOnes;
+
+std::uint64_t word_at(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// 0x80 in each byte of `word` that is `b`, 0 in the others.
+std::uint64_t bytes_of(std::uint64_t word, unsigned char b) {
+    const std::uint64_t v = word ^ (kOnes * b);
+    return ~(((v & ~kHighs) + ~kHighs) | v | ~kHighs);
+}
+
+// True when each of the word's bytes is printable ASCII but '&' and '<'.
+bool plain_word(std::uint64_t word) {
+    const std::uint64_t below_blank = ~(((word & ~kHighs) + kOnes * (0x80 - 0x20)) | word) & kHighs;
+    return ((word & kHighs) | below_blank | bytes_of(word, 0x7F) | bytes_of(word, '&') | bytes_of(word, '<')) == 0;
+}
 
 // Ends the run, showing where in `page` the check failed.
 [[noreturn]] void fail_at(std::string_view page, std::size_t at, const char* what) {
@@ -86,6 +119,8 @@ void check_markup(std::string_view page, bool xml) {
     const char* const p = page.data();
     const std::size_t size = page.size();
     for (std::size_t i = 0; i < size; ++i) {
+        while (i + 8 <= size && plain_word(word_at(p + i))) i += 8;
+        if (i == size) break;
         const auto b = static_cast<unsigned char>(p[i]);
         if (kPlain[b]) continue;
         if (b >= 0x80) {
@@ -106,6 +141,11 @@ void check_markup(std::string_view page, bool xml) {
             while (to < size && p[to] != ' ' && p[to] != '\n' && p[to] != '/' && p[to] != '>') ++to;
             if (to == size || !is_tag(p + from, to - from)) fail_at(page, i, "a tag that the page writer does not make");
             std::size_t quotes = 0, end = i + 1;
+            for (; end + 8 <= size; end += 8) {
+                const std::uint64_t word = word_at(p + end);
+                if ((bytes_of(word, '>') | bytes_of(word, '<')) != 0) break;
+                quotes += static_cast<std::size_t>(std::popcount(bytes_of(word, '"')));
+            }
             for (; end < size && p[end] != '>'; ++end) {
                 if (p[end] == '<') fail_at(page, i, "a tag within a tag");
                 quotes += p[end] == '"';
