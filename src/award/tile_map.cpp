@@ -230,17 +230,15 @@ std::string region_tile(RegionNumber n, RegionState state) {
 }
 
 const std::string& map_tile(RegionNumber n, RegionState state) {
+    // Each made when first asked for: a run that writes one map makes no
+    // more tiles than the map has. A cache for each thread, unshared.
     using Tiles = std::array<std::string, std::size(kStates)>;
-    static const std::vector<Tiles> tiles = [] {
-        std::vector<Tiles> all(kRegionCount + 1);
-        for (RegionNumber r = 1; r <= kRegionCount; ++r) {
-            for (RegionState s : kStates) all[r][static_cast<std::size_t>(s)] = region_tile(r, s);
-        }
-        return all;
-    }();
+    thread_local std::vector<Tiles> tiles(kRegionCount + 1);
     static const std::string none;
     if (n < 1 || n > kRegionCount) return none;
-    return tiles[n][static_cast<std::size_t>(state)];
+    std::string& tile = tiles[n][static_cast<std::size_t>(state)];
+    if (tile.empty()) tile = region_tile(n, state);
+    return tile;
 }
 
 std::vector<TileSpot> tile_spots(const AwardReport& report) {
