@@ -329,6 +329,20 @@ void append_placing(std::string& out, const AwardReport& report) {
     out += "</section>\n";
 }
 
+// Region n's row of the region list.
+void append_region_row(std::string& out, RegionNumber n, RegionState state) {
+    const RegionWords& words = region_words(n);
+    append_all(out, "<tr class=\"", region_state_name(state), "\"><td class=\"num\">", n, "</td><th scope=\"row\">",
+               words.name, "</th><td>", words.country, "</td><td>", state_words(state), "</td></tr>\n");
+}
+
+// Region n's name under the map, up to its state.
+void append_tile_name(std::string& out, RegionNumber n, RegionState state) {
+    const RegionWords& words = region_words(n);
+    append_all(out, "<p class=\"tile-name\" id=\"region-", n, "\">", words.label, " (", words.country, "): ",
+               state_words(state));
+}
+
 // Every region in words: what the tile map shows, for screen readers and
 // for reading down a list.
 void append_region_list(std::string& out, const AwardReport& report) {
@@ -337,12 +351,8 @@ void append_region_list(std::string& out, const AwardReport& report) {
                "every Euro-Region</caption>\n<thead><tr><th scope=\"col\" class=\"num\">Number</th><th "
                "scope=\"col\">Region</th><th scope=\"col\">Member state</th><th scope=\"col\">State</th></tr></thead>\n"
                "<tbody>\n");
-    for (RegionNumber n = 1; n <= kRegionCount; ++n) {
-        const RegionState state = report.region(n).state();
-        const RegionWords& words = region_words(n);
-        append_all(out, "<tr class=\"", region_state_name(state), "\"><td class=\"num\">", n, "</td><th scope=\"row\">",
-                   words.name, "</th><td>", words.country, "</td><td>", state_words(state), "</td></tr>\n");
-    }
+    thread_local RegionParts rows(append_region_row);
+    for (RegionNumber n = 1; n <= kRegionCount; ++n) out += rows(n, report.region(n).state());
     out += "</tbody>\n</table></div>\n</details>\n";
 }
 
@@ -401,10 +411,9 @@ std::string render_html(const AwardReport& report, std::string_view source) {
         append_all(out, "%\"><span class=\"visually-hidden\">", region_words(spot.region).label, "</span></a>\n");
     }
     out += "</div>\n<div class=\"tile-names\">\n";
+    thread_local RegionParts names(append_tile_name);
     for (RegionNumber n = 1; n <= kRegionCount; ++n) {
-        const RegionWords& words = region_words(n);
-        append_all(out, "<p class=\"tile-name\" id=\"region-", n, "\">", words.label, " (", words.country,
-                   "): ", state_words(report.region(n).state()));
+        out += names(n, report.region(n).state());
         // --with-contacts: from the tile's name to the contacts behind it.
         if (report.views().options().with_contacts && report.region(n).qsos > 0) {
             out += " <a href=\"";

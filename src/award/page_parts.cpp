@@ -107,6 +107,16 @@ const RegionWords& region_words(RegionNumber n) {
     return words[n - 1];
 }
 
+const std::string& RegionParts::operator()(RegionNumber n, RegionState state) {
+    const auto s = static_cast<std::size_t>(state);
+    std::string& part = parts_.at(static_cast<std::size_t>(n))[s];
+    if (!made_[static_cast<std::size_t>(n)][s]) {
+        make_(part, n, state);
+        made_[static_cast<std::size_t>(n)][s] = true;
+    }
+    return part;
+}
+
 void append_region_label(std::string& out, RegionNumber n) {
     if (n >= 1 && n <= kRegionCount) out += region_words(n).label;
     else append_escaped(out, region_label(n));

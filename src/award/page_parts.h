@@ -5,8 +5,10 @@
 
 #include <charconv>
 #include <concepts>
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "award/region_state.h"
 #include "award/summary.h"
@@ -61,6 +63,22 @@ struct RegionWords {
 const RegionWords& region_words(RegionNumber n);
 // escaped(region_label(n)), from region_words() where n is a region.
 void append_region_label(std::string& out, RegionNumber n);
+
+// A part of the page that depends only on a region and its state (a tile,
+// a row of the region list), made by `make` when first asked for and kept:
+// a page asks for 242 of them. Kept for one thread, as thread_local.
+class RegionParts {
+public:
+    using Make = void (*)(std::string& out, RegionNumber n, RegionState state);
+    explicit RegionParts(Make make) : make_(make), parts_(kRegionCount + 1) {}
+    // Region n's part (1..242) in `state`.
+    const std::string& operator()(RegionNumber n, RegionState state);
+
+private:
+    Make make_;
+    std::vector<std::array<std::string, 3>> parts_;
+    std::vector<std::array<bool, 3>> made_ = std::vector<std::array<bool, 3>>(kRegionCount + 1);
+};
 
 // "confirmed", "worked, not confirmed", "not worked".
 std::string_view state_words(RegionState state);

@@ -216,8 +216,6 @@ void append_region_tile(std::string& svg, const CountryBlock& block, const Block
     append_tile(svg, x, y, state, block.colour, number, "country-" + slug(block.name), words.label, title_tail);
 }
 
-constexpr RegionState kStates[] = {RegionState::missing, RegionState::worked, RegionState::confirmed};
-
 }  // namespace
 
 std::string region_tile(RegionNumber n, RegionState state) {
@@ -230,15 +228,10 @@ std::string region_tile(RegionNumber n, RegionState state) {
 }
 
 const std::string& map_tile(RegionNumber n, RegionState state) {
-    // Each made when first asked for: a run that writes one map makes no
-    // more tiles than the map has. A cache for each thread, unshared.
-    using Tiles = std::array<std::string, std::size(kStates)>;
-    thread_local std::vector<Tiles> tiles(kRegionCount + 1);
+    thread_local RegionParts tiles([](std::string& out, RegionNumber r, RegionState s) { out = region_tile(r, s); });
     static const std::string none;
     if (n < 1 || n > kRegionCount) return none;
-    std::string& tile = tiles[n][static_cast<std::size_t>(state)];
-    if (tile.empty()) tile = region_tile(n, state);
-    return tile;
+    return tiles(n, state);
 }
 
 std::vector<TileSpot> tile_spots(const AwardReport& report) {

@@ -86,6 +86,29 @@ TEST(PageParts, RegionWordsAsMadeAfresh) {
     }
 }
 
+// Each region and state has its own part, made once; an empty part is
+// kept as made too.
+int made_parts = 0;
+void make_part(std::string& out, RegionNumber n, RegionState state) {
+    ++made_parts;
+    if (n % 7 != 0) out = std::to_string(n) + ":" + std::string(region_state_name(state));
+}
+
+TEST(PageParts, RegionPartsKeyedByRegionAndState) {
+    RegionParts parts(make_part);
+    made_parts = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (RegionNumber n = 1; n <= kRegionCount; ++n) {
+            for (const RegionState state : {RegionState::missing, RegionState::worked, RegionState::confirmed}) {
+                std::string expected;
+                if (n % 7 != 0) expected = std::to_string(n) + ":" + std::string(region_state_name(state));
+                EXPECT_EQ(parts(n, state), expected);
+            }
+        }
+    }
+    EXPECT_EQ(made_parts, 3 * kRegionCount);
+}
+
 // The tiles made once, for every region and state, against the same made
 // afresh; each is the region's own.
 TEST(TileMapTiles, MadeOnceAsMadeAfresh) {
