@@ -36,7 +36,7 @@ void append_tile_map(std::string& out, const AwardReport& report, bool standalon
 
 // Region n's tile (a <g> and a line end) in `state` at its place on the
 // map; empty for a number that has no tile. map_tile() is the same, made
-// once for every region and state: a map is these and its texts.
+// when first asked for and kept: a map is these and its texts.
 std::string region_tile(RegionNumber n, RegionState state);
 const std::string& map_tile(RegionNumber n, RegionState state);
 
