@@ -4,6 +4,7 @@
 
 #include "award/page_parts.h"
 #include "award/shown.h"
+#include "search/search.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -27,43 +28,55 @@ tr{break-inside:avoid}
 .hand{font-weight:bold}
 )";
 
-std::string cell(std::string_view text, const char* cls = nullptr) {
-    std::string out = cls ? std::string("<td class=\"") + cls + "\">" : std::string("<td>");
-    out += escaped(text);
-    return out + "</td>";
+void append_cell(std::string& out, std::string_view text, const char* cls = nullptr) {
+    if (cls) append_all(out, "<td class=\"", cls, "\">");
+    else out += "<td>";
+    append_all(out, esc(text), "</td>");
 }
 
 }  // namespace
 
 std::string render_claim_html(const AwardClaim& claim, std::string_view source, std::string_view claimed) {
     const std::size_t regions = claim.regions();
-    const std::string what = claimed.empty() ? "Euro-Regions award claim" : "Euro-Regions award endorsement";
-    const std::string count = std::to_string(regions) + (regions == 1 ? " region" : " regions");
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-                      what + ": " + count + "</title>\n<style>" + kClaimStyle + "</style>\n</head>\n<body>\n<main>\n";
-    out += "<h1>" + what + "</h1>\n";
-    if (!source.empty()) out += "<p class=\"source\">From " + escaped(source) + "</p>\n";
-    out += "<p class=\"note\">" + count;
-    if (claimed.empty()) out += " confirmed, of " + std::to_string(kRegionCount);
-    else out += " not in " + escaped(claimed) + " (which holds " + std::to_string(claim.claimed_before()) + ")";
-    out += "; one contact a region, confirmed by " +
-           escaped(joined(confirmation_names(claim.options().confirmed_by), ", ")) +
-           ": a card first, then LoTW, then the earliest.</p>\n";
+    const std::string_view what = claimed.empty() ? "Euro-Regions award claim" : "Euro-Regions award endorsement";
+    const std::string_view unit = regions == 1 ? " region" : " regions";
+    std::string out;
+    append_all(out,
+               "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>",
+               what, ": ", regions, unit, "</title>\n<style>", kClaimStyle, "</style>\n</head>\n<body>\n<main>\n");
+    append_all(out, "<h1>", what, "</h1>\n");
+    if (!source.empty()) append_all(out, "<p class=\"source\">From ", esc(source), "</p>\n");
+    append_all(out, "<p class=\"note\">", regions, unit);
+    if (claimed.empty()) append_all(out, " confirmed, of ", kRegionCount);
+    else append_all(out, " not in ", esc(claimed), " (which holds ", claim.claimed_before(), ")");
+    append_all(out, "; one contact a region, confirmed by ",
+               esc(joined(confirmation_names(claim.options().confirmed_by), ", ")),
+               ": a card first, then LoTW, then the earliest.</p>\n");
     if (const std::size_t hand = claim.by_hand(); hand > 0)
-        out += "<p class=\"note\">Placed by hand: " + std::to_string(hand) + (hand == 1 ? " region" : " regions") +
-               " (marked <span class=\"hand\">by hand</span>).</p>\n";
+        append_all(out, "<p class=\"note\">Placed by hand: ", hand, hand == 1 ? " region" : " regions",
+                   " (marked <span class=\"hand\">by hand</span>).</p>\n");
     for (const ClaimState& state : claim.states()) {
-        out += "<section>\n<h2>" + escaped(state.block->name) + "</h2>\n<table>\n<thead><tr><th class=\"num\">ER</th>"
-               "<th>Region</th><th>Call</th><th>Date</th><th>Time</th><th>Band</th><th>Mode</th>"
-               "<th>Confirmed</th><th>Placed</th></tr></thead>\n<tbody>\n";
+        append_all(out, "<section>\n<h2>", esc(state.block->name),
+                   "</h2>\n<table>\n<thead><tr><th class=\"num\">ER</th>"
+                   "<th>Region</th><th>Call</th><th>Date</th><th>Time</th><th>Band</th><th>Mode</th>"
+                   "<th>Confirmed</th><th>Placed</th></tr></thead>\n<tbody>\n");
         for (const ClaimEntry& e : state.entries) {
             const ContactSeen& s = e.contact.seen;
-            const std::string label = region_label(e.region);
-            out += "<tr>" + cell(std::to_string(e.region), "num") + cell(label.substr(label.find(' ') + 1)) +
-                   cell(s.call) + cell(date_text(s.date)) + cell(time_text(s)) + cell(shown_band(s.band)) +
-                   cell(s.mode) + cell(confirmed_how(e.contact)) +
-                   cell(placed_text(e.contact), e.contact.how == PlacedHow::by_hand ? "hand" : nullptr) + "</tr>\n";
+            std::string label;
+            append_region_label(label, e.region);
+            append_all(out, "<tr><td class=\"num\">", e.region, "</td><td>",
+                       std::string_view(label).substr(label.find(' ') + 1), "</td>");
+            append_cell(out, s.call);
+            out += "<td>";
+            if (s.date) append_date_text(out, *s.date);
+            out += "</td>";
+            append_cell(out, time_text(s));
+            append_cell(out, shown_band(s.band));
+            append_cell(out, s.mode);
+            append_cell(out, confirmed_how(e.contact));
+            append_cell(out, placed_text(e.contact), e.contact.how == PlacedHow::by_hand ? "hand" : nullptr);
+            out += "</tr>\n";
         }
         out += "</tbody>\n</table>\n</section>\n";
     }

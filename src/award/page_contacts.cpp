@@ -7,18 +7,15 @@
 
 #include "award/page_parts.h"
 #include "award/shown.h"
+#include "search/search.h"
 
 namespace tarven {
 
 namespace {
 
-std::string anchor_id(RegionNumber n, std::string_view column) {
-    std::string id = "er-" + std::to_string(n);
-    if (!column.empty()) {
-        id += '-';
-        id += column;
-    }
-    return id;
+void append_anchor_id(std::string& out, RegionNumber n, std::string_view column) {
+    append_all(out, "er-", n);
+    if (!column.empty()) append_all(out, '-', column);
 }
 
 // The column of the matrix a contact counts in; empty when none.
@@ -29,15 +26,28 @@ std::string_view column_of(const ContactSeen& c, ViewBy by) {
 }
 
 void append_row(std::string& out, const ContactSeen& c) {
+    out += "<tr><td>";
+    if (c.date) append_date_text(out, *c.date);
+    append_all(out, "</td><td>", esc(time_text(c)), "</td><td>", esc(c.call), "</td><td>", esc(shown_band(c.band)),
+               "</td><td>", esc(c.mode), "</td><td>");
     const std::string how = joined(confirmation_names(c.confirmed_by), ", ");
-    out += "<tr><td>" + escaped(date_text(c.date)) + "</td><td>" + escaped(time_text(c)) + "</td><td>" +
-           escaped(c.call) + "</td><td>" + escaped(shown_band(c.band)) + "</td><td>" + escaped(c.mode) + "</td><td>" +
-           (how.empty() ? std::string("<span class=\"none\">not confirmed</span>") : escaped(how)) + "</td></tr>\n";
+    if (how.empty()) out += "<span class=\"none\">not confirmed</span>";
+    else append_escaped(out, how);
+    out += "</td></tr>\n";
 }
 
 }  // namespace
 
-std::string contacts_anchor(RegionNumber n, std::string_view column) { return "#" + anchor_id(n, column); }
+std::string contacts_anchor(RegionNumber n, std::string_view column) {
+    std::string anchor;
+    append_contacts_anchor(anchor, n, column);
+    return anchor;
+}
+
+void append_contacts_anchor(std::string& out, RegionNumber n, std::string_view column) {
+    out += '#';
+    append_anchor_id(out, n, column);
+}
 
 void append_region_contacts(std::string& out, const AwardReport& report) {
     const ViewBy by = report.views().options().by;
@@ -45,11 +55,13 @@ void append_region_contacts(std::string& out, const AwardReport& report) {
     for (RegionNumber n = 1; n <= kRegionCount; ++n) {
         if (report.region(n).qsos == 0) continue;
         const std::vector<ContactSeen> contacts = report.region_contacts().of(n);
-        out += "<div class=\"scroll region-contacts\" id=\"" + anchor_id(n, {}) + "\"><table>\n<caption>" +
-               escaped(region_label(n)) + ": " + std::to_string(contacts.size()) +
-               (contacts.size() == 1 ? " contact" : " contacts") +
-               "</caption>\n<thead><tr><th scope=\"col\">Date</th><th scope=\"col\">Time</th><th scope=\"col\">Call</th>"
-               "<th scope=\"col\">Band</th><th scope=\"col\">Mode</th><th scope=\"col\">Confirmed</th></tr></thead>\n";
+        out += "<div class=\"scroll region-contacts\" id=\"";
+        append_anchor_id(out, n, {});
+        append_all(out, "\"><table>\n<caption>", region_words(n).label, ": ", contacts.size(),
+                   contacts.size() == 1 ? " contact" : " contacts",
+                   "</caption>\n<thead><tr><th scope=\"col\">Date</th><th scope=\"col\">Time</th><th "
+                   "scope=\"col\">Call</th><th scope=\"col\">Band</th><th scope=\"col\">Mode</th><th "
+                   "scope=\"col\">Confirmed</th></tr></thead>\n");
         if (by == ViewBy::none) {
             out += "<tbody>\n";
             for (const ContactSeen& c : contacts) append_row(out, c);
@@ -60,14 +72,27 @@ void append_region_contacts(std::string& out, const AwardReport& report) {
             for (const ViewColumn& col : report.views().columns()) columns.push_back(col.name);
             columns.push_back({});
             for (std::string_view column : columns) {
-                std::string rows;
+                // The rows written in place, taken back when none is in the column.
+                const std::size_t part = out.size();
+                if (column.empty()) {
+                    out += "<tbody>\n";
+                } else {
+                    out += "<tbody id=\"";
+                    append_anchor_id(out, n, column);
+                    out += "\">\n";
+                }
+                out += "<tr><th scope=\"rowgroup\" colspan=\"6\">";
+                if (column.empty()) append_all(out, "Without a ", dimension_name(by));
+                else append_escaped(out, column);
+                out += "</th></tr>\n";
+                const std::size_t rows = out.size();
                 for (const ContactSeen& c : contacts)
-                    if (column_of(c, by) == column) append_row(rows, c);
-                if (rows.empty()) continue;
-                out += column.empty() ? std::string("<tbody>\n") : "<tbody id=\"" + anchor_id(n, column) + "\">\n";
-                out += "<tr><th scope=\"rowgroup\" colspan=\"6\">" +
-                       (column.empty() ? std::string("Without a ") + std::string(dimension_name(by)) : escaped(column)) +
-                       "</th></tr>\n" + rows + "</tbody>\n";
+                    if (column_of(c, by) == column) append_row(out, c);
+                if (out.size() == rows) {
+                    out.resize(part);
+                    continue;
+                }
+                out += "</tbody>\n";
             }
         }
         out += "</table></div>\n";

@@ -4,7 +4,6 @@
 #include "award/report.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "award/counted.h"
@@ -12,6 +11,7 @@
 #include "award/shown.h"
 #include "award/text_layout.h"
 #include "award/tile_map.h"
+#include "search/search.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -98,37 +98,38 @@ footer{color:var(--muted);font-size:.85rem;margin-top:2rem}
 
 void append_swatch(std::string& out, int colour) {
     if (colour < 0 || colour > 15) return;
-    out += "<span class=\"swatch\" style=\"background:";
-    out += palette(colour);
-    out += "\" aria-hidden=\"true\">&#160;</span>";
+    append_all(out, "<span class=\"swatch\" style=\"background:", palette(colour),
+               "\" aria-hidden=\"true\">&#160;</span>");
 }
 
-std::string calls_text(const std::vector<std::string>& calls, bool more) {
-    std::string text;
+// The calls, escaped, between commas.
+void append_calls(std::string& out, const std::vector<std::string>& calls, bool more) {
+    bool empty = true;
     for (const std::string& call : calls) {
-        if (!text.empty()) text += ", ";
-        text += call;
+        if (!empty) out += ", ";
+        append_escaped(out, call);
+        empty = empty && call.empty();
     }
-    if (more) text += ", ...";
-    return text;
+    if (more) out += ", ...";
 }
 
 // A cell's state as a sign and, for screen readers, in words; a link to
-// the contacts behind it when `href` is given.
-void append_state_cell(std::string& out, RegionState state, const std::string& href = {}) {
-    out += "<td class=\"";
-    out += region_state_name(state);
-    out += "\">";
-    if (!href.empty()) out += "<a href=\"" + href + "\">";
+// the contacts of region `n` in `column` behind it when `linked`.
+void append_state_cell(std::string& out, RegionState state, bool linked = false, RegionNumber n = 0,
+                       std::string_view column = {}) {
+    append_all(out, "<td class=\"", region_state_name(state), "\">");
+    if (linked) {
+        out += "<a href=\"";
+        append_contacts_anchor(out, n, column);
+        out += "\">";
+    }
     switch (state) {
     case RegionState::confirmed: out += "<span aria-hidden=\"true\">\xE2\x9C\x93</span>"; break;  // check mark
     case RegionState::worked: out += "<span aria-hidden=\"true\">\xE2\x97\x8B</span>"; break;     // white circle
     case RegionState::missing: out += "<span aria-hidden=\"true\">\xE2\x80\x93</span>"; break;    // en dash
     }
-    out += "<span class=\"visually-hidden\">";
-    out += state_words(state);
-    out += "</span>";
-    if (!href.empty()) out += "</a>";
+    append_all(out, "<span class=\"visually-hidden\">", state_words(state), "</span>");
+    if (linked) out += "</a>";
     out += "</td>";
 }
 
@@ -142,13 +143,12 @@ void append_member_states(std::string& out, const AwardReport& report) {
         out += "<tr><th scope=\"row\">";
         append_swatch(out, row.block->colour);
         append_escaped(out, row.block->name);
-        out += "</th><td class=\"num\">" + std::to_string(row.worked) + "</td><td class=\"num\">" +
-               std::to_string(row.confirmed) + "</td><td class=\"num\">" + std::to_string(row.regions()) +
-               "</td><td class=\"missing-list\">";
+        append_all(out, "</th><td class=\"num\">", row.worked, "</td><td class=\"num\">", row.confirmed,
+                   "</td><td class=\"num\">", row.regions(), "</td><td class=\"missing-list\">");
         if (row.missing.empty()) out += "<span class=\"none\">none</span>";
         for (std::size_t i = 0; i < row.missing.size(); ++i) {
             if (i > 0) out += ", ";
-            append_escaped(out, region_label(row.missing[i]));
+            out += region_words(row.missing[i]).label;
         }
         out += "</td></tr>\n";
     }
@@ -157,29 +157,29 @@ void append_member_states(std::string& out, const AwardReport& report) {
 
 // The matrix: each region worked, its state in each column.
 void append_breakdown(std::string& out, const AwardViews& views, const AwardReport& report) {
-    const std::string dimension(dimension_name(views.options().by));
+    const std::string_view dimension = dimension_name(views.options().by);
     const std::vector<ViewColumn> columns = views.columns();
-    out += "<section aria-labelledby=\"breakdown\">\n<h2 id=\"breakdown\">By " + dimension + "</h2>\n";
-    out += "<div class=\"scroll\"><table class=\"matrix\">\n<caption>Each region worked, by " + dimension +
-           ", member state by member state: \xE2\x9C\x93 confirmed, \xE2\x97\x8B worked, \xE2\x80\x93 not "
-           "worked</caption>\n<thead><tr><th scope=\"col\">Region</th>";
-    for (const ViewColumn& c : columns) out += "<th scope=\"col\">" + escaped(c.name) + "</th>";
+    append_all(out, "<section aria-labelledby=\"breakdown\">\n<h2 id=\"breakdown\">By ", dimension, "</h2>\n");
+    append_all(out, "<div class=\"scroll\"><table class=\"matrix\">\n<caption>Each region worked, by ", dimension,
+               ", member state by member state: \xE2\x9C\x93 confirmed, \xE2\x97\x8B worked, \xE2\x80\x93 not "
+               "worked</caption>\n<thead><tr><th scope=\"col\">Region</th>");
+    for (const ViewColumn& c : columns) append_all(out, "<th scope=\"col\">", esc(c.name), "</th>");
     out += "</tr></thead>\n";
-    const std::string span = std::to_string(columns.size() + 1);
+    const std::size_t span = columns.size() + 1;
     for (const StateProgress& state : report.states()) {
         if (state.worked == 0) continue;
         const CountryBlock& block = *state.block;
-        out += "<tbody><tr class=\"state-row\"><th scope=\"rowgroup\" colspan=\"" + span + "\">";
+        append_all(out, "<tbody><tr class=\"state-row\"><th scope=\"rowgroup\" colspan=\"", span, "\">");
         append_swatch(out, block.colour);
         append_escaped(out, block.name);
         out += "</th></tr>\n";
         for (RegionNumber n = block.first; n <= block.last; ++n) {
             if (report.region(n).qsos == 0) continue;
-            out += "<tr><th scope=\"row\">" + escaped(region_label(n)) + "</th>";
+            append_all(out, "<tr><th scope=\"row\">", region_words(n).label, "</th>");
             for (const ViewColumn& c : columns) {
                 const RegionState state = views.cell(n, c.index);
                 const bool linked = views.options().with_contacts && state != RegionState::missing;
-                append_state_cell(out, state, linked ? contacts_anchor(n, c.name) : std::string());
+                append_state_cell(out, state, linked, n, c.name);
             }
             out += "</tr>\n";
         }
@@ -187,7 +187,7 @@ void append_breakdown(std::string& out, const AwardViews& views, const AwardRepo
     }
     out += "<tfoot><tr><th scope=\"row\">Worked / confirmed</th>";
     for (const ViewColumn& c : columns)
-        out += "<td class=\"num\">" + std::to_string(c.worked) + " / " + std::to_string(c.confirmed) + "</td>";
+        append_all(out, "<td class=\"num\">", c.worked, " / ", c.confirmed, "</td>");
     out += "</tr></tfoot>\n</table></div>\n</section>\n";
 }
 
@@ -209,20 +209,23 @@ void append_qsl_requests(std::string& out, const AwardReport& report) {
     for (const WaitingRegion& r : wanted) contacts += r.contacts.size();
     const bool all = report.views().options().qsl_wanted;
     out += "<section aria-labelledby=\"ask-qsl\">\n<h2 id=\"ask-qsl\">Regions to ask a QSL for</h2>\n";
-    out += "<div class=\"scroll\"><table class=\"qsl\">\n<caption>Worked but not confirmed: " +
-           count_text(wanted.size(), "region", "regions") + ", " +
-           (all ? count_text(contacts, "contact", "contacts") + " to ask a QSL for, oldest first"
-                : std::string("the first contact of each (--qsl-wanted lists them all)")) +
-           "</caption>\n<thead><tr><th scope=\"col\">Date</th><th scope=\"col\">Time</th><th scope=\"col\">Call</th>"
+    append_all(out, "<div class=\"scroll\"><table class=\"qsl\">\n<caption>Worked but not confirmed: ",
+               count_text(wanted.size(), "region", "regions"), ", ");
+    if (all) append_all(out, count_text(contacts, "contact", "contacts"), " to ask a QSL for, oldest first");
+    else out += "the first contact of each (--qsl-wanted lists them all)";
+    out += "</caption>\n<thead><tr><th scope=\"col\">Date</th><th scope=\"col\">Time</th><th scope=\"col\">Call</th>"
            "<th scope=\"col\">Band</th><th scope=\"col\">Mode</th><th scope=\"col\">QSL sent</th></tr></thead>\n";
     for (const WaitingRegion& r : wanted) {
-        out += "<tbody><tr class=\"state-row\"><th scope=\"rowgroup\" colspan=\"6\">" +
-               escaped(region_label(r.region)) + ", " + escaped(country_of(r.region)) + "</th></tr>\n";
-        for (const ContactSeen& c : r.contacts)
-            out += "<tr><td class=\"date\">" + escaped(date_text(c.date)) + "</td><td class=\"date\">" +
-                   escaped(time_text(c)) + "</td><td>" + escaped(c.call) + "</td><td>" + escaped(shown_band(c.band)) +
-                   "</td><td>" + escaped(c.mode) + "</td><td class=\"qsl-sent\">" + std::string(qsl_sent_words(c.qsl_sent)) +
-                   "</td></tr>\n";
+        out += "<tbody><tr class=\"state-row\"><th scope=\"rowgroup\" colspan=\"6\">";
+        append_region_label(out, r.region);
+        append_all(out, ", ", esc(country_of(r.region)), "</th></tr>\n");
+        for (const ContactSeen& c : r.contacts) {
+            out += "<tr><td class=\"date\">";
+            if (c.date) append_date_text(out, *c.date);
+            append_all(out, "</td><td class=\"date\">", esc(time_text(c)), "</td><td>", esc(c.call), "</td><td>",
+                       esc(shown_band(c.band)), "</td><td>", esc(c.mode), "</td><td class=\"qsl-sent\">",
+                       qsl_sent_words(c.qsl_sent), "</td></tr>\n");
+        }
         out += "</tbody>\n";
     }
     out += "</table></div>\n</section>\n";
@@ -238,14 +241,15 @@ void append_open_questions(std::string& out, const AwardReport& report) {
            "<th scope=\"col\" class=\"num\">Contacts</th><th scope=\"col\" class=\"num\">Calls</th>"
            "<th scope=\"col\">Answered by</th><th scope=\"col\">For example</th></tr></thead>\n<tbody>\n";
     for (const UnplacedGroup& q : questions) {
-        out += "<tr><th scope=\"row\">" + escaped(q.country) + "</th><td>" + escaped(q.reason) +
-               "</td><td class=\"num\">" + std::to_string(q.count) + "</td><td class=\"num\">" +
-               std::to_string(q.distinct_calls) + "</td><td>" +
-               escaped((q.field.empty() ? std::string() : q.field + " or ") + std::string(kAnswerField)) + "</td><td>" +
-               escaped(calls_text(q.calls, q.more_calls)) + "</td></tr>\n";
+        append_all(out, "<tr><th scope=\"row\">", esc(q.country), "</th><td>", esc(q.reason), "</td><td class=\"num\">",
+                   q.count, "</td><td class=\"num\">", q.distinct_calls, "</td><td>");
+        if (!q.field.empty()) append_all(out, esc(q.field), " or ");
+        append_all(out, esc(kAnswerField), "</td><td>");
+        append_calls(out, q.calls, q.more_calls);
+        out += "</td></tr>\n";
     }
-    out += "</tbody>\n</table></div>\n<p>Set the field in the log, or answer in a sheet: <code>" +
-           std::string(kNeededCommand) + "</code> lists every call waiting.</p>\n</section>\n";
+    append_all(out, "</tbody>\n</table></div>\n<p>Set the field in the log, or answer in a sheet: <code>", kNeededCommand,
+               "</code> lists every call waiting.</p>\n</section>\n");
 }
 
 // The other contacts not placed, by why; those outside the Union counted.
@@ -256,20 +260,21 @@ void append_not_placed(std::string& out, const AwardReport& report) {
     });
     const std::size_t outside = report.outside_eu();
     if (groups.empty() && outside == 0) return;
-    out += "<section aria-labelledby=\"not-placed\">\n<h2 id=\"not-placed\">Not placed: " +
-           count_text(report.not_placed(), "contact", "contacts") + "</h2>\n";
+    append_all(out, "<section aria-labelledby=\"not-placed\">\n<h2 id=\"not-placed\">Not placed: ",
+               count_text(report.not_placed(), "contact", "contacts"), "</h2>\n");
     if (outside > 0)
-        out += "<p>" + std::string(contact_status_name(ContactStatus::not_eu)) + ": " +
-               count_text(outside, "contact", "contacts") + " outside the European Union</p>\n";
+        append_all(out, "<p>", contact_status_name(ContactStatus::not_eu), ": ",
+                   count_text(outside, "contact", "contacts"), " outside the European Union</p>\n");
     if (!groups.empty()) {
         out += "<div class=\"scroll\"><table class=\"wrap\">\n<caption>Contacts that cannot be placed, and "
                "why</caption>\n<thead><tr><th scope=\"col\">Status</th><th scope=\"col\">Why</th><th scope=\"col\" "
                "class=\"num\">Contacts</th><th scope=\"col\">Calls</th></tr></thead>\n<tbody>\n";
         for (const UnplacedGroup& g : groups) {
-            const std::string what = g.country.empty() ? g.reason : g.country + ": " + g.reason;
-            out += "<tr><th scope=\"row\">" + std::string(contact_status_name(g.status)) + "</th><td>" + escaped(what) +
-                   "</td><td class=\"num\">" + std::to_string(g.count) + "</td><td>" +
-                   escaped(calls_text(g.calls, g.more_calls)) + "</td></tr>\n";
+            append_all(out, "<tr><th scope=\"row\">", contact_status_name(g.status), "</th><td>");
+            if (!g.country.empty()) append_all(out, esc(g.country), ": ");
+            append_all(out, esc(g.reason), "</td><td class=\"num\">", g.count, "</td><td>");
+            append_calls(out, g.calls, g.more_calls);
+            out += "</td></tr>\n";
         }
         out += "</tbody>\n</table></div>\n";
     }
@@ -279,15 +284,18 @@ void append_not_placed(std::string& out, const AwardReport& report) {
 void append_early(std::string& out, const AwardReport& report) {
     const std::vector<EarlyGroup> early = report.early_groups();
     if (early.empty()) return;
-    out += "<section aria-labelledby=\"early\">\n<h2 id=\"early\">Before the validity date: " +
-           count_text(report.early(), "contact", "contacts") + "</h2>\n";
+    append_all(out, "<section aria-labelledby=\"early\">\n<h2 id=\"early\">Before the validity date: ",
+               count_text(report.early(), "contact", "contacts"), "</h2>\n");
     out += "<div class=\"scroll\"><table class=\"wrap\">\n<caption>Contacts before the first date their country "
            "counts from</caption>\n<thead><tr><th scope=\"col\">Member state</th><th scope=\"col\">Valid from</th>"
            "<th scope=\"col\" class=\"num\">Contacts</th><th scope=\"col\">Calls</th></tr></thead>\n<tbody>\n";
-    for (const EarlyGroup& g : early)
-        out += "<tr><th scope=\"row\">" + escaped(g.country) + "</th><td class=\"date\">" +
-               date_text(g.valid_from) + "</td><td class=\"num\">" + std::to_string(g.count) + "</td><td>" +
-               escaped(calls_text(g.calls, g.more_calls)) + "</td></tr>\n";
+    for (const EarlyGroup& g : early) {
+        append_all(out, "<tr><th scope=\"row\">", esc(g.country), "</th><td class=\"date\">");
+        append_date_text(out, g.valid_from);
+        append_all(out, "</td><td class=\"num\">", g.count, "</td><td>");
+        append_calls(out, g.calls, g.more_calls);
+        out += "</td></tr>\n";
+    }
     out += "</tbody>\n</table></div>\n</section>\n";
 }
 
@@ -298,105 +306,120 @@ void append_placing(std::string& out, const AwardReport& report) {
     if (home == 0 && special == 0) return;
     out += "<section aria-labelledby=\"placing\">\n<h2 id=\"placing\">How contacts were placed</h2>\n";
     if (home > 0)
-        out += "<p>Placed by their home call: " + count_text(home, "contact", "contacts") +
-               " (/P, /M, /A, /QRP, /QRPP or /LH left out)</p>\n";
+        append_all(out, "<p>Placed by their home call: ", count_text(home, "contact", "contacts"),
+                   " (/P, /M, /A, /QRP, /QRPP or /LH left out)</p>\n");
     if (special > 0) {
-        out += "<div class=\"scroll\"><table class=\"wrap\">\n<caption>Special-event calls, to be checked: " +
-               count_text(special, "contact", "contacts") +
-               "</caption>\n<thead><tr><th scope=\"col\">Call</th><th scope=\"col\">Date</th><th "
-               "scope=\"col\">Region</th></tr></thead>\n<tbody>\n";
-        for (const SpecialEventContact& e : report.special_events_listed())
-            out += "<tr><th scope=\"row\">" + escaped(shown_call(e.call)) + "</th><td class=\"date\">" +
-                   escaped(e.date ? date_text(*e.date) : std::string("(no date)")) + "</td><td>" +
-                   escaped(region_label(e.region)) + "</td></tr>\n";
+        append_all(out, "<div class=\"scroll\"><table class=\"wrap\">\n<caption>Special-event calls, to be checked: ",
+                   count_text(special, "contact", "contacts"),
+                   "</caption>\n<thead><tr><th scope=\"col\">Call</th><th scope=\"col\">Date</th><th "
+                   "scope=\"col\">Region</th></tr></thead>\n<tbody>\n");
+        for (const SpecialEventContact& e : report.special_events_listed()) {
+            append_all(out, "<tr><th scope=\"row\">", esc(shown_call(e.call)), "</th><td class=\"date\">");
+            if (e.date) append_escaped(out, date_text(*e.date));
+            else out += "(no date)";
+            out += "</td><td>";
+            append_region_label(out, e.region);
+            out += "</td></tr>\n";
+        }
         out += "</tbody>\n</table></div>\n";
         if (special > report.special_events_listed().size())
-            out += "<p>And " + count_text(special - report.special_events_listed().size(), "other", "others") +
-                   ".</p>\n";
+            append_all(out, "<p>And ", count_text(special - report.special_events_listed().size(), "other", "others"),
+                       ".</p>\n");
     }
     out += "</section>\n";
+}
+
+// Region n's row of the region list.
+void append_region_row(std::string& out, RegionNumber n, RegionState state) {
+    const RegionWords& words = region_words(n);
+    append_all(out, "<tr class=\"", region_state_name(state), "\"><td class=\"num\">", n, "</td><th scope=\"row\">",
+               words.name, "</th><td>", words.country, "</td><td>", state_words(state), "</td></tr>\n");
+}
+
+// Region n's name under the map, up to its state.
+void append_tile_name(std::string& out, RegionNumber n, RegionState state) {
+    const RegionWords& words = region_words(n);
+    append_all(out, "<p class=\"tile-name\" id=\"region-", n, "\">", words.label, " (", words.country, "): ",
+               state_words(state));
 }
 
 // Every region in words: what the tile map shows, for screen readers and
 // for reading down a list.
 void append_region_list(std::string& out, const AwardReport& report) {
-    out += "<details>\n<summary>All " + std::to_string(kRegionCount) +
-           " regions as a list</summary>\n<div class=\"scroll\"><table class=\"regions wrap\">\n<caption>The state of "
-           "every Euro-Region</caption>\n<thead><tr><th scope=\"col\" class=\"num\">Number</th><th "
-           "scope=\"col\">Region</th><th scope=\"col\">Member state</th><th scope=\"col\">State</th></tr></thead>\n"
-           "<tbody>\n";
-    for (RegionNumber n = 1; n <= kRegionCount; ++n) {
-        const CountryBlock* block = block_of(n);
-        out += "<tr class=\"";
-        out += region_state_name(report.region(n).state());
-        out += "\"><td class=\"num\">" + std::to_string(n) + "</td><th scope=\"row\">";
-        append_cp850_as_utf8(out, region_name(n));
-        out += "</th><td>";
-        if (block != nullptr) append_escaped(out, block->name);
-        out += "</td><td>";
-        out += state_words(report.region(n).state());
-        out += "</td></tr>\n";
-    }
+    append_all(out, "<details>\n<summary>All ", kRegionCount,
+               " regions as a list</summary>\n<div class=\"scroll\"><table class=\"regions wrap\">\n<caption>The state of "
+               "every Euro-Region</caption>\n<thead><tr><th scope=\"col\" class=\"num\">Number</th><th "
+               "scope=\"col\">Region</th><th scope=\"col\">Member state</th><th scope=\"col\">State</th></tr></thead>\n"
+               "<tbody>\n");
+    thread_local RegionParts rows(append_region_row);
+    for (RegionNumber n = 1; n <= kRegionCount; ++n) out += rows(n, report.region(n).state());
     out += "</tbody>\n</table></div>\n</details>\n";
 }
 
 }  // namespace
 
 std::string render_html(const AwardReport& report, std::string_view source) {
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                      "<title>Euro-Regions award: " +
-                      escaped(counts_heading(report)) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<main>\n";
+    std::string out;
+    // The page of a log without --with-contacts: some 160 kB.
+    out.reserve(192 * 1024);
+    append_all(out,
+               "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+               "<title>Euro-Regions award: ",
+               esc(counts_heading(report)), "</title>\n<style>", kStyle, "</style>\n</head>\n<body>\n<main>\n");
     out += "<h1>Euro-Regions award</h1>\n";
-    if (!source.empty()) out += "<p class=\"source\">From " + escaped(source) + "</p>\n";
-    out += "<div class=\"counts\">\n<p>Worked <strong>" + std::to_string(report.worked()) + " of " +
-           std::to_string(kRegionCount) + "</strong></p>\n<p>Confirmed <strong>" + std::to_string(report.confirmed()) +
-           " of " + std::to_string(kRegionCount) + "</strong></p>\n</div>\n";
-    out += "<p class=\"records\">Records: " + std::to_string(report.records()) + " read, " +
-           std::to_string(report.counted()) + " counted, " + std::to_string(report.not_placed()) + " not placed, " +
-           std::to_string(report.early()) + " before the validity date, " + std::to_string(report.malformed()) +
-           " malformed";
+    if (!source.empty()) append_all(out, "<p class=\"source\">From ", esc(source), "</p>\n");
+    append_all(out, "<div class=\"counts\">\n<p>Worked <strong>", report.worked(), " of ", kRegionCount,
+               "</strong></p>\n<p>Confirmed <strong>", report.confirmed(), " of ", kRegionCount,
+               "</strong></p>\n</div>\n");
+    append_all(out, "<p class=\"records\">Records: ", report.records(), " read, ", report.counted(), " counted, ",
+               report.not_placed(), " not placed, ", report.early(), " before the validity date, ",
+               report.malformed(), " malformed");
     if (report.views().options().filter.active()) {
         const AwardViews& views = report.views();
-        out += ", " + std::to_string(views.left_out()) + " left out by the filters";
-        std::string why;
+        append_all(out, ", ", views.left_out(), " left out by the filters");
+        bool first = true;
         for (std::size_t i = 1; i < kLeftOutReasons; ++i) {
             const auto reason = static_cast<LeftOut>(i);
             if (views.left_out(reason) == 0) continue;
-            why += (why.empty() ? "" : ", ") + std::to_string(views.left_out(reason)) + " " +
-                   std::string(left_out_text(reason));
+            append_all(out, first ? " (" : ", ", views.left_out(reason), " ", esc(left_out_text(reason)));
+            first = false;
         }
-        if (!why.empty()) out += " (" + escaped(why) + ")";
+        if (!first) out += ")";
     }
     out += "</p>\n";
     if (const std::string filters = filter_phrase(report); !filters.empty())
-        out += "<p class=\"counted\">Counted: the contacts " + escaped(filters) + "</p>\n";
-    out += "<p class=\"counted\">Confirmations counted: " + escaped(confirmations_phrase(report)) + "</p>\n";
-    out += "<p class=\"logs\">" + escaped(logs_line(report)) + "</p>\n";
+        append_all(out, "<p class=\"counted\">Counted: the contacts ", esc(filters), "</p>\n");
+    append_all(out, "<p class=\"counted\">Confirmations counted: ", esc(confirmations_phrase(report)), "</p>\n");
+    append_all(out, "<p class=\"logs\">", esc(logs_line(report)), "</p>\n");
     if (const std::string warning = stations_warning(report); !warning.empty())
-        out += "<p class=\"warning\"><strong>" + escaped(warning) + "</strong></p>\n";
+        append_all(out, "<p class=\"warning\"><strong>", esc(warning), "</strong></p>\n");
 
-    out += "<figure class=\"map\">\n<div class=\"map-inner\">\n" + tile_map(report, false);
+    out += "<figure class=\"map\">\n<div class=\"map-inner\">\n";
+    append_tile_map(out, report, false);
     // A link over each tile to its name below: a tap shows it, where no
     // pointer hovers to show the tile's title.
     for (const TileSpot& spot : tile_spots(report)) {
-        char style[128];
-        std::snprintf(style, sizeof style, "left:%.3f%%;top:%.3f%%;width:%.3f%%;height:%.3f%%", 100 * spot.left,
-                      100 * spot.top, 100 * spot.width, 100 * spot.height);
-        out += "<a class=\"spot\" href=\"#region-" + std::to_string(spot.region) + "\" style=\"" + style +
-               "\"><span class=\"visually-hidden\">" + escaped(region_label(spot.region)) + "</span></a>\n";
+        append_all(out, "<a class=\"spot\" href=\"#region-", spot.region, "\" style=\"left:");
+        append_fixed(out, 100 * spot.left, 3);
+        out += "%;top:";
+        append_fixed(out, 100 * spot.top, 3);
+        out += "%;width:";
+        append_fixed(out, 100 * spot.width, 3);
+        out += "%;height:";
+        append_fixed(out, 100 * spot.height, 3);
+        append_all(out, "%\"><span class=\"visually-hidden\">", region_words(spot.region).label, "</span></a>\n");
     }
     out += "</div>\n<div class=\"tile-names\">\n";
+    thread_local RegionParts names(append_tile_name);
     for (RegionNumber n = 1; n <= kRegionCount; ++n) {
-        out += "<p class=\"tile-name\" id=\"region-" + std::to_string(n) + "\">";
-        append_escaped(out, region_label(n));
-        out += " (";
-        append_escaped(out, country_of(n));
-        out += "): ";
-        out += state_words(report.region(n).state());
+        out += names(n, report.region(n).state());
         // --with-contacts: from the tile's name to the contacts behind it.
-        if (report.views().options().with_contacts && report.region(n).qsos > 0)
-            out += " <a href=\"" + contacts_anchor(n, {}) + "\">its contacts</a>";
+        if (report.views().options().with_contacts && report.region(n).qsos > 0) {
+            out += " <a href=\"";
+            append_contacts_anchor(out, n);
+            out += "\">its contacts</a>";
+        }
         out += "</p>\n";
     }
     out += "</div>\n";

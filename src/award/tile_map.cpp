@@ -2,9 +2,9 @@
 // and placed roughly where the countries lie, with a heading and a legend.
 #include "award/tile_map.h"
 
-#include <array>
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
 #include <vector>
 
 #include "award/counted.h"
@@ -74,13 +74,20 @@ constexpr const char* kLegendText = "#d0d0d0";
 constexpr int kLegendColour = 7;
 
 
-std::string number(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    std::string text = buffer;
-    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
-    return text;
+// `value` to one decimal, without a ".0": as printf's "%.1f" has it.
+void append_number(std::string& out, double value) {
+    const std::size_t from = out.size();
+    append_fixed(out, value, 1);
+    const std::size_t end = out.size();
+    if (end - from > 2 && out[end - 2] == '.' && out[end - 1] == '0') out.resize(end - 2);
 }
+
+// A number of the map as append_all() takes it.
+struct Number {
+    double value;
+};
+void append_part(std::string& out, Number n) { append_number(out, n.value); }
+using tarven::append_part;
 
 // "United Kingdom" -> "united-kingdom".
 std::string slug(std::string_view name) {
@@ -103,42 +110,35 @@ const BlockPlace* place_of(const CountryBlock& block) {
 // One tile at (x, y): filled with the colour when confirmed, with a tick;
 // outlined in it when worked, with a dot; grey when missing.
 void append_tile(std::string& svg, double x, double y, RegionState state, int colour, std::string_view label,
-                 std::string_view classes, std::string_view title) {
+                 std::string_view classes, std::string_view title_head, std::string_view title_tail = {}) {
     const char* hue = palette(colour);
-    svg += "<g class=\"tile ";
-    svg += region_state_name(state);
-    svg += " colour-" + std::to_string(colour);
-    if (!classes.empty()) {
-        svg += ' ';
-        svg += classes;
-    }
-    svg += "\"><title>";
-    svg += title;
-    svg += "</title>";
-    const std::string sx = number(x), sy = number(y);
-    const std::string text_x = number(x + kTile / 2), text_y = number(y + 23);
+    append_all(svg, "<g class=\"tile ", region_state_name(state), " colour-", colour);
+    if (!classes.empty()) append_all(svg, ' ', classes);
+    append_all(svg, "\"><title>", title_head, title_tail, "</title>");
+    const Number sx{x}, sy{y};
+    const Number text_x{x + kTile / 2}, text_y{y + 23};
     switch (state) {
     case RegionState::confirmed:
-        svg += "<rect x=\"" + sx + "\" y=\"" + sy + "\" width=\"32\" height=\"32\" rx=\"4\" fill=\"" + hue + "\"/>";
-        svg += "<path d=\"M" + number(x + 21) + " " + number(y + 6) + "l3 3 5-6\" fill=\"none\" stroke=\"#000\" "
-               "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>";
-        svg += "<text x=\"" + text_x + "\" y=\"" + text_y + "\" fill=\"#000\" font-weight=\"bold\">";
+        append_all(svg, "<rect x=\"", sx, "\" y=\"", sy, "\" width=\"32\" height=\"32\" rx=\"4\" fill=\"", hue, "\"/>");
+        append_all(svg, "<path d=\"M", Number{x + 21}, " ", Number{y + 6},
+                   "l3 3 5-6\" fill=\"none\" stroke=\"#000\" "
+                   "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>");
+        append_all(svg, "<text x=\"", text_x, "\" y=\"", text_y, "\" fill=\"#000\" font-weight=\"bold\">");
         break;
     case RegionState::worked:
-        svg += "<rect x=\"" + number(x + 1.25) + "\" y=\"" + number(y + 1.25) +
-               "\" width=\"29.5\" height=\"29.5\" rx=\"3\" fill=\"" + kPanel + "\" stroke=\"" + hue +
-               "\" stroke-width=\"2.5\"/>";
-        svg += "<circle cx=\"" + number(x + 25) + "\" cy=\"" + number(y + 7) + "\" r=\"2.5\" fill=\"" + hue + "\"/>";
-        svg += "<text x=\"" + text_x + "\" y=\"" + text_y + "\" fill=\"" + hue + "\">";
+        append_all(svg, "<rect x=\"", Number{x + 1.25}, "\" y=\"", Number{y + 1.25},
+                   "\" width=\"29.5\" height=\"29.5\" rx=\"3\" fill=\"", kPanel, "\" stroke=\"", hue,
+                   "\" stroke-width=\"2.5\"/>");
+        append_all(svg, "<circle cx=\"", Number{x + 25}, "\" cy=\"", Number{y + 7}, "\" r=\"2.5\" fill=\"", hue, "\"/>");
+        append_all(svg, "<text x=\"", text_x, "\" y=\"", text_y, "\" fill=\"", hue, "\">");
         break;
     case RegionState::missing:
-        svg += "<rect x=\"" + sx + "\" y=\"" + sy + "\" width=\"32\" height=\"32\" rx=\"4\" fill=\"" + kMissingFill +
-               "\"/>";
-        svg += "<text x=\"" + text_x + "\" y=\"" + text_y + "\" fill=\"" + kMissingText + "\">";
+        append_all(svg, "<rect x=\"", sx, "\" y=\"", sy, "\" width=\"32\" height=\"32\" rx=\"4\" fill=\"", kMissingFill,
+                   "\"/>");
+        append_all(svg, "<text x=\"", text_x, "\" y=\"", text_y, "\" fill=\"", kMissingText, "\">");
         break;
     }
-    svg += label;
-    svg += "</text></g>\n";
+    append_all(svg, label, "</text></g>\n");
 }
 
 // The legend: a tile in each state, and its words.
@@ -149,10 +149,10 @@ void append_legend(std::string& svg) {
         {RegionState::confirmed, "confirmed"}, {RegionState::worked, "worked"}, {RegionState::missing, "not worked"}};
     svg += "<g class=\"legend\">\n";
     for (const auto& [state, words] : keys) {
-        const std::string words_text(words);
+        const std::string_view words_text(words);
         append_tile(svg, x, y, state, kLegendColour, "", "legend-key", words_text);
-        svg += "<text x=\"" + number(x + kTile + 6) + "\" y=\"" + number(y + 21) + "\" fill=\"" + kLegendText +
-               "\" text-anchor=\"start\">" + words_text + "</text>\n";
+        append_all(svg, "<text x=\"", Number{x + kTile + 6}, "\" y=\"", Number{y + 21}, "\" fill=\"", kLegendText,
+                   "\" text-anchor=\"start\">", words_text, "</text>\n");
         x += kTile + 6 + 8 * static_cast<double>(words_text.size()) + 22;
     }
     svg += "</g>\n";
@@ -199,7 +199,40 @@ void each_tile(const Each& each) {
     }
 }
 
+// Region n's tile of block `block` at `place`.
+void append_region_tile(std::string& svg, const CountryBlock& block, const BlockPlace& place, RegionNumber n,
+                        RegionState state) {
+    const double left = kMargin + place.left * kPitch;
+    const double top = kMargin + place.top * kPitch;
+    const int index = n - block.first;
+    const double x = left + (index % place.columns) * kPitch;
+    const double y = top + kNameLine + (index / place.columns) * kPitch;
+    const RegionWords& words = region_words(n);
+    // "59 Sued Bayern (Germany): confirmed", the member state's name escaped.
+    std::string title_tail;
+    append_all(title_tail, " (", esc(block.name), "): ", state_words(state));
+    char label[8];
+    const std::string_view number(label, std::to_chars(label, label + sizeof label, n).ptr);
+    append_tile(svg, x, y, state, block.colour, number, "country-" + slug(block.name), words.label, title_tail);
+}
+
 }  // namespace
+
+std::string region_tile(RegionNumber n, RegionState state) {
+    std::string svg;
+    for (const CountryBlock& block : country_blocks()) {
+        const BlockPlace* place = place_of(block);
+        if (place != nullptr && n >= block.first && n <= block.last) append_region_tile(svg, block, *place, n, state);
+    }
+    return svg;
+}
+
+const std::string& map_tile(RegionNumber n, RegionState state) {
+    thread_local RegionParts tiles([](std::string& out, RegionNumber r, RegionState s) { out = region_tile(r, s); });
+    static const std::string none;
+    if (n < 1 || n > kRegionCount) return none;
+    return tiles(n, state);
+}
 
 std::vector<TileSpot> tile_spots(const AwardReport& report) {
     const double width = map_width(), height = map_height(report);
@@ -213,26 +246,33 @@ std::vector<TileSpot> tile_spots(const AwardReport& report) {
 std::span<const BlockPlace> award_map_places() { return kPlaces; }
 
 std::string tile_map(const AwardReport& report, bool standalone) {
+    std::string svg;
+    append_tile_map(svg, report, standalone);
+    return svg;
+}
+
+void append_tile_map(std::string& svg, const AwardReport& report, bool standalone) {
     const double width = kMapColumns * kPitch + 2 * kMargin;
     // The stations and the dates below the map, the warning under them.
     const std::vector<std::string> notes = note_lines(report);
     const double map_bottom = kMapRows * kPitch + kMargin;
     const double height = map_bottom + kMargin + kNoteLine * static_cast<double>(notes.size());
-    const std::string map_title = "Tile map of the Euro-Regions: " + escaped(counts_heading(report));
-    std::string svg = "<svg";
-    svg += standalone ? " xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" +
-                            number(height) + "\""
-                      : std::string();
-    svg += " viewBox=\"0 0 " + number(width) + " " + number(height) +
-           "\" class=\"award-map\" role=\"img\" aria-label=\"" + map_title + "\">\n";
-    svg += "<title>" + map_title + "</title>\n";
-    svg += "<rect class=\"panel\" width=\"" + number(width) + "\" height=\"" + number(height) + "\" rx=\"8\" fill=\"" +
-           kPanel + "\"/>\n";
+    const std::string heading = escaped(counts_heading(report));
+    constexpr std::string_view kMapTitle = "Tile map of the Euro-Regions: ";
+    svg += "<svg";
+    if (standalone)
+        append_all(svg, " xmlns=\"http://www.w3.org/2000/svg\" width=\"", Number{width}, "\" height=\"", Number{height},
+                   "\"");
+    append_all(svg, " viewBox=\"0 0 ", Number{width}, " ", Number{height},
+               "\" class=\"award-map\" role=\"img\" aria-label=\"", kMapTitle, heading, "\">\n");
+    append_all(svg, "<title>", kMapTitle, heading, "</title>\n");
+    append_all(svg, "<rect class=\"panel\" width=\"", Number{width}, "\" height=\"", Number{height},
+               "\" rx=\"8\" fill=\"", kPanel, "\"/>\n");
     svg += "<g font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\" text-anchor=\"middle\" font-size=\"13\">\n";
 
     // The heading and the legend, in the sea above Ireland.
-    svg += "<text x=\"" + number(kMargin) + "\" y=\"" + number(kMargin + 14) + "\" fill=\"" + kLegendText +
-           "\" font-size=\"16\" text-anchor=\"start\">" + escaped(counts_heading(report)) + "</text>\n";
+    append_all(svg, "<text x=\"", Number{kMargin}, "\" y=\"", Number{kMargin + 14}, "\" fill=\"", kLegendText,
+               "\" font-size=\"16\" text-anchor=\"start\">", heading, "</text>\n");
     append_legend(svg);
     for (const CountryBlock& block : country_blocks()) {
         const BlockPlace* place = place_of(block);
@@ -240,38 +280,26 @@ std::string tile_map(const AwardReport& report, bool standalone) {
         const std::string country = "country-" + slug(block.name);
         const double left = kMargin + place->left * kPitch;
         const double top = kMargin + place->top * kPitch;
-        svg += "<g class=\"member-state " + country + "\">\n";
-        svg += "<text x=\"" + number(left) + "\" y=\"" + number(top + 12) + "\" fill=\"" + palette(block.colour) +
-               "\" font-size=\"" + number(kNameFontSize) + "\" text-anchor=\"start\">";
-        append_escaped(svg, block.name);
-        svg += "</text>\n";
-        for (RegionNumber n = block.first; n <= block.last; ++n) {
-            const int index = n - block.first;
-            const double x = left + (index % place->columns) * kPitch;
-            const double y = top + kNameLine + (index / place->columns) * kPitch;
-            const RegionState state = report.region(n).state();
-            std::string title;
-            append_escaped(title, region_label(n));
-            title += " (";
-            append_escaped(title, block.name);
-            title += "): ";
-            title += state_words(state);
-            append_tile(svg, x, y, state, block.colour, std::to_string(n), country, title);
-        }
+        append_all(svg, "<g class=\"member-state ", country, "\">\n");
+        append_all(svg, "<text x=\"", Number{left}, "\" y=\"", Number{top + 12}, "\" fill=\"", palette(block.colour),
+                   "\" font-size=\"", Number{kNameFontSize}, "\" text-anchor=\"start\">", esc(block.name), "</text>\n");
+        for (RegionNumber n = block.first; n <= block.last; ++n) svg += map_tile(n, report.region(n).state());
         svg += "</g>\n";
     }
     double note_y = map_bottom + kNoteLine;
     for (const std::string& line : notes) {
-        svg += "<text class=\"note\" x=\"" + number(kMargin) + "\" y=\"" + number(note_y) + "\" fill=\"" + kLegendText +
-               "\" font-size=\"12\" text-anchor=\"start\">" + escaped(line) + "</text>\n";
+        append_all(svg, "<text class=\"note\" x=\"", Number{kMargin}, "\" y=\"", Number{note_y}, "\" fill=\"",
+                   kLegendText, "\" font-size=\"12\" text-anchor=\"start\">", esc(line), "</text>\n");
         note_y += kNoteLine;
     }
     svg += "</g>\n</svg>\n";
-    return svg;
 }
 
 std::string render_svg(const AwardReport& report, std::string_view) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + tile_map(report, true);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg.reserve(64 * 1024);
+    append_tile_map(svg, report, true);
+    return svg;
 }
 
 }  // namespace tarven

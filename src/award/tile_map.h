@@ -32,5 +32,12 @@ std::vector<TileSpot> tile_spots(const AwardReport& report);
 // The tile map as an <svg> element; `standalone` adds the XML namespace
 // and a fixed size, for a file of its own.
 std::string tile_map(const AwardReport& report, bool standalone);
+void append_tile_map(std::string& out, const AwardReport& report, bool standalone);
+
+// Region n's tile (a <g> and a line end) in `state` at its place on the
+// map; empty for a number that has no tile. map_tile() is the same, made
+// when first asked for and kept: a map is these and its texts.
+std::string region_tile(RegionNumber n, RegionState state);
+const std::string& map_tile(RegionNumber n, RegionState state);
 
 }  // namespace tarven
