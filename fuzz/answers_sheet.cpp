@@ -4,6 +4,7 @@
 // answer, both without outer white space, in the order of the file; the
 // same bytes loaded twice agree with one reading; and no error or warning
 // holds a control character from the sheet.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -80,7 +81,10 @@ int answers_sheet(const std::uint8_t* data, std::size_t size) {
     check(book.warnings().empty(), "the same sheet loaded twice warns");
     // Loaded over a sheet that answers every call otherwise: a warning for
     // each, none with a control character.
-    if (!read.answers.empty()) {
+    // (A call holding a NUL is left out: NULs make a sheet read as UTF-16.)
+    const bool any_nul = std::any_of(read.answers.begin(), read.answers.end(),
+                                     [](const SheetAnswer& row) { return row.call.find('\0') != std::string::npos; });
+    if (!read.answers.empty() && !any_nul) {
         std::string other = "call\tanswer\n";
         for (const SheetAnswer& row : read.answers) {
             std::string cell;

@@ -165,7 +165,7 @@ SheetRead read_sheet(std::string_view name, std::string_view bytes) {
     };
     // A cell as it was before the sheet guarded it against spreadsheets.
     const auto field = [&](std::size_t column) -> std::string_view {
-        return column < fields.size() ? unguarded_cell(trim_space(fields[column])) : std::string_view();
+        return column < fields.size() ? trim_space(unguarded_cell(trim_space(fields[column]))) : std::string_view();
     };
     for (;;) {
         const RecordReader::Got got = reader.next(fields, line);
