@@ -469,20 +469,6 @@ bool BookFile::list_callbook(std::vector<CallbookEntry>& entries, std::string& e
     return step == SQLITE_DONE;
 }
 
-namespace {
-
-long day_number(const Date& d) {
-    // Days from the civil calendar (Howard Hinnant's algorithm).
-    const int y = d.year - (d.month <= 2 ? 1 : 0);
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
-
-}  // namespace
-
 std::optional<Date> nearest_date(const std::vector<Date>& dates, const std::optional<Date>& near) {
     if (dates.empty()) return std::nullopt;
     if (!near) return dates.back();

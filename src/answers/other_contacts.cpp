@@ -5,17 +5,6 @@
 
 namespace tarven {
 
-namespace {
-
-long day_number(const Date& d) {
-    const int y = d.year - (d.month <= 2 ? 1 : 0);
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
-}
-
-}  // namespace
 
 void OtherContacts::add(const Contact& c) {
     if (c.status != ContactStatus::placed || c.answer.empty() || c.answer_line > 0) return;

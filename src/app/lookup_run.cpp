@@ -21,13 +21,6 @@ namespace tarven {
 
 namespace {
 
-long day_count(const Date& d) {
-    const int y = d.year - (d.month <= 2 ? 1 : 0);
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
-}
 
 Date today_utc() {
     const std::time_t now = std::time(nullptr);
@@ -115,7 +108,7 @@ bool gives_answer(const CallbookEntry& entry, const std::string& judged_call) {
 
 bool needs_lookup(const std::optional<CallbookEntry>& entry, const Date& today, bool refresh) {
     if (!entry || refresh) return true;
-    return day_count(today) - day_count(entry->fetched) >= kCallbookDays;
+    return day_number(today) - day_number(entry->fetched) >= kCallbookDays;
 }
 
 int lookup_command(const Options& options, std::FILE* err) {

@@ -9,7 +9,9 @@ namespace tarven {
 
 namespace {
 
-// TIME_ON as six digits; empty when it is not HHMM or HHMMSS.
+
+}  // namespace
+
 std::string time_of(const ContactFields& fields) {
     const auto v = given_value(fields.time_on);
     if (!v || (v->size() != 4 && v->size() != 6) || !std::all_of(v->begin(), v->end(), is_digit)) return {};
@@ -17,8 +19,6 @@ std::string time_of(const ContactFields& fields) {
     if (t.size() == 4) t += "00";
     return t;
 }
-
-}  // namespace
 
 bool earlier(const ContactSeen& a, const ContactSeen& b) {
     if (a.date.has_value() != b.date.has_value()) return a.date.has_value();

@@ -50,6 +50,8 @@ struct ContactSeen {
 bool earlier(const ContactSeen& a, const ContactSeen& b);
 // "HH:MM" or "HH:MM:SS" of TIME_ON; empty when none.
 std::string time_text(const ContactSeen& contact);
+// TIME_ON as six digits (HHMMSS); empty when it is not HHMM or HHMMSS.
+std::string time_of(const ContactFields& fields);
 
 struct RegionDetail {
     std::optional<ContactSeen> first;            // the earliest contact

@@ -10,15 +10,6 @@ namespace tarven {
 
 namespace {
 
-// TIME_ON as six digits; empty when it is not HHMM or HHMMSS.
-std::string time_of(const ContactFields& fields) {
-    const auto v = given_value(fields.time_on);
-    if (!v || (v->size() != 4 && v->size() != 6) || !std::all_of(v->begin(), v->end(), is_digit)) return {};
-    std::string t(*v);
-    if (t.size() == 4) t += "00";
-    return t;
-}
-
 // A card first, then LoTW, then the others counted (eQSL, DCL).
 int kind_rank(ConfirmKinds kinds) {
     if (kinds & kByQsl) return 0;

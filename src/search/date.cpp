@@ -34,4 +34,13 @@ std::string date_text(const Date& d) {
 
 std::string date_text(const std::optional<Date>& d) { return d ? date_text(*d) : std::string(); }
 
+long day_number(const Date& d) {
+    // Days from the civil calendar (Howard Hinnant's algorithm).
+    const int y = d.year - (d.month <= 2 ? 1 : 0);
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
 }  // namespace tarven

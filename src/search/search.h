@@ -94,6 +94,9 @@ std::string_view date_text(const Date& date, char (&text)[11]);
 void append_date_text(std::string& out, const Date& date);
 std::string date_text(const Date& date);
 std::string date_text(const std::optional<Date>& date);
+// The days from 1970-01-01 to `date` (negative before), for the distance
+// between two dates.
+long day_number(const Date& date);
 
 // A country's validity line and, beside it as data, the first date it names
 // and the country it is for. `line` is empty where none is printed.
