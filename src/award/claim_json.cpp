@@ -1,29 +1,11 @@
 // The claim as JSON: its counts, then the member states with their regions.
 #include "award/claim.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
+#include "award/json_writing.h"
 #include "award/shown.h"
 #include "text/text.h"
 
 namespace tarven {
-
-namespace {
-
-using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-
-void write_string(JsonWriter& w, std::string_view text) {
-    w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-}
-void write_key(JsonWriter& w, std::string_view key) { w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size())); }
-void write_text_or_null(JsonWriter& w, std::string_view key, std::string_view text) {
-    write_key(w, key);
-    if (text.empty()) w.Null();
-    else write_string(w, text);
-}
-
-}  // namespace
 
 std::string render_claim_json(const AwardClaim& claim, std::string_view claimed) {
     rapidjson::StringBuffer buffer;

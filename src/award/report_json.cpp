@@ -1,10 +1,8 @@
 // The report as JSON, and the QSL-wanted list.
 #include "award/report.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 #include "award/counted.h"
+#include "award/json_writing.h"
 #include "award/shown.h"
 #include "text/cp850.h"
 #include "text/text.h"
@@ -12,26 +10,6 @@
 namespace tarven {
 
 namespace {
-
-using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-
-void write_string(JsonWriter& w, std::string_view text) {
-    w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
-void write_key(JsonWriter& w, std::string_view key) { w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size())); }
-
-void write_count(JsonWriter& w, std::string_view key, std::size_t n) {
-    write_key(w, key);
-    w.Uint64(n);
-}
-
-// A text or null when there is none.
-void write_text_or_null(JsonWriter& w, std::string_view key, std::string_view text) {
-    write_key(w, key);
-    if (text.empty()) w.Null();
-    else write_string(w, text);
-}
 
 void write_calls(JsonWriter& w, const std::vector<std::string>& calls) {
     write_key(w, "calls");
