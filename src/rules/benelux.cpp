@@ -90,11 +90,13 @@ constexpr UnitAnswer kBelgianUnits[] = {
 const Rule kBelgium{.id = RuleId::belgium, .country = "Belgium", .opening = kBelgiumOpening, .validity_lines = 1,
                     .valid_from = k1958, .decide = decide_belgium, .label = "Belgium",
                     .question = kBelgianQuestion, .state = {kBelgianStates},
-                    .postal = PostalForm{{"B", "BE"}, PostalShape::figures, 4, 4}, .reads = kReadsNone, .places = {kBelgianUnits}};
+                    .postal = PostalForm{{"B", "BE"}, PostalShape::figures, 4, 4}, .reads = kReadsNone,
+                    .places = {kBelgianUnits}};
 const Rule kNetherlands{.id = RuleId::netherlands, .country = "Netherlands", .opening = kNetherlandsOpening,
                         .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands,
                         .label = "Netherlands", .question = kDutchQuestion, .state = {kDutchStates},
-                        .postal = PostalForm{{"NL", ""}, PostalShape::dutch, 4, 2}, .reads = kReadsNone, .places = {{}, "NL"}};
+                        .postal = PostalForm{{"NL", ""}, PostalShape::dutch, 4, 2}, .reads = kReadsNone,
+                        .places = {{}, "NL"}};
 const Rule kNetherlandsPj{.id = RuleId::netherlands_pj, .country = "Netherlands", .opening = kNetherlandsOpening,
                           .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands_pj,
                           .label = "Netherlands (PJ)", .reads = kReadsArea};

@@ -103,6 +103,7 @@ Verdict decide_ireland(const CallsignParts&, const Answer* a) { return decide_co
 const Rule kIreland{.id = RuleId::ireland, .country = "Ireland", .opening = kIrelandOpening, .validity_lines = 1,
                     .valid_from = {1973, 1, 1}, .decide = decide_ireland, .label = "Ireland",
                     .question = kCountyQuestion, .state = {kStateCodes}, .counties = kIrelandCounties.list,
-                    .names = kIrelandNames, .postal_answer = eircode_county, .reads = kReadsNone, .places = {{}, "IE"}};
+                    .names = kIrelandNames, .postal_answer = eircode_county, .reads = kReadsNone,
+                    .places = {{}, "IE"}};
 
 }  // namespace tarven

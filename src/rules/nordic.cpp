@@ -160,7 +160,8 @@ constexpr UnitAnswer kSwedishUnits[] = {
 const Rule kDenmark{.id = RuleId::denmark, .country = "Denmark", .opening = kDenmarkOpening, .validity_lines = 1,
                     .valid_from = {1973, 1, 1}, .decide = decide_denmark, .label = "Denmark",
                     .question = kDanishQuestion, .state = {kDanishStates},
-                    .postal = PostalForm{{"DK", ""}, PostalShape::figures, 4, 2}, .reads = kReadsNone, .places = {kDanishUnits}};
+                    .postal = PostalForm{{"DK", ""}, PostalShape::figures, 4, 2}, .reads = kReadsNone,
+                    .places = {kDanishUnits}};
 const Rule kFinland{.id = RuleId::finland, .country = "Finland", .opening = kFinlandOpening, .validity_lines = 1,
                     .valid_from = {1995, 1, 1}, .decide = decide_finland, .label = "Finland",
                     .question = kFinnishQuestion, .state = {kFinnishStates},
@@ -170,6 +171,7 @@ const Rule kFinland{.id = RuleId::finland, .country = "Finland", .opening = kFin
 const Rule kSweden{.id = RuleId::sweden, .country = "Sweden", .opening = kSwedenOpening, .validity_lines = 1,
                    .valid_from = {1995, 1, 1}, .decide = decide_sweden, .label = "Sweden",
                    .question = kSwedishQuestion, .field = {"STATE"}, .state = {{}, true},
-                   .names = kSwedishNames, .postal_answer = swedish_postal_answer, .reads = kReadsArea, .places = {kSwedishUnits}};
+                   .names = kSwedishNames, .postal_answer = swedish_postal_answer, .reads = kReadsArea,
+                   .places = {kSwedishUnits}};
 
 }  // namespace tarven

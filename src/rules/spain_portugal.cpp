@@ -155,7 +155,8 @@ constexpr UnitAnswer kPortugueseUnits[] = {
 const Rule kSpain{.id = RuleId::spain, .country = "Spain", .opening = kSpainOpening, .validity_lines = 1,
                   .valid_from = {1986, 1, 1}, .decide = decide_spain, .label = "Spain",
                   .question = kProvinceQuestion, .state = {kSpanishStates},
-                  .postal = PostalForm{{"E", "ES"}, PostalShape::figures, 5, 2}, .reads = kReadsArea, .places = {kSpanishUnits, "ES"}};
+                  .postal = PostalForm{{"E", "ES"}, PostalShape::figures, 5, 2}, .reads = kReadsArea,
+                  .places = {kSpanishUnits, "ES"}};
 const Rule kPortugal{.id = RuleId::portugal, .country = "Portugal", .opening = kPortugalOpening,
                      .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_portugal,
                      .label = "Portugal", .question = kPostalQuestion, .state = {kPortugueseStates},

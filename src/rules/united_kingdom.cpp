@@ -336,14 +336,17 @@ constexpr UnitAnswer kWalesUnits[] = {
 const Rule kEngland{.id = RuleId::england, .country = "United Kingdom", .opening = kEnglandOpening,
                     .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_england,
                     .label = "England", .question = kCountyQuestion, .counties = kEnglandCounties.list,
-                    .names = kEnglandNames, .postal_answer = england_postcode, .reads = kReadsNone, .places = {kEnglandUnits}};
+                    .names = kEnglandNames, .postal_answer = england_postcode, .reads = kReadsNone,
+                    .places = {kEnglandUnits}};
 const Rule kScotland{.id = RuleId::scotland, .country = "United Kingdom", .opening = kScotlandOpening,
                      .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_scotland,
                      .label = "Scotland", .question = kCountyQuestion, .counties = kScotlandCounties.list,
-                     .names = kScotlandNames, .postal_answer = scotland_postcode, .reads = kReadsNone, .places = {kScotlandUnits}};
+                     .names = kScotlandNames, .postal_answer = scotland_postcode, .reads = kReadsNone,
+                     .places = {kScotlandUnits}};
 const Rule kWales{.id = RuleId::wales, .country = "United Kingdom", .opening = kWalesOpening,
                   .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_wales,
                   .label = "Wales", .question = kCountyQuestion, .counties = kWalesCounties.list,
-                  .names = kWalesNames, .postal_answer = wales_postcode, .reads = kReadsNone, .places = {kWalesUnits}};
+                  .names = kWalesNames, .postal_answer = wales_postcode, .reads = kReadsNone,
+                  .places = {kWalesUnits}};
 
 }  // namespace tarven
