@@ -131,16 +131,17 @@ char sheet_separator(std::string_view text) {
 }
 
 // What the header row begins with, as a refusal shows it: at most 60
-// bytes, each byte outside printable ASCII as "?".
+// bytes (whole characters), tabs as blanks, other control characters as
+// every message shows text from input.
 std::string first_line_seen(std::string_view text) {
     const std::string_view line = header_line(text);
-    std::string out;
-    for (std::size_t i = 0; i < line.size() && i < 60; ++i) {
-        const char c = line[i];
-        out += (c >= ' ' && c <= '~') ? c : (c == '\t' ? ' ' : '?');
+    std::string shown(utf8_prefix(line, 60));
+    for (char& c : shown) {
+        if (c == '\t') c = ' ';
     }
-    if (line.size() > 60) out += "...";
-    return out;
+    shown = visible_text(shown);
+    if (line.size() > 60) shown += "...";
+    return shown;
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(SheetReading, UnusableSheetsNameTheirLine) {
         {"call answer\nG4ABC 41\n", "a.tsv:1: the first row is no header naming the columns call and answer (it reads "
                                       "\"call answer\")"},
         {"\x01\x02" "call|answer\n", "a.tsv:1: the first row is no header naming the columns call and answer (it reads "
-                                   "\"??call|answer\")"},
+                                   "\"\\x01\\x02call|answer\")"},
         {"G4ABC\t41\ncall\tanswer\n", "a.tsv:1: the first row is no header naming the columns call and answer (it reads \"G4ABC 41\")"},
         {"call\tanswer\nG4ABC\t41\n\t42\n", "a.tsv:3: a row without a call"},
         {"call\tanswer\thints\nG4ABC\t41\n \t\tnote\n", "a.tsv:3: a row without a call"},
