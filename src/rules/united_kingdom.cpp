@@ -284,11 +284,20 @@ std::string_view england_postcode(std::string_view written) { return postcode_an
 std::string_view scotland_postcode(std::string_view written) { return postcode_answer(kScotlandPostcodes, written); }
 std::string_view wales_postcode(std::string_view written) { return postcode_answer(kWalesPostcodes, written); }
 
-// A station's position: the local authorities (ISO 3166-2) whose area is
-// one entry of a list, by the entry's name. Those an entry's name does not
-// cover whole (Cheshire's, Halton, Warrington, the Yorkshire districts but
-// North Yorkshire, Merseyside's and Greater Manchester's other boroughs,
-// Aberdeen, Dundee, the Renfrewshires, Northern Ireland) answer nothing.
+// A station's position: each local authority (ISO 3166-2) answers the
+// entry that holds it, its own or its county's. Where the list can be read
+// two ways an authority names the entries it may be ("A|B": refused with
+// the candidates unless they lie in one region): Greater Manchester's and
+// Merseyside's other boroughs lie in Manchester or Liverpool read as the
+// rest of their metropolitan county, or in the county they lay in before
+// 1974; Avon's parts in Avon or their county of today; Humberside's in
+// Humberside or Lincolnshire or Yorkshire; Kirklees in Huddersfield or
+// Yorkshire; the Renfrewshires, as the names read them, in Inverclyde or
+// Glasgow. The West Midlands' Sandwell and Solihull, which no entry
+// names, lie in the counties they lay in before 1974. Northern Ireland's
+// districts answer nothing: its calls are placed by their prefix. (The
+// table's GB-SHN is St Helens, its GB-WRL the Wirral, whatever their names
+// in the source say.)
 constexpr UnitAnswer kEnglandUnits[] = {
     {"GB-BIR", "4"},   {"GB-BPL", "6"},   {"GB-BOL", "7"},   {"GB-BMH", "8"},   {"GB-BRD", "9"},
     {"GB-BNH", "10"},  {"GB-BST", "11"},  {"GB-BKM", "12"},  {"GB-CAM", "13"},  {"GB-CON", "15"},
@@ -304,6 +313,20 @@ constexpr UnitAnswer kEnglandUnits[] = {
     {"GB-SFK", "66"},  {"GB-SND", "67"},  {"GB-SRY", "68"},  {"GB-ESX", "69"},  {"GB-WSX", "69"},
     {"GB-SWD", "70"},  {"GB-WLL", "72"},  {"GB-WAR", "73"},  {"GB-WIL", "74"},  {"GB-WOK", "75"},
     {"GB-WLV", "76"},  {"GB-WOR", "77"},  {"GB-NYK", "78"},
+    // Within a county entry.
+    {"GB-BBD", "5"},   {"GB-BDF", "2"},   {"GB-CBF", "2"},   {"GB-LUT", "2"},   {"GB-BRC", "3"},
+    {"GB-WBK", "3"},   {"GB-WNM", "3"},   {"GB-MIK", "12"},  {"GB-PTE", "13"},  {"GB-CHE", "14"},
+    {"GB-CHW", "14"},  {"GB-HAL", "14"},  {"GB-WRT", "14"},  {"GB-RCC", "16"},  {"GB-DER", "19"},
+    {"GB-TOB", "20"},  {"GB-DAL", "23"},  {"GB-SOS", "24"},  {"GB-THR", "24"},  {"GB-MDW", "34"},
+    {"GB-LCE", "38"},  {"GB-NGM", "48"},  {"GB-TFW", "58"},  {"GB-SHN", "62"},  {"GB-STE", "63"},
+    {"GB-GAT", "71"},  {"GB-NTY", "71"},  {"GB-STY", "71"},  {"GB-BNS", "78"},  {"GB-CLD", "78"},
+    {"GB-DNC", "78"},  {"GB-WKF", "78"},  {"GB-YOR", "78"},  {"GB-SOL", "73"},
+    // In more than one entry.
+    {"GB-BAS", "1|60"},    {"GB-NSM", "1|60"},    {"GB-SGC", "1|25"},    {"GB-BUR", "42|36"},
+    {"GB-RCH", "42|36"},   {"GB-SLF", "42|36"},   {"GB-WGN", "42|36"},   {"GB-TAM", "42|36|14"},
+    {"GB-TRF", "42|36|14"}, {"GB-KWL", "40|36"},  {"GB-SFT", "40|36"},   {"GB-WRL", "40|14"},
+    {"GB-SAW", "63|77"},   {"GB-KIR", "30|78"},   {"GB-ERY", "31|78"},   {"GB-NLN", "31|39"},
+    {"GB-NEL", "31|39"},
     // London: the City and the 32 boroughs.
     {"GB-LND", "41"},  {"GB-BDG", "41"},  {"GB-BNE", "41"},  {"GB-BEX", "41"},  {"GB-BEN", "41"},
     {"GB-BRY", "41"},  {"GB-CMD", "41"},  {"GB-CRY", "41"},  {"GB-EAL", "41"},  {"GB-ENF", "41"},
@@ -314,12 +337,13 @@ constexpr UnitAnswer kEnglandUnits[] = {
     {"GB-WFT", "41"},  {"GB-WND", "41"},  {"GB-WSM", "41"},
 };
 constexpr UnitAnswer kScotlandUnits[] = {
-    {"GB-ABD", "1"},  {"GB-ANS", "2"},  {"GB-AGB", "3"},  {"GB-EAY", "4"},  {"GB-NAY", "4"},
-    {"GB-SAY", "4"},  {"GB-CLK", "5"},  {"GB-EDU", "6"},  {"GB-WDU", "6"},  {"GB-DGY", "7"},
-    {"GB-EDH", "8"},  {"GB-FAL", "9"},  {"GB-FIF", "10"}, {"GB-GLG", "11"}, {"GB-IVC", "12"},
-    {"GB-HLD", "13"}, {"GB-NLK", "14"}, {"GB-SLK", "14"}, {"GB-ELN", "15"}, {"GB-MLN", "15"},
-    {"GB-WLN", "15"}, {"GB-MRY", "16"}, {"GB-ORK", "17"}, {"GB-PKN", "18"}, {"GB-SCB", "19"},
-    {"GB-ZET", "20"}, {"GB-STG", "21"}, {"GB-ELS", "22"},
+    {"GB-ABD", "1"},  {"GB-ABE", "1"},  {"GB-ANS", "2"},  {"GB-DND", "2"},  {"GB-AGB", "3"},
+    {"GB-EAY", "4"},  {"GB-NAY", "4"},  {"GB-SAY", "4"},  {"GB-CLK", "5"},  {"GB-EDU", "6"},
+    {"GB-WDU", "6"},  {"GB-DGY", "7"},  {"GB-EDH", "8"},  {"GB-FAL", "9"},  {"GB-FIF", "10"},
+    {"GB-GLG", "11"}, {"GB-IVC", "12"}, {"GB-HLD", "13"}, {"GB-NLK", "14"}, {"GB-SLK", "14"},
+    {"GB-ELN", "15"}, {"GB-MLN", "15"}, {"GB-WLN", "15"}, {"GB-MRY", "16"}, {"GB-ORK", "17"},
+    {"GB-PKN", "18"}, {"GB-SCB", "19"}, {"GB-ZET", "20"}, {"GB-STG", "21"}, {"GB-ELS", "22"},
+    {"GB-RFW", "12|11"}, {"GB-ERW", "12|11"},
 };
 // The principal areas of 1996; Cardiganshire is Ceredigion, Neath Neath
 // Port Talbot.
@@ -337,16 +361,16 @@ const Rule kEngland{.id = RuleId::england, .country = "United Kingdom", .opening
                     .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_england,
                     .label = "England", .question = kCountyQuestion, .counties = kEnglandCounties.list,
                     .names = kEnglandNames, .postal_answer = england_postcode, .reads = kReadsNone,
-                    .places = {kEnglandUnits}};
+                    .places = {kEnglandUnits, {}}};
 const Rule kScotland{.id = RuleId::scotland, .country = "United Kingdom", .opening = kScotlandOpening,
                      .validity_lines = 1, .valid_from = {1973, 1, 1}, .decide = decide_scotland,
                      .label = "Scotland", .question = kCountyQuestion, .counties = kScotlandCounties.list,
                      .names = kScotlandNames, .postal_answer = scotland_postcode, .reads = kReadsNone,
-                     .places = {kScotlandUnits}};
+                     .places = {kScotlandUnits, {}}};
 const Rule kWales{.id = RuleId::wales, .country = "United Kingdom", .opening = kWalesOpening,
                   .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_wales,
                   .label = "Wales", .question = kCountyQuestion, .counties = kWalesCounties.list,
                   .names = kWalesNames, .postal_answer = wales_postcode, .reads = kReadsNone,
-                  .places = {kWalesUnits}};
+                  .places = {kWalesUnits, {}}};
 
 }  // namespace tarven

@@ -3,6 +3,8 @@
 // and where the position stands among the other sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,10 +71,34 @@ const PlaceCase kPlaces[] = {
     {"Truro", "G4ABC", "N050 15.792", "W005 03.060", nullptr, ContactStatus::placed, "15", ""},
     {"Newport on the Isle of Wight", "G4ABC", "N050 42.000", "W001 17.520", nullptr, ContactStatus::placed, "33",
      ""},
-    {"Huddersfield, which Kirklees does not fix", "G4ABC", "N053 38.700", "W001 47.100", nullptr,
-     ContactStatus::needs_answer, "", ""},
+    // An authority the county list holds in an entry of its county, or
+    // reads two ways: the candidates, placed where they share a region.
+    {"Derby, in Derbyshire", "G4ABC", "N052 55.350", "W001 28.476", nullptr, ContactStatus::placed, "19", ""},
+    {"Darlington, in Durham", "G4ABC", "N054 31.416", "W001 33.570", nullptr, ContactStatus::placed, "23", ""},
+    {"Crewe, Cheshire East", "G4ABC", "N053 05.940", "W002 26.400", nullptr, ContactStatus::placed, "14", ""},
+    {"Huddersfield, Kirklees", "G4ABC", "N053 38.700", "W001 47.100", nullptr, ContactStatus::placed, "30|78",
+     ""},
+    {"Bury, Greater Manchester", "G4ABC", "N053 35.598", "W002 17.796", nullptr, ContactStatus::placed, "42|36",
+     ""},
+    {"Altrincham, Trafford", "G4ABC", "N053 23.028", "W002 21.282", nullptr, ContactStatus::placed, "14|42|36",
+     ""},
+    {"Birkenhead, the Wirral", "G4ABC", "N053 23.520", "W003 00.840", nullptr, ContactStatus::placed, "40|14", ""},
+    {"St Helens near Warrington", "G4ABC", "N053 26.700", "W002 44.100", nullptr, ContactStatus::placed, "62|14",
+     ""},
+    {"West Bromwich, Sandwell, near Birmingham", "G4ABC", "N052 32.100", "W001 59.400", nullptr,
+     ContactStatus::placed, "4|63|77", ""},
+    // Humberside or Lincolnshire: two regions, the candidates left open.
+    {"Scunthorpe, North Lincolnshire", "G4ABC", "N053 34.854", "W000 39.012", nullptr,
+     ContactStatus::needs_answer, "", "31|39"},
+    {"Grimsby, North East Lincolnshire", "G4ABC", "N053 34.050", "W000 04.812", nullptr,
+     ContactStatus::needs_answer, "", "31|39"},
     {"Edinburgh", "GM4ABC", "N055 57.198", "W003 11.334", nullptr, ContactStatus::placed, "8", ""},
     {"Kirkwall on Orkney", "GM4ABC", "N058 58.920", "W002 57.600", nullptr, ContactStatus::placed, "17", ""},
+    {"Aberdeen, in Aberdeenshire", "GM4ABC", "N057 08.982", "W002 05.658", nullptr, ContactStatus::placed, "1",
+     ""},
+    {"Dundee, in Angus", "GM4ABC", "N056 29.400", "W002 59.100", nullptr, ContactStatus::placed, "2", ""},
+    {"Paisley, Renfrewshire", "GM4ABC", "N055 49.800", "W004 25.800", nullptr, ContactStatus::placed, "12|11",
+     ""},
     // Cardiff and the Vale of Glamorgan lie in one region: both place alike.
     {"Cardiff near the Vale", "GW4ABC", "N051 28.860", "W003 10.740", nullptr, ContactStatus::placed, "5|25", ""},
     {"A Welsh call in Shrewsbury", "GW4ABC", "N052 42.420", "W002 45.180", nullptr, ContactStatus::needs_answer,
@@ -216,6 +242,29 @@ TEST(PositionAnswer, EveryMappedUnitAnswersItsQuestion) {
             }
         }
     }
+}
+
+// Every British local authority but Northern Ireland's (whose calls the
+// prefix places) answers the question of exactly one of Great Britain's
+// three rules: none forgotten, none in two lists.
+TEST(PositionAnswer, EveryBritishAuthorityAnswersOneRule) {
+    constexpr std::string_view kNorthernIreland[] = {
+        "GB-ANT", "GB-ARD", "GB-ARM", "GB-BFS", "GB-BLA", "GB-BLY", "GB-BNB", "GB-CGV", "GB-CKF",
+        "GB-CKT", "GB-CLR", "GB-CSR", "GB-DGN", "GB-DOW", "GB-DRY", "GB-FER", "GB-LMV", "GB-LRN",
+        "GB-LSB", "GB-MFT", "GB-MYL", "GB-NDN", "GB-NTA", "GB-NYM", "GB-OMH", "GB-STB"};
+    const Rule* rules[] = {&rule_for(RuleId::england), &rule_for(RuleId::scotland), &rule_for(RuleId::wales)};
+    std::size_t british = 0;
+    for (std::uint16_t id = 0; id < geo_unit_count(); ++id) {
+        const std::string_view unit = geo_unit(id);
+        if (!unit.starts_with("GB-")) continue;
+        ++british;
+        int answering = 0;
+        for (const Rule* rule : rules) answering += !unit_answer(*rule, unit).empty();
+        const bool northern = std::find(std::begin(kNorthernIreland), std::end(kNorthernIreland), unit) !=
+                              std::end(kNorthernIreland);
+        EXPECT_EQ(answering, northern ? 0 : 1) << unit;
+    }
+    EXPECT_GT(british, std::size(kNorthernIreland));
 }
 
 // The reads made once for each rule and unit against reading the rule's
