@@ -13,6 +13,8 @@ runs=${RUNS:-7}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
+# A book of its own, empty: the user's book would add its lookups to every log.
+export XDG_DATA_HOME="$work/data"
 
 # Calls of ten countries whose question a position may answer, a suffix of
 # three letters each, at a point drawn over a box of the country's land.

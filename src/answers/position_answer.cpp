@@ -17,11 +17,15 @@ namespace {
 // The country part of a unit's code: "IT" of "IT-TO", "AX" of "AX".
 std::string_view country_of(std::string_view unit) { return unit.substr(0, unit.find('-')); }
 
-// Whether the rule reads any unit of `country`.
-bool reads_country(const UnitAnswers& places, std::string_view country) {
-    if (places.country_as_state == country) return true;
-    return std::any_of(places.units.begin(), places.units.end(),
-                       [&](const UnitAnswer& u) { return country_of(u.unit) == country; });
+// The countries whose units a rule reads: those of its table's units and
+// the one whose codes it reads as STATE's.
+std::vector<std::string_view> countries_read(const UnitAnswers& places) {
+    std::vector<std::string_view> countries;
+    if (!places.country_as_state.empty()) countries.push_back(places.country_as_state);
+    for (const UnitAnswer& u : places.units)
+        if (std::find(countries.begin(), countries.end(), country_of(u.unit)) == countries.end())
+            countries.push_back(country_of(u.unit));
+    return countries;
 }
 
 // What a unit is to a rule: of another country, or its answer (empty for
@@ -33,22 +37,23 @@ struct UnitRead {
     std::string_view answer;
 };
 
-UnitRead unit_read_plain(const Rule& rule, std::string_view unit) {
-    if (!reads_country(rule.places, country_of(unit))) return {};
-    return {false, unit_answer(rule, unit)};
-}
-
 UnitRead unit_read(const Rule& rule, std::uint16_t id) {
-    // Made at once for every rule that reads positions (a few thousand
-    // reads), on the first position looked up.
+    // Made at once for every rule that reads positions, on the first
+    // position looked up: each unit of the countries a rule reads looked
+    // up in its tables (a few hundred thousand comparisons).
     static const auto reads = [] {
         std::array<std::vector<UnitRead>, kRuleCount> all;
         for (int r = 0; r < kRuleCount; ++r) {
             const Rule& of = rule_for(static_cast<RuleId>(r));
             if (of.places.empty()) continue;
-            all[static_cast<std::size_t>(r)].resize(geo_unit_count());
-            for (std::uint16_t u = 0; u < geo_unit_count(); ++u)
-                all[static_cast<std::size_t>(r)][u] = unit_read_plain(of, geo_unit(u));
+            const std::vector<std::string_view> countries = countries_read(of.places);
+            std::vector<UnitRead>& of_rule = all[static_cast<std::size_t>(r)];
+            of_rule.resize(geo_unit_count());
+            for (std::uint16_t u = 0; u < geo_unit_count(); ++u) {
+                const std::string_view unit = geo_unit(u);
+                if (std::find(countries.begin(), countries.end(), country_of(unit)) == countries.end()) continue;
+                of_rule[u] = {false, unit_answer(of, unit)};
+            }
         }
         return all;
     }();
@@ -86,6 +91,15 @@ bool answers_of(const Rule& rule, const GeoUnits& units, std::array<std::string_
 // The answer or the candidates of `units` into `p`; false when they give neither.
 bool put_answers(const Rule& rule, const GeoUnits& units, PositionAnswer& p) {
     if (units.empty() || units.more()) return false;
+    // Most positions lie in one unit of one answer: that answer.
+    if (units.size() == 1) {
+        const UnitRead read = unit_read(rule, units.id(0));
+        if (read.foreign || read.answer.empty()) return false;
+        if (read.answer.find('|') == std::string_view::npos) {
+            p.answer.assign(read.answer);
+            return true;
+        }
+    }
     std::array<std::string_view, kMost> answers;
     std::size_t count = 0;
     if (!answers_of(rule, units, answers, count)) return false;
@@ -133,9 +147,11 @@ PositionAnswer answer_from_position(const ContactFields& fields, const Resolutio
     if (asking.status != Status::needs_answer || !asking.rule || !asking.question) return p;
     const Rule& rule = rule_for(*asking.rule);
     if (rule.places.empty()) return p;
-    if (carries_coordinates(fields)) {
-        const auto y = read_adif_coordinate(*given_value(fields.lat), true);
-        const auto x = read_adif_coordinate(*given_value(fields.lon), false);
+    const auto lat = given_value(fields.lat);
+    const auto lon = lat ? given_value(fields.lon) : std::nullopt;
+    if (lat && lon) {
+        const auto y = read_adif_coordinate(*lat, true);
+        const auto x = y ? read_adif_coordinate(*lon, false) : std::nullopt;
         if (y && x && put_answers(rule, units_at({*y, *x}), p)) p.from = kCoordinatesSource;
         return p;
     }

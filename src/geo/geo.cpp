@@ -1,6 +1,7 @@
-// The generated table decoded once, on the first position looked up: for
-// each row of subsquares its runs, as the column each ends before and the
-// value of its cells (0 the sea, then the units, then the sets of units).
+// The generated table decoded once, on the first position looked up, into
+// one value a subsquare (0 the sea, then the units, then the sets of
+// units), each marked where its eight neighbours hold the same value: a
+// point there is at least a subsquare's width from any boundary.
 #include "geo/geo.h"
 
 #include <algorithm>
@@ -26,15 +27,18 @@ struct GeoBox {
 constexpr double kColsPerDegree = 12;
 constexpr double kRowsPerDegree = 24;
 
-struct Run {
-    std::uint16_t end;  // the column after the run's last
-    std::uint16_t value;
-};
+// The value of a subsquare, and the mark of one whose neighbours all
+// hold its value.
+constexpr std::uint16_t kInterior = 0x8000;
+static_assert(kGeoSetBase + std::size(kGeoSets) < kInterior, "values fit beside the mark");
 
 struct DecodedBox {
     const GeoBox* box;
-    std::vector<std::uint32_t> row_start;  // into runs, one more than the rows
-    std::vector<Run> runs;
+    std::vector<std::uint16_t> cells;  // row by row from the south
+    std::uint16_t at(int col, int row) const {
+        return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(box->cols) +
+                     static_cast<std::size_t>(col)];
+    }
 };
 
 struct Decoded {
@@ -54,23 +58,56 @@ int read_number(std::string_view text, std::size_t& i) {
     return digit(text[i++]);
 }
 
+// Marks each subsquare whose eight neighbours hold its value (those on the
+// box's edge never): a row's cells that equal both their left and right
+// neighbours, then those whose rows above and below do so too, alike.
+void mark_interiors(DecodedBox& d) {
+    const std::size_t cols = static_cast<std::size_t>(d.box->cols), rows = static_cast<std::size_t>(d.box->rows);
+    if (cols < 3 || rows < 3) return;
+    // Three rows of "equals its left and right neighbours", rolling.
+    std::vector<std::uint8_t> level(3 * cols, 0);
+    auto level_of = [&](std::size_t r) {
+        std::uint8_t* out = level.data() + (r % 3) * cols;
+        const std::uint16_t* row = d.cells.data() + r * cols;
+        for (std::size_t c = 1; c + 1 < cols; ++c) out[c] = (row[c - 1] == row[c]) & (row[c + 1] == row[c]);
+    };
+    level_of(0);
+    level_of(1);
+    for (std::size_t r = 1; r + 1 < rows; ++r) {
+        level_of(r + 1);
+        const std::uint8_t* below = level.data() + ((r - 1) % 3) * cols;
+        const std::uint8_t* same = level.data() + (r % 3) * cols;
+        const std::uint8_t* above = level.data() + ((r + 1) % 3) * cols;
+        std::uint16_t* row = d.cells.data() + r * cols;
+        const std::uint16_t* south = row - cols;
+        const std::uint16_t* north = row + cols;
+        for (std::size_t c = 1; c + 1 < cols; ++c) {
+            // The row below is marked already: its value without the mark.
+            const bool inside = (below[c] & same[c] & above[c]) && (south[c] & ~kInterior) == row[c] &&
+                                north[c] == row[c];
+            row[c] = static_cast<std::uint16_t>(row[c] | (inside ? kInterior : 0));
+        }
+    }
+}
+
 DecodedBox decode(const GeoBox& box) {
-    DecodedBox d{&box, {}, {}};
-    d.row_start.reserve(static_cast<std::size_t>(box.rows) + 1);
+    DecodedBox d{&box, {}};
+    d.cells.assign(static_cast<std::size_t>(box.cols) * static_cast<std::size_t>(box.rows), 0);
     std::size_t i = 0;
     const std::string_view text = box.runs;
     while (i < text.size() && text[i] == '\n') ++i;
     for (int r = 0; r < box.rows; ++r) {
-        d.row_start.push_back(static_cast<std::uint32_t>(d.runs.size()));
         int col = 0;
+        std::uint16_t* row = d.cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(box.cols);
         while (i < text.size() && text[i] != '\n') {
             const int value = read_number(text, i);
-            col += read_number(text, i);
-            d.runs.push_back({static_cast<std::uint16_t>(col), static_cast<std::uint16_t>(value)});
+            const int end = std::min(box.cols, col + read_number(text, i));
+            std::fill(row + col, row + end, static_cast<std::uint16_t>(value));
+            col = end;
         }
         ++i;
     }
-    d.row_start.push_back(static_cast<std::uint32_t>(d.runs.size()));
+    mark_interiors(d);
     return d;
 }
 
@@ -89,12 +126,7 @@ const Decoded& decoded() {
 }
 
 // The value of the cell at column `col`, row `row` of `box`.
-int cell_value(const DecodedBox& box, int col, int row) {
-    const Run* first = box.runs.data() + box.row_start[static_cast<std::size_t>(row)];
-    const Run* last = box.runs.data() + box.row_start[static_cast<std::size_t>(row) + 1];
-    const Run* run = std::upper_bound(first, last, col, [](int c, const Run& r) { return c < r.end; });
-    return run == last ? 0 : run->value;
-}
+int cell_value(const DecodedBox& box, int col, int row) { return box.at(col, row) & ~kInterior; }
 
 void add_value(GeoUnits& units, int value) {
     if (value == 0) return;
@@ -178,30 +210,50 @@ std::optional<LocatorArea> read_locator(std::string_view text) {
 }
 
 std::optional<double> read_adif_coordinate(std::string_view v, bool latitude) {
-    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\r' || v.back() == '\n')) v.remove_suffix(1);
+    if (v.size() != 11) {
+        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\r' || v.back() == '\n')) v.remove_suffix(1);
+    }
     // "N045 04.123": a letter, three figures, a blank, two figures, a dot, three figures.
     if (v.size() != 11 || v[4] != ' ' || v[7] != '.') return std::nullopt;
     const char sign = upper_letter(v[0]);
     const bool negative = latitude ? sign == 'S' : sign == 'W';
     if (latitude ? (sign != 'N' && sign != 'S') : (sign != 'E' && sign != 'W')) return std::nullopt;
-    for (std::size_t i : {1u, 2u, 3u, 5u, 6u, 8u, 9u, 10u})
-        if (!in_range(v[i], '0', '9')) return std::nullopt;
-    const int degrees = (v[1] - '0') * 100 + (v[2] - '0') * 10 + (v[3] - '0');
-    const int thousandths = ((v[5] - '0') * 10 + (v[6] - '0')) * 1000 + (v[8] - '0') * 100 + (v[9] - '0') * 10 +
-                            (v[10] - '0');
+    // Each figure as its value; one not a figure is 10 or more (unsigned).
+    auto figure = [&v](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(v[i]) - '0'); };
+    const unsigned d1 = figure(1), d2 = figure(2), d3 = figure(3), m1 = figure(5), m2 = figure(6), t1 = figure(8),
+                   t2 = figure(9), t3 = figure(10);
+    if ((d1 > 9) | (d2 > 9) | (d3 > 9) | (m1 > 9) | (m2 > 9) | (t1 > 9) | (t2 > 9) | (t3 > 9)) return std::nullopt;
+    const int degrees = static_cast<int>(d1 * 100 + d2 * 10 + d3);
+    const int thousandths = static_cast<int>((m1 * 10 + m2) * 1000 + t1 * 100 + t2 * 10 + t3);
     if (thousandths >= 60000 || degrees > (latitude ? 90 : 180)) return std::nullopt;
     const double value = degrees + thousandths / 60000.0;
     if (value > (latitude ? 90.0 : 180.0)) return std::nullopt;
     return negative ? -value : value;
 }
 
-GeoUnits units_at(GeoPoint p) {
+GeoUnits units_at_every_subsquare(GeoPoint p) {
     // About 500 m each way: the latitude's degree is 111 km everywhere, the
     // longitude's shrinks towards the pole.
     constexpr double kNear = 0.0045;
     const double near_lon = kNear / std::max(0.1, std::cos(p.lat * 3.14159265358979 / 180));
     return units_in({p.lat - kNear, p.lon - near_lon}, 2 * kNear, 2 * near_lon, true);
+}
+
+GeoUnits units_at(GeoPoint p) {
+    // A point of a subsquare whose neighbours hold its value: the 500 m
+    // around it (under a subsquare's width and height up to 72 degrees
+    // north) lie in those nine, so their value is the answer.
+    for (const DecodedBox& d : decoded().boxes) {
+        const double x = (p.lon - d.box->lon0) * kColsPerDegree, y = (p.lat - d.box->lat0) * kRowsPerDegree;
+        if (!(x >= 0 && y >= 0 && x < d.box->cols && y < d.box->rows)) continue;
+        const std::uint16_t cell = d.at(static_cast<int>(x), static_cast<int>(y));
+        if (!(cell & kInterior)) break;
+        GeoUnits units;
+        add_value(units, cell & ~kInterior);
+        return units;
+    }
+    return units_at_every_subsquare(p);
 }
 
 GeoUnits units_of_locator(std::string_view locator) {

@@ -65,6 +65,9 @@ std::optional<double> read_adif_coordinate(std::string_view value, bool latitude
 // The units at a point and within a small distance of it (about 500 m):
 // one where no boundary is near.
 GeoUnits units_at(GeoPoint point);
+// The same, every subsquare within that distance looked at: what units_at
+// gives without its shortcut for a point far from any boundary.
+GeoUnits units_at_every_subsquare(GeoPoint point);
 
 // The units a locator's area lies in: one where the whole area lies in
 // one unit (and the sea). A 4-character square mostly gives several.

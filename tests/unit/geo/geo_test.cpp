@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -94,7 +95,9 @@ TEST(GeoCoordinate, ReadsAdifLatitudeAndLongitude) {
     for (const Case& c : cases) {
         const auto d = read_adif_coordinate(c.text, c.latitude);
         ASSERT_EQ(d.has_value(), c.degrees.has_value()) << c.text;
-        if (d) EXPECT_NEAR(*d, *c.degrees, 1e-9) << c.text;
+        if (d) {
+            EXPECT_NEAR(*d, *c.degrees, 1e-9) << c.text;
+        }
     }
 }
 
@@ -181,6 +184,31 @@ TEST(GeoUnits, TableAgreesWithThePolygons) {
     }
     // Most land lies away from a boundary.
     EXPECT_GT(decided, std::size(kPoints) * 3 / 4);
+}
+
+// units_at's shortcut for a point whose subsquare's neighbours all hold
+// its value, against looking at every subsquare within the distance:
+// random points over both boxes and past their edges, and points on the
+// subsquares' own edges and corners, where a wrong neighbour shows first.
+TEST(GeoUnits, ShortcutAgreesWithEverySubsquare) {
+    std::mt19937 random(20270105);
+    std::uniform_real_distribution<double> lat(26.5, 72.5), lon(-33, 36), step(0, 1);
+    std::size_t differ = 0;
+    auto check = [&differ](GeoPoint p) {
+        const GeoUnits fast = units_at(p), plain = units_at_every_subsquare(p);
+        if (joined(fast) != joined(plain) || fast.more() != plain.more()) {
+            if (++differ <= 5) ADD_FAILURE() << p.lat << "," << p.lon << ": " << joined(fast) << " against " << joined(plain);
+        }
+    };
+    for (int i = 0; i < 300000; ++i) check({lat(random), lon(random)});
+    // On an edge or a corner of a subsquare, or just inside it.
+    for (int i = 0; i < 100000; ++i) {
+        const double row = std::floor(lat(random) * 24), col = std::floor(lon(random) * 12);
+        const double in = step(random) < 0.5 ? 0 : 1e-7;
+        check({row / 24 + in, col / 12 + in});
+        check({(row + 1) / 24 - in, (col + 1) / 12 - in});
+    }
+    EXPECT_EQ(differ, 0u);
 }
 
 }  // namespace
