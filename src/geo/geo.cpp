@@ -58,56 +58,64 @@ int read_number(std::string_view text, std::size_t& i) {
     return digit(text[i++]);
 }
 
-// Marks each subsquare whose eight neighbours hold its value (those on the
-// box's edge never): a row's cells that equal both their left and right
-// neighbours, then those whose rows above and below do so too, alike.
-void mark_interiors(DecodedBox& d) {
-    const std::size_t cols = static_cast<std::size_t>(d.box->cols), rows = static_cast<std::size_t>(d.box->rows);
-    if (cols < 3 || rows < 3) return;
-    // Three rows of "equals its left and right neighbours", rolling.
-    std::vector<std::uint8_t> level(3 * cols, 0);
-    auto level_of = [&](std::size_t r) {
-        std::uint8_t* out = level.data() + (r % 3) * cols;
-        const std::uint16_t* row = d.cells.data() + r * cols;
-        for (std::size_t c = 1; c + 1 < cols; ++c) out[c] = (row[c - 1] == row[c]) & (row[c + 1] == row[c]);
-    };
-    level_of(0);
-    level_of(1);
-    for (std::size_t r = 1; r + 1 < rows; ++r) {
-        level_of(r + 1);
-        const std::uint8_t* below = level.data() + ((r - 1) % 3) * cols;
-        const std::uint8_t* same = level.data() + (r % 3) * cols;
-        const std::uint8_t* above = level.data() + ((r + 1) % 3) * cols;
-        std::uint16_t* row = d.cells.data() + r * cols;
-        const std::uint16_t* south = row - cols;
-        const std::uint16_t* north = row + cols;
-        for (std::size_t c = 1; c + 1 < cols; ++c) {
-            // The row below is marked already: its value without the mark.
-            const bool inside = (below[c] & same[c] & above[c]) && (south[c] & ~kInterior) == row[c] &&
-                                north[c] == row[c];
-            row[c] = static_cast<std::uint16_t>(row[c] | (inside ? kInterior : 0));
+// A run of a row: the columns from `start` to before `end`, of one value.
+struct Run {
+    int start;
+    int end;
+    std::uint16_t value;
+};
+
+// Marks the subsquares of `row` whose eight neighbours hold their value,
+// from the runs of the row and of those below and above it: a subsquare
+// inside a run (not its first nor last) under and over subsquares inside
+// runs of the same value. Each list in order of its columns.
+void mark_row(const std::vector<Run>& below, const std::vector<Run>& same, const std::vector<Run>& above,
+              std::uint16_t* row) {
+    std::size_t b = 0, a = 0;
+    for (const Run& run : same) {
+        const int from = run.start + 1, to = run.end - 1;
+        if (from >= to) continue;
+        while (b < below.size() && below[b].end - 1 <= from) ++b;
+        for (std::size_t j = b; j < below.size() && below[j].start + 1 < to; ++j) {
+            if (below[j].value != run.value) continue;
+            const int lo = std::max(from, below[j].start + 1), hi = std::min(to, below[j].end - 1);
+            if (lo >= hi) continue;
+            while (a < above.size() && above[a].end - 1 <= lo) ++a;
+            for (std::size_t k = a; k < above.size() && above[k].start + 1 < hi; ++k) {
+                if (above[k].value != run.value) continue;
+                const int l = std::max(lo, above[k].start + 1), h = std::min(hi, above[k].end - 1);
+                for (int c = l; c < h; ++c) row[c] = static_cast<std::uint16_t>(run.value | kInterior);
+            }
         }
     }
 }
 
 DecodedBox decode(const GeoBox& box) {
     DecodedBox d{&box, {}};
-    d.cells.assign(static_cast<std::size_t>(box.cols) * static_cast<std::size_t>(box.rows), 0);
+    const std::size_t cols = static_cast<std::size_t>(box.cols);
+    d.cells.assign(cols * static_cast<std::size_t>(box.rows), 0);
+    // The runs of the last three rows, rolling; the row before them marked.
+    std::vector<Run> runs[3];
     std::size_t i = 0;
     const std::string_view text = box.runs;
     while (i < text.size() && text[i] == '\n') ++i;
     for (int r = 0; r < box.rows; ++r) {
+        std::vector<Run>& of_row = runs[r % 3];
+        of_row.clear();
         int col = 0;
-        std::uint16_t* row = d.cells.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(box.cols);
+        std::uint16_t* row = d.cells.data() + static_cast<std::size_t>(r) * cols;
         while (i < text.size() && text[i] != '\n') {
             const int value = read_number(text, i);
             const int end = std::min(box.cols, col + read_number(text, i));
             std::fill(row + col, row + end, static_cast<std::uint16_t>(value));
+            if (end > col) of_row.push_back({col, end, static_cast<std::uint16_t>(value)});
             col = end;
         }
+        if (col < box.cols) of_row.push_back({col, box.cols, 0});  // the sea to the row's end
         ++i;
+        if (r >= 2)
+            mark_row(runs[(r - 2) % 3], runs[(r - 1) % 3], of_row, row - cols);
     }
-    mark_interiors(d);
     return d;
 }
 
