@@ -269,7 +269,8 @@ void place_by_candidates(const CallsignParts& parts, Contact& c) {
     while (!rest.empty()) {
         const std::size_t bar = rest.find('|');
         // Each in the question's form, from the rule's table: judged as typed.
-        Resolution r = resolve_parts(parts, rest.substr(0, bar));
+        Resolution r = c.resolution;
+        judge_position_answer(parts, r, rest.substr(0, bar));
         if (r.status != Status::placed || (first && first->region != r.region)) return;
         if (!first) first = std::move(r);
         rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
@@ -348,8 +349,10 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
             bool padded = false;
             // A position's answer comes from the rule's own table, in the
             // question's form: judged as typed.
-            c.resolution = placed_by_position(c) ? resolve_parts(parts, c.answer)
-                                                 : resolve_written(parts, c.resolution, c.answer, &padded);
+            if (placed_by_position(c))
+                judge_position_answer(parts, c.resolution, c.answer);
+            else
+                c.resolution = resolve_written(parts, c.resolution, c.answer, &padded);
             if (padded && c.answer_line > 0 && settings.answers) settings.answers->note_padded(c.answer_from);
         }
     } else if (c.resolution.status == Status::needs_answer && !c.position_candidates.empty()) {

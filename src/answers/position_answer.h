@@ -39,6 +39,14 @@ PositionAnswer answer_from_position(const ContactFields& fields, const Resolutio
                                     bool (*trusted)(const void* context, std::string_view locator) = nullptr,
                                     const void* context = nullptr);
 
+// `resolution`, the call's without an answer (needs_answer), made what
+// resolve_parts(parts, answer) gives for a position's `answer` (in the
+// question's form). The verdict on the answer is kept for the run by the
+// rule, the parts its decision reads and the answer, as a log's positions
+// give a few hundred answers, each judged alike for every call that reads
+// alike.
+void judge_position_answer(const CallsignParts& parts, Resolution& resolution, std::string_view answer);
+
 // The answer a unit (ISO 3166-2, "IT-TO", as the table holds it) gives
 // for the rule's question, as typed ("A|B" for candidates), as STATE's
 // code would; empty where the rule has none for it.

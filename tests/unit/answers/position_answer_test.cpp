@@ -267,6 +267,46 @@ TEST(PositionAnswer, EveryBritishAuthorityAnswersOneRule) {
     EXPECT_GT(british, std::size(kNorthernIreland));
 }
 
+// A position's answer judged through the verdicts kept for a rule, the
+// parts it reads and the answer, against resolving the call afresh: calls
+// of one rule that differ in the parts it reads (Italy's and Spain's call
+// areas, Portugal's CT1 and CT2) and in those it does not, taken in turns
+// so that each finds the verdicts the others left.
+TEST(PositionAnswer, KeptVerdictsAgreeWithResolvingAfresh) {
+    const char* const calls[] = {"I1ABC",  "I8ABC",  "IK8ZZ",  "IZ0ABC", "I1ABC/P", "EA4ABC", "EA1ABC", "EA4ZZ",
+                                 "CT1ABC", "CT2ABC", "OH1ABC", "OH2ZZ",  "SM7ABC",  "SM7ZZ",  "SP5ABC", "OZ1ABC",
+                                 "ON4ABC", "PA3ABC", "F5ABC",  "EI2ABC", "G4ABC",   "M0XYZ",  "GM4ABC", "GW4ABC"};
+    std::size_t placed = 0, refused = 0;
+    for (std::uint16_t id = 0; id < geo_unit_count(); ++id) {
+        for (const char* call : calls) {
+            const CallsignParts parts = decompose(call);
+            const Resolution asking = resolve_parts(parts, std::nullopt);
+            ASSERT_EQ(asking.status, Status::needs_answer) << call;
+            const auto answer = unit_answer_by_id(rule_for(*asking.rule), id);
+            if (!answer || answer->empty()) continue;
+            std::string_view rest = *answer;
+            while (!rest.empty()) {
+                const std::size_t bar = rest.find('|');
+                const std::string_view piece = rest.substr(0, bar);
+                Resolution kept = asking;
+                judge_position_answer(parts, kept, piece);
+                const Resolution fresh = resolve_parts(parts, piece);
+                EXPECT_EQ(kept.status, fresh.status) << call << " " << piece;
+                EXPECT_EQ(kept.region, fresh.region) << call << " " << piece;
+                EXPECT_TRUE(kept.messages == fresh.messages) << call << " " << piece;
+                EXPECT_TRUE(kept.notes == fresh.notes && kept.validity == fresh.validity) << call << " " << piece;
+                EXPECT_EQ(kept.rule, fresh.rule) << call << " " << piece;
+                placed += fresh.status == Status::placed;
+                refused += fresh.status == Status::refused;
+                rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+            }
+        }
+    }
+    // Both verdicts met: Italy's and Spain's areas refuse the others' provinces.
+    EXPECT_GT(placed, 0u);
+    EXPECT_GT(refused, 0u);
+}
+
 // The reads made once for each rule and unit against reading the rule's
 // tables for the unit's code.
 TEST(PositionAnswer, EveryUnitARuleNamesIsInTheTable) {
