@@ -32,9 +32,18 @@ constexpr double kRowsPerDegree = 24;
 constexpr std::uint16_t kInterior = 0x8000;
 static_assert(kGeoSetBase + std::size(kGeoSets) < kInterior, "values fit beside the mark");
 
+// About 500 m each way: the latitude's degree is 111 km everywhere, the
+// longitude's shrinks towards the pole.
+constexpr double kNear = 0.0045;
+double near_lon(double lat) { return kNear / std::max(0.1, std::cos(lat * 3.14159265358979 / 180)); }
+
 struct DecodedBox {
     const GeoBox* box;
     std::vector<std::uint16_t> cells;  // row by row from the south
+    // The distance looked around a point, in subsquares, at most: the
+    // longitude's at the box's northern edge; a little more, for rounding.
+    double margin_cols = near_lon(box->lat0 + box->rows / kRowsPerDegree) * kColsPerDegree * (1 + 1e-6);
+    double margin_rows = kNear * kRowsPerDegree * (1 + 1e-6);
     std::uint16_t at(int col, int row) const {
         return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(box->cols) +
                      static_cast<std::size_t>(col)];
@@ -241,22 +250,26 @@ std::optional<double> read_adif_coordinate(std::string_view v, bool latitude) {
 }
 
 GeoUnits units_at_every_subsquare(GeoPoint p) {
-    // About 500 m each way: the latitude's degree is 111 km everywhere, the
-    // longitude's shrinks towards the pole.
-    constexpr double kNear = 0.0045;
-    const double near_lon = kNear / std::max(0.1, std::cos(p.lat * 3.14159265358979 / 180));
-    return units_in({p.lat - kNear, p.lon - near_lon}, 2 * kNear, 2 * near_lon, true);
+    const double near = near_lon(p.lat);
+    return units_in({p.lat - kNear, p.lon - near}, 2 * kNear, 2 * near, true);
 }
 
 GeoUnits units_at(GeoPoint p) {
-    // A point of a subsquare whose neighbours hold its value: the 500 m
-    // around it (under a subsquare's width and height up to 72 degrees
-    // north) lie in those nine, so their value is the answer.
+    // The 500 m around a point lie in its own subsquare where the point is
+    // that far from the subsquare's edges (the margins below hold up to
+    // the box's northern edge, where a degree of longitude is shortest),
+    // and in the nine around it at most (under a subsquare's width and
+    // height up to 72 degrees north): where these hold its value, that
+    // value is the answer.
     for (const DecodedBox& d : decoded().boxes) {
         const double x = (p.lon - d.box->lon0) * kColsPerDegree, y = (p.lat - d.box->lat0) * kRowsPerDegree;
         if (!(x >= 0 && y >= 0 && x < d.box->cols && y < d.box->rows)) continue;
-        const std::uint16_t cell = d.at(static_cast<int>(x), static_cast<int>(y));
-        if (!(cell & kInterior)) break;
+        const int col = static_cast<int>(x), row = static_cast<int>(y);
+        const std::uint16_t cell = d.at(col, row);
+        const double in_x = x - col, in_y = y - row;
+        const bool inside = in_x > d.margin_cols && in_x < 1 - d.margin_cols && in_y > d.margin_rows &&
+                            in_y < 1 - d.margin_rows;
+        if (!inside && !(cell & kInterior)) break;
         GeoUnits units;
         add_value(units, cell & ~kInterior);
         return units;
