@@ -151,9 +151,9 @@ std::optional<VerdictKey> verdict_key(const Rule& rule, const CallsignParts& par
         {kReadsThird, &parts.third}, {kReadsFourth, &parts.fourth}, {kReadsTail, &parts.tail},
     };
     for (const auto& [bit, piece] : pieces)
-        if (reads & bit) put(piece->view());
+        if ((reads & bit) && !put(piece->view())) return std::nullopt;
     const bool suffix = parts.tail.size() == 2 && parts.tail[0] == '/';
-    if (reads & kReadsSuffix) put(suffix ? parts.tail.view() : std::string_view{});
+    if ((reads & kReadsSuffix) && !put(suffix ? parts.tail.view() : std::string_view{})) return std::nullopt;
     if (!put(answer)) return std::nullopt;
     VerdictKey key;
     static_assert(sizeof key.words == sizeof bytes);
