@@ -186,10 +186,11 @@ TEST(GeoUnits, TableAgreesWithThePolygons) {
     EXPECT_GT(decided, std::size(kPoints) * 3 / 4);
 }
 
-// units_at's shortcut for a point whose subsquare's neighbours all hold
-// its value, against looking at every subsquare within the distance:
-// random points over both boxes and past their edges, and points on the
-// subsquares' own edges and corners, where a wrong neighbour shows first.
+// units_at's shortcuts (a point far from its subsquare's edges, a point
+// whose subsquare's neighbours all hold its value) against looking at
+// every subsquare within the distance: random points over both boxes and
+// past their edges, and points on the subsquares' own edges and corners,
+// where a wrong margin or a wrong neighbour shows first.
 TEST(GeoUnits, ShortcutAgreesWithEverySubsquare) {
     std::mt19937 random(20270105);
     std::uniform_real_distribution<double> lat(26.5, 72.5), lon(-33, 36), step(0, 1);
@@ -197,7 +198,8 @@ TEST(GeoUnits, ShortcutAgreesWithEverySubsquare) {
     auto check = [&differ](GeoPoint p) {
         const GeoUnits fast = units_at(p), plain = units_at_every_subsquare(p);
         if (joined(fast) != joined(plain) || fast.more() != plain.more()) {
-            if (++differ <= 5) ADD_FAILURE() << p.lat << "," << p.lon << ": " << joined(fast) << " against " << joined(plain);
+            if (++differ <= 5)
+                ADD_FAILURE() << p.lat << "," << p.lon << ": " << joined(fast) << " against " << joined(plain);
         }
     };
     for (int i = 0; i < 300000; ++i) check({lat(random), lon(random)});
