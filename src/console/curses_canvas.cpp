@@ -128,7 +128,7 @@ void CursesCanvas::draw_model(const ScreenModel& model) {
         marked_ = false;
         cursor_mark_row_ = 0;
     }
-    bool mark_replaced = false;
+    bool mark_gone = false;
     if (fresh && erased_is_blank_) werase(stdscr);
     for (int r = 1; r <= rows; ++r) {
         if (!fresh && model.same_row(drawn_, r)) continue;
@@ -137,11 +137,16 @@ void CursesCanvas::draw_model(const ScreenModel& model) {
             while (model.at(r, first) == drawn_.at(r, first)) ++first;
             while (model.at(r, last) == drawn_.at(r, last)) --last;
             // The marked blank under the cursor goes back to a plain one
-            // with the rest of its row's change (see mark_cursor_cell).
+            // when its row changes: handed with the change when that is the
+            // cell before it blanked (see mark_cursor_cell), or when the
+            // change is that cell alone (a character typed there); else
+            // first put back in both windows as the terminal shows it, so
+            // that curses, which may scroll the row, never sees it.
             if (r == cursor_mark_row_) {
-                first = std::min(first, cursor_mark_column_);
-                last = std::max(last, cursor_mark_column_);
-                mark_replaced = true;
+                const int c = cursor_mark_column_;
+                if (first == c - 1 && last == c - 1 && model.at(r, first).ch == ' ') last = c;
+                else if (first != c || last != c) put_unwritten(r - 1, c - 1, look(drawn_.at(r, c), A_NORMAL));
+                mark_gone = true;
             }
         } else if (erased_is_blank_) {
             while (first <= kColumns && model.at(r, first) == blank) ++first;
@@ -156,7 +161,7 @@ void CursesCanvas::draw_model(const ScreenModel& model) {
     set_cursor(model.cursor_visible ? (model.cursor_block ? 2 : 1) : 0);
     refresh();
     mark_bottom_right(model);
-    mark_cursor_cell(model, mark_replaced);
+    mark_cursor_cell(model, mark_gone);
     drawn_ = model;
     drawn_valid_ = true;
 }
@@ -215,7 +220,7 @@ void CursesCanvas::mark_bottom_right(const ScreenModel& model) {
 // invisible attribute, which looks the same; it goes into both after the
 // refresh, so it is never written, and back to the plain blank in stdscr
 // with the next change of its row.
-void CursesCanvas::mark_cursor_cell(const ScreenModel& model, bool mark_replaced) {
+void CursesCanvas::mark_cursor_cell(const ScreenModel& model, bool mark_gone) {
     int row = 0, column = 0;
     // Not in the last column: a marked blank there would keep curses from
     // clearing the row (it clears with the last cell's look).
@@ -224,8 +229,8 @@ void CursesCanvas::mark_cursor_cell(const ScreenModel& model, bool mark_replaced
         row = model.row;
         column = model.column;
     }
-    if (row == cursor_mark_row_ && column == cursor_mark_column_ && !mark_replaced) return;
-    if (cursor_mark_row_ != 0 && !mark_replaced)
+    if (row == cursor_mark_row_ && column == cursor_mark_column_ && !mark_gone) return;
+    if (cursor_mark_row_ != 0 && !mark_gone)
         put_unwritten(cursor_mark_row_ - 1, cursor_mark_column_ - 1,
                       look(model.at(cursor_mark_row_, cursor_mark_column_), A_NORMAL));
     if (row != 0) put_unwritten(row - 1, column - 1, look(model.at(row, column), A_INVIS));

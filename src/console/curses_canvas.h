@@ -51,7 +51,7 @@ private:
     void draw_model(const ScreenModel& model);
     void put_cells(const ScreenModel& model, int row, int first, int last);
     void mark_bottom_right(const ScreenModel& model);
-    void mark_cursor_cell(const ScreenModel& model, bool mark_replaced);
+    void mark_cursor_cell(const ScreenModel& model, bool mark_gone);
     cchar_t look(const Cell& cell, attr_t extra) const;
     static void put_unwritten(int row, int column, const cchar_t& cell);
     void set_cursor(int shape);
