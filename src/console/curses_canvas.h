@@ -62,7 +62,7 @@ private:
     // werase() fills stdscr with the model's blank cell, bit for bit, so a
     // first drawing hands curses only the stretches that are not blank.
     bool erased_is_blank_ = false;
-    ScreenModel drawn_;  // what stdscr holds, valid after a full drawing
+    ScreenModel drawn_;  // what stdscr shows (marks aside), valid after a full drawing
     bool drawn_valid_ = false;
     bool marked_ = false;  // the bottom-right blank is marked in stdscr and curscr
     // The blank under the cursor, marked in stdscr and curscr alike (row 0:
