@@ -61,7 +61,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 // curses writes at the end of every update (sgr0, 6 bytes; its SGR 0 puts
 // back the default colours, so no orig_pair before it); a Backspace at the
 // end moves back and clears to the end of the row in the blank's colours
-// (one move, 4 bytes more). Before the default colours were used the reset
+// (one move, 3 bytes more). Before the default colours were used the reset
 // also set white on black, 35 and 37 bytes; with orig_pair written before
 // sgr0, 25 and 27.
 //
