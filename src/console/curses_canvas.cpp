@@ -124,7 +124,11 @@ void CursesCanvas::draw_model(const ScreenModel& model) {
     // curses (which in turn sends only what the terminal lacks); a first
     // drawing, over an erased window, only those that are not blank.
     const bool fresh = !drawn_valid_;
-    if (fresh) marked_ = false;
+    if (fresh) {
+        marked_ = false;
+        cursor_mark_row_ = 0;
+    }
+    bool mark_gone = false;
     if (fresh && erased_is_blank_) werase(stdscr);
     for (int r = 1; r <= rows; ++r) {
         if (!fresh && model.same_row(drawn_, r)) continue;
@@ -132,6 +136,18 @@ void CursesCanvas::draw_model(const ScreenModel& model) {
         if (!fresh) {
             while (model.at(r, first) == drawn_.at(r, first)) ++first;
             while (model.at(r, last) == drawn_.at(r, last)) --last;
+            // The marked blank under the cursor goes back to a plain one
+            // when its row changes: handed with the change when that is the
+            // cell before it blanked (see mark_cursor_cell), or when the
+            // change is that cell alone (a character typed there); else
+            // first put back in both windows as the terminal shows it, so
+            // that curses, which may scroll the row, never sees it.
+            if (r == cursor_mark_row_) {
+                const int c = cursor_mark_column_;
+                if (first == c - 1 && last == c - 1 && model.at(r, first).ch == ' ') last = c;
+                else if (first != c || last != c) put_unwritten(r - 1, c - 1, look(drawn_.at(r, c), A_NORMAL));
+                mark_gone = true;
+            }
         } else if (erased_is_blank_) {
             while (first <= kColumns && model.at(r, first) == blank) ++first;
             if (first > kColumns) continue;
@@ -145,6 +161,7 @@ void CursesCanvas::draw_model(const ScreenModel& model) {
     set_cursor(model.cursor_visible ? (model.cursor_block ? 2 : 1) : 0);
     refresh();
     mark_bottom_right(model);
+    mark_cursor_cell(model, mark_gone);
     drawn_ = model;
     drawn_valid_ = true;
 }
@@ -189,13 +206,57 @@ void CursesCanvas::mark_bottom_right(const ScreenModel& model) {
     }
     cchar_t mark;
     setcchar(&mark, L" ", style->attr | A_INVIS, style->pair, nullptr);
+    put_unwritten(row, column, mark);
+    marked_ = true;
+}
+
+// A Backspace at the end of the line blanks the cell before the cursor and
+// moves the cursor onto it. Curses would write that blank and move back
+// over it: two cursor moves, and for each it weighs every way to move
+// (about 15,000 instructions a move). Where it sees the row's text end at
+// the cell the cursor leaves, it clears from the new place to the end of
+// the row instead, which leaves the cursor there: one move. So the blank
+// under the cursor is kept in stdscr and curscr as a blank with the
+// invisible attribute, which looks the same; it goes into both after the
+// refresh, so it is never written, and back to the plain blank in stdscr
+// with the next change of its row.
+void CursesCanvas::mark_cursor_cell(const ScreenModel& model, bool mark_gone) {
+    int row = 0, column = 0;
+    // Not in the last column: a marked blank there would keep curses from
+    // clearing the row (it clears with the last cell's look).
+    if (model.cursor_visible && model.row <= std::min(LINES, kRows) && model.column < std::min(COLS, kColumns) &&
+        model.at(model.row, model.column).ch == ' ') {
+        row = model.row;
+        column = model.column;
+    }
+    if (row == cursor_mark_row_ && column == cursor_mark_column_ && !mark_gone) return;
+    if (cursor_mark_row_ != 0 && !mark_gone)
+        put_unwritten(cursor_mark_row_ - 1, cursor_mark_column_ - 1,
+                      look(model.at(cursor_mark_row_, cursor_mark_column_), A_NORMAL));
+    if (row != 0) put_unwritten(row - 1, column - 1, look(model.at(row, column), A_INVIS));
+    cursor_mark_row_ = row;
+    cursor_mark_column_ = column;
+}
+
+// A cell as put_cells hands it to curses, with `extra` attributes.
+cchar_t CursesCanvas::look(const Cell& cell, attr_t extra) const {
+    const Style& style = styles_[cell.colour & 15];
+    cchar_t out;
+    setcchar(&out, L" ", style.attr | extra, style.pair, nullptr);
+    out.chars[0] = glyphs_[cell.ch];
+    return out;
+}
+
+// A cell put into stdscr and into curses' picture of the terminal alike:
+// for a cell that looks as the terminal already shows it, so that curses
+// never writes it.
+void CursesCanvas::put_unwritten(int row, int column, const cchar_t& cell) {
     for (WINDOW* window : {stdscr, curscr}) {
         int y = 0, x = 0;
         getyx(window, y, x);
-        mvwadd_wchnstr(window, row, column, &mark, 1);
+        mvwadd_wchnstr(window, row, column, &cell, 1);
         wmove(window, y, x);
     }
-    marked_ = true;
 }
 
 // 0 hidden, 1 normal, 2 very visible (the block cursor of overwrite mode,

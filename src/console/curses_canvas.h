@@ -51,6 +51,9 @@ private:
     void draw_model(const ScreenModel& model);
     void put_cells(const ScreenModel& model, int row, int first, int last);
     void mark_bottom_right(const ScreenModel& model);
+    void mark_cursor_cell(const ScreenModel& model, bool mark_gone);
+    cchar_t look(const Cell& cell, attr_t extra) const;
+    static void put_unwritten(int row, int column, const cchar_t& cell);
     void set_cursor(int shape);
     void refresh();
 
@@ -59,9 +62,13 @@ private:
     // werase() fills stdscr with the model's blank cell, bit for bit, so a
     // first drawing hands curses only the stretches that are not blank.
     bool erased_is_blank_ = false;
-    ScreenModel drawn_;  // what stdscr holds, valid after a full drawing
+    ScreenModel drawn_;  // what stdscr shows (marks aside), valid after a full drawing
     bool drawn_valid_ = false;
     bool marked_ = false;  // the bottom-right blank is marked in stdscr and curscr
+    // The blank under the cursor, marked in stdscr and curscr alike (row 0:
+    // none); rows and columns count from 1.
+    int cursor_mark_row_ = 0;
+    int cursor_mark_column_ = 0;
     int cursor_shape_ = 0;
     bool keypad_on_ = false;
 };

@@ -59,16 +59,33 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 // A coloured character costs its colours (10 bytes), itself, and the reset
 // curses writes at the end of every update (sgr0, 6 bytes; its SGR 0 puts
-// back the default colours, so no orig_pair before it); a Backspace moves
-// back, blanks the cell and moves back again (2 bytes more). Before the
-// default colours were used the reset also set white on black, 35 and 37
-// bytes; with orig_pair written before sgr0, 25 and 27.
+// back the default colours, so no orig_pair before it); a Backspace at the
+// end moves back and clears to the end of the row in the blank's colours
+// (one move, 3 bytes more). Before the default colours were used the reset
+// also set white on black, 35 and 37 bytes; with orig_pair written before
+// sgr0, 25 and 27.
+//
+// In the middle of the line ("dlxyz", the cursor on the "y", or on the "l"
+// for the Backspace at the start) curses writes the rest of the text again
+// in its colour and clears after it in the blank's colour: two colour
+// changes. Those bounds are what curses leaves today, over the 20 bytes of
+// the keys above.
+constexpr const char* kOnY = "1\rdlxyz\x1b[D\x1b[D";
+constexpr const char* kOnL = "1\rdlxyz\x1b[D\x1b[D\x1b[D\x1b[D";
+constexpr const char* kTyped = "Insert the callsign: dlxyz";
 const KeyCase kKeys[] = {
     {"character_at_the_callsign", "1\r", "Insert the callsign: ", 3, "d", "d", 17},
     {"second_character_at_the_callsign", "1\rd", "Insert the callsign: d", 3, "l", "l", 17},
     {"character_at_the_menu", "2", "Choose an option: 2", 8, "4", "4", 17},
-    {"backspace_at_the_callsign", "1\rdl", "Insert the callsign: dl", 3, "\x7f", "\b \b", 19},
     {"first_character_at_the_menu", "", "Choose an option: ", 8, "2", "2", 17},
+    {"backspace_at_the_callsign", "1\rdl", "Insert the callsign: dl", 3, "\x7f", "\b", 20},
+    {"backspace_after_a_backspace", "1\rdlx\x7f", "Insert the callsign: dl", 3, "\x7f", "\b", 20},
+    {"character_after_a_backspace", "1\rdlx\x7f", "Insert the callsign: dl", 3, "q", "q", 17},
+    {"left_at_the_end", "1\rdl", "Insert the callsign: dl", 3, "\x1b[D", "\b", 1},
+    {"backspace_in_the_middle", kOnY, kTyped, 3, "\x7f", "\byz\b\b", 34},
+    {"delete_in_the_middle", kOnY, kTyped, 3, "\x1b[3~", "z\b", 31},
+    {"character_in_the_middle", kOnY, kTyped, 3, "q", "qyz\b\b", 21},
+    {"backspace_at_the_start", kOnL, kTyped, 3, "\x7f", "\blxyz\b\b\b\b", 38},
 };
 
 class BytesPerKey : public ::testing::TestWithParam<KeyCase> {};
