@@ -338,14 +338,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool us
         error = "TERM is not set";
         return nullptr;
     }
-    // Everything that can fail without the terminal comes first.
-    Glyphs glyphs;
-    try {
-        glyphs = make_glyphs();
-    } catch (const std::exception& e) {
-        error = std::string("cannot show code page 850: ") + e.what();
-        return nullptr;
-    }
+    const Glyphs glyphs = make_glyphs();
     // The handlers go in before ncurses starts, so that it keeps its own
     // hands off the signals.
     if (!signals::install(kInFd, kOutFd, error)) return nullptr;
