@@ -273,10 +273,11 @@ std::string http_fault(const HttpAnswer& a) {
 }  // namespace
 
 std::string CallbookSession::lookup_url(std::string_view call, const std::string& key) const {
-    const CurlLibrary& c = *curl_library();
+    const CurlLibrary* c = curl_library();
+    if (c == nullptr) return config_.url;  // not fetched: the connection says why
     if (config_.service == CallbookService::qrz)
-        return with_query(config_.url, "s=" + escaped(c, key) + ";callsign=" + escaped(c, call));
-    return with_query(config_.url, "id=" + escaped(c, key) + "&callsign=" + escaped(c, call) + "&prg=tarven");
+        return with_query(config_.url, "s=" + escaped(*c, key) + ";callsign=" + escaped(*c, call));
+    return with_query(config_.url, "id=" + escaped(*c, key) + "&callsign=" + escaped(*c, call) + "&prg=tarven");
 }
 
 bool CallbookSession::log_in(HttpConnection& connection, std::uint64_t seen, std::string& why, int& retries) {
