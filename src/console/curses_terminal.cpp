@@ -80,7 +80,7 @@ std::vector<KeySequence> terminal_keys() {
 // back sends the set-up again, before anything else reaches the terminal.
 // Should the swap of the descriptor fail, curses simply writes as before.
 void come_back_once(int curses_fd) {
-    const int terminal = dup(curses_fd);
+    const int terminal = fcntl(curses_fd, F_DUPFD_CLOEXEC, 0);
     if (terminal < 0) return;
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (nowhere >= 0 && dup2(nowhere, curses_fd) >= 0) {
