@@ -78,7 +78,10 @@ std::vector<KeySequence> terminal_keys() {
 // after newterm, with what endwin writes (and what newterm queued) sent to
 // /dev/null, and coming back at once turns that off: the update that comes
 // back sends the set-up again, before anything else reaches the terminal.
-// Should the swap of the descriptor fail, curses simply writes as before.
+// endwin's return to the shell's line settings fails on /dev/null, which
+// curses notes as "not a terminal"; only its own cooked-mode reading looks
+// at that, and keys are read here. Should the swap of the descriptor
+// fail, curses simply writes as before.
 void come_back_once(int curses_fd) {
     const int terminal = fcntl(curses_fd, F_DUPFD_CLOEXEC, 0);
     if (terminal < 0) return;
