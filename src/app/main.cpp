@@ -38,7 +38,11 @@ tarven::LocalTime system_time() {
 }
 
 int interactive() {
-    std::setlocale(LC_ALL, "");
+    // The terminal's character set is all the screens take from the
+    // locale: curses and the glyphs read LC_CTYPE. The other categories
+    // stay "C", as in the front ends (and loading each was a file opened
+    // and mapped at every start).
+    std::setlocale(LC_CTYPE, "");
 
     std::string error;
     auto terminal = tarven::CursesTerminal::open(error, tarven::colour_wanted());

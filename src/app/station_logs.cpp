@@ -1,7 +1,6 @@
 // The logs of --log, and the spots of a DX cluster.
 #include "app/station_logs.h"
 
-#include <charconv>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -37,15 +36,6 @@ std::string_view next_word(std::string_view& text) {
     return word;
 }
 
-std::optional<BandIndex> band_of_khz(std::string_view khz) {
-    double f = 0;
-    const auto [end, error] = std::from_chars(khz.data(), khz.data() + khz.size(), f, std::chars_format::fixed);
-    if (error != std::errc() || end != khz.data() + khz.size()) return std::nullopt;
-    char mhz[64];
-    std::snprintf(mhz, sizeof mhz, "%.6f", f / 1000.0);
-    return band_of_frequency(mhz);
-}
-
 }  // namespace
 
 std::optional<Spot> take_spot(std::string_view line) {
@@ -66,7 +56,7 @@ std::optional<Spot> take_spot(std::string_view line) {
     const std::string_view call = next_word(after);
     if (call.empty()) return std::nullopt;  // a number alone: no spot
     Spot spot;
-    spot.band = band_of_khz(word);
+    spot.band = band_of_frequency_khz(word);
     if (whole) {
         spot.line = call;
     } else {

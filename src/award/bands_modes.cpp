@@ -1,7 +1,6 @@
 // The ADIF bands and modes, and a contact's band and mode from its fields.
 #include "award/bands_modes.h"
 
-#include <charconv>
 #include <initializer_list>
 #include <iterator>
 #include <unordered_map>
@@ -12,19 +11,41 @@ namespace tarven {
 
 namespace {
 
-// The ADIF bands, in MHz.
+// The ADIF bands; their edges in Hz, which every edge is a whole number of.
 constexpr BandRange kBands[] = {
-    {"2190m", 0.1357, 0.1378},     {"630m", 0.472, 0.479},     {"560m", 0.501, 0.504},
-    {"160m", 1.8, 2.0},            {"80m", 3.5, 4.0},          {"60m", 5.06, 5.45},
-    {"40m", 7.0, 7.3},             {"30m", 10.1, 10.15},       {"20m", 14.0, 14.35},
-    {"17m", 18.068, 18.168},       {"15m", 21.0, 21.45},       {"12m", 24.890, 24.99},
-    {"10m", 28.0, 29.7},           {"8m", 40.0, 45.0},         {"6m", 50.0, 54.0},
-    {"5m", 54.000001, 69.9},       {"4m", 70.0, 71.0},         {"2m", 144.0, 148.0},
-    {"1.25m", 222.0, 225.0},       {"70cm", 420.0, 450.0},     {"33cm", 902.0, 928.0},
-    {"23cm", 1240.0, 1300.0},      {"13cm", 2300.0, 2450.0},   {"9cm", 3300.0, 3500.0},
-    {"6cm", 5650.0, 5925.0},       {"3cm", 10000.0, 10500.0},  {"1.25cm", 24000.0, 24250.0},
-    {"6mm", 47000.0, 47200.0},     {"4mm", 75500.0, 81000.0},  {"2.5mm", 119980.0, 123000.0},
-    {"2mm", 134000.0, 149000.0},   {"1mm", 241000.0, 250000.0}, {"submm", 300000.0, 7500000.0},
+    {"2190m", 135'700, 137'800},
+    {"630m", 472'000, 479'000},
+    {"560m", 501'000, 504'000},
+    {"160m", 1'800'000, 2'000'000},
+    {"80m", 3'500'000, 4'000'000},
+    {"60m", 5'060'000, 5'450'000},
+    {"40m", 7'000'000, 7'300'000},
+    {"30m", 10'100'000, 10'150'000},
+    {"20m", 14'000'000, 14'350'000},
+    {"17m", 18'068'000, 18'168'000},
+    {"15m", 21'000'000, 21'450'000},
+    {"12m", 24'890'000, 24'990'000},
+    {"10m", 28'000'000, 29'700'000},
+    {"8m", 40'000'000, 45'000'000},
+    {"6m", 50'000'000, 54'000'000},
+    {"5m", 54'000'001, 69'900'000},
+    {"4m", 70'000'000, 71'000'000},
+    {"2m", 144'000'000, 148'000'000},
+    {"1.25m", 222'000'000, 225'000'000},
+    {"70cm", 420'000'000, 450'000'000},
+    {"33cm", 902'000'000, 928'000'000},
+    {"23cm", 1'240'000'000, 1'300'000'000},
+    {"13cm", 2'300'000'000, 2'450'000'000},
+    {"9cm", 3'300'000'000, 3'500'000'000},
+    {"6cm", 5'650'000'000, 5'925'000'000},
+    {"3cm", 10'000'000'000, 10'500'000'000},
+    {"1.25cm", 24'000'000'000, 24'250'000'000},
+    {"6mm", 47'000'000'000, 47'200'000'000},
+    {"4mm", 75'500'000'000, 81'000'000'000},
+    {"2.5mm", 119'980'000'000, 123'000'000'000},
+    {"2mm", 134'000'000'000, 149'000'000'000},
+    {"1mm", 241'000'000'000, 250'000'000'000},
+    {"submm", 300'000'000'000, 7'500'000'000'000},
 };
 static_assert(std::size(kBands) < 255, "a band fits its index");
 
@@ -144,15 +165,50 @@ std::optional<BandIndex> band_named(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<BandIndex> band_of_frequency(std::string_view mhz) {
-    mhz = trim_space(mhz);
-    double f = 0;
-    const auto [end, error] = std::from_chars(mhz.data(), mhz.data() + mhz.size(), f, std::chars_format::fixed);
-    if (error != std::errc() || end != mhz.data() + mhz.size()) return std::nullopt;
+namespace {
+
+// The band of a decimal number of units of `unit_hz` (digits, at most one
+// point, a digit at least), read exactly: its whole Hz, and whether
+// anything is left below a Hz. Compared in whole numbers, an edge such as
+// 0.1357 MHz is where it is written, not where a binary fraction puts it.
+std::optional<BandIndex> band_of_decimal(std::string_view text, std::uint64_t unit_hz) {
+    text = trim_space(text);
+    const std::uint64_t max_whole = kBands[std::size(kBands) - 1].high_hz / unit_hz + 1;
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;  // the digits above a Hz, as Hz
+    std::uint64_t scale = unit_hz / 10;
+    bool below_hz = false, digits = false, point = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!is_digit(c)) return std::nullopt;
+        digits = true;
+        const auto d = static_cast<std::uint64_t>(c - '0');
+        if (!point) {
+            whole = whole * 10 + d;
+            if (whole > max_whole) return std::nullopt;  // past the last band
+        } else if (scale > 0) {
+            fraction += d * scale;
+            scale /= 10;
+        } else if (d != 0) {
+            below_hz = true;
+        }
+    }
+    if (!digits) return std::nullopt;
+    const std::uint64_t hz = whole * unit_hz + fraction;
     for (std::size_t i = 0; i < std::size(kBands); ++i)
-        if (f >= kBands[i].low && f <= kBands[i].high) return static_cast<BandIndex>(i);
+        if (hz >= kBands[i].low_hz && (hz < kBands[i].high_hz || (hz == kBands[i].high_hz && !below_hz)))
+            return static_cast<BandIndex>(i);
     return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<BandIndex> band_of_frequency(std::string_view mhz) { return band_of_decimal(mhz, 1'000'000); }
+
+std::optional<BandIndex> band_of_frequency_khz(std::string_view khz) { return band_of_decimal(khz, 1'000); }
 
 std::optional<BandIndex> band_of(const ContactFields& fields) {
     if (const auto band = given_value(fields.band))

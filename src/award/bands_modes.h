@@ -15,10 +15,10 @@ namespace tarven {
 
 // ---- Bands -----------------------------------------------------------------
 
-// An ADIF band: its name as ADIF writes it and its edges in MHz, both in it.
+// An ADIF band: its name as ADIF writes it and its edges in Hz, both in it.
 struct BandRange {
     std::string_view name;
-    double low, high;
+    std::uint64_t low_hz, high_hz;
 };
 using BandIndex = std::uint8_t;
 // Every ADIF band, from the longest wave to the shortest.
@@ -26,8 +26,11 @@ std::span<const BandRange> adif_bands();
 std::string_view band_name(BandIndex band);
 // The band a BAND value names (any case, blanks around).
 std::optional<BandIndex> band_named(std::string_view text);
-// The band a FREQ value (MHz) lies in.
+// The band a FREQ value (MHz, a decimal number without sign or exponent)
+// lies in.
 std::optional<BandIndex> band_of_frequency(std::string_view mhz);
+// The same for a number of kHz, as a cluster's spot gives it.
+std::optional<BandIndex> band_of_frequency_khz(std::string_view khz);
 // A contact's band: its BAND when that names one, else from its FREQ.
 std::optional<BandIndex> band_of(const ContactFields& fields);
 

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <curl/curl.h>
 #include <pugixml.hpp>
 #include <thread>
 
+#include "callbook/curl_library.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -66,10 +66,10 @@ ServiceReply::Kind error_kind(std::string_view message) {
     return ServiceReply::Kind::refused;
 }
 
-std::string escaped(CURL* curl, std::string_view text) {
-    char* e = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
+std::string escaped(const CurlLibrary& c, std::string_view text) {
+    char* e = c.easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
     std::string out = e ? e : "";
-    curl_free(e);
+    c.free(e);
     return out;
 }
 
@@ -92,7 +92,10 @@ std::size_t keep_body(char* data, std::size_t size, std::size_t count, void* use
 }  // namespace
 
 void start_callbook_client() {
-    static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    static const bool started = [] {
+        const CurlLibrary* c = curl_library();
+        return c != nullptr && c->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }();
     (void)started;
 }
 
@@ -166,42 +169,45 @@ ServiceReply read_service_reply(CallbookService service, std::string_view xml) {
 
 HttpConnection::HttpConnection(const CallbookConfig& config) : config_(config) {
     start_callbook_client();
-    curl_ = curl_easy_init();
+    if (const CurlLibrary* c = curl_library()) curl_ = c->easy_init();
 }
 
-HttpConnection::~HttpConnection() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
+HttpConnection::~HttpConnection() {
+    if (curl_ != nullptr) curl_library()->easy_cleanup(static_cast<CURL*>(curl_));
+}
 
 HttpAnswer HttpConnection::get(const std::string& url) {
     HttpAnswer answer;
     CURL* curl = static_cast<CURL*>(curl_);
     if (curl == nullptr) {
-        answer.why = "libcurl cannot be started";
+        answer.why = curl_library() ? "libcurl cannot be started" : std::string(kCurlLibraryName) + " cannot be loaded";
         return answer;
     }
+    const CurlLibrary& c = *curl_library();
     const std::string host = url_host(config_.url);
     const bool plain = lower_scheme_is_http(config_.url);
     std::string target = url;
     for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-        curl_easy_reset(curl);
+        c.easy_reset(curl);
         answer.body.clear();
         Body body{&answer.body};
-        curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
+        c.easy_setopt(curl, CURLOPT_URL, target.c_str());
         // http only where the set-up allowed it (to this machine); a
         // redirect is followed here, never by libcurl.
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plain && hop == 0 ? "http,https" : "https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!config_.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, config_.ca_file.c_str());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, kAgent);
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswer));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(config_.timeout_seconds * 1000));
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config_.timeout_seconds * 1000));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keep_body);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        const CURLcode code = curl_easy_perform(curl);
+        c.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plain && hop == 0 ? "http,https" : "https");
+        c.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        c.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        c.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!config_.ca_file.empty()) c.easy_setopt(curl, CURLOPT_CAINFO, config_.ca_file.c_str());
+        c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        c.easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        c.easy_setopt(curl, CURLOPT_USERAGENT, kAgent);
+        c.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswer));
+        c.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(config_.timeout_seconds * 1000));
+        c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config_.timeout_seconds * 1000));
+        c.easy_setopt(curl, CURLOPT_WRITEFUNCTION, keep_body);
+        c.easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        const CURLcode code = c.easy_perform(curl);
         received_ += answer.body.size();
         if (body.too_large || code == CURLE_FILESIZE_EXCEEDED) {
             answer.kind = HttpAnswer::Kind::too_large;
@@ -215,16 +221,16 @@ HttpAnswer HttpConnection::get(const std::string& url) {
         }
         if (code != CURLE_OK) {
             answer.kind = HttpAnswer::Kind::failed;
-            answer.why = curl_easy_strerror(code);
+            answer.why = c.easy_strerror(code);
             return answer;
         }
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+        c.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
         if (answer.status < 300 || answer.status >= 400) {
             answer.kind = HttpAnswer::Kind::ok;
             return answer;
         }
         char* location = nullptr;
-        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        c.easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
         const std::string next = location ? location : "";
         if (next.empty() || shown_url(next) != "https://" + host || url_host(next) != host) {
             answer.kind = HttpAnswer::Kind::refused;
@@ -267,27 +273,27 @@ std::string http_fault(const HttpAnswer& a) {
 }  // namespace
 
 std::string CallbookSession::lookup_url(std::string_view call, const std::string& key) const {
-    CURL* curl = curl_easy_init();
-    std::string url;
+    const CurlLibrary* c = curl_library();
+    if (c == nullptr) return config_.url;  // not fetched: the connection says why
     if (config_.service == CallbookService::qrz)
-        url = with_query(config_.url, "s=" + escaped(curl, key) + ";callsign=" + escaped(curl, call));
-    else
-        url = with_query(config_.url, "id=" + escaped(curl, key) + "&callsign=" + escaped(curl, call) + "&prg=tarven");
-    curl_easy_cleanup(curl);
-    return url;
+        return with_query(config_.url, "s=" + escaped(*c, key) + ";callsign=" + escaped(*c, call));
+    return with_query(config_.url, "id=" + escaped(*c, key) + "&callsign=" + escaped(*c, call) + "&prg=tarven");
 }
 
 bool CallbookSession::log_in(HttpConnection& connection, std::uint64_t seen, std::string& why, int& retries) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (generation_ != seen && !key_.empty()) return true;  // another connection renewed it
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* c = curl_library();
+    if (c == nullptr) {
+        why = std::string(kCurlLibraryName) + " cannot be loaded";
+        return false;
+    }
     // The password goes in a URL built here, in memory only.
     const std::string url =
         config_.service == CallbookService::qrz
-            ? with_query(config_.url, "username=" + escaped(curl, config_.user) + ";password=" +
-                                          escaped(curl, config_.password) + ";agent=tarven")
-            : with_query(config_.url, "u=" + escaped(curl, config_.user) + "&p=" + escaped(curl, config_.password));
-    curl_easy_cleanup(curl);
+            ? with_query(config_.url, "username=" + escaped(*c, config_.user) + ";password=" +
+                                          escaped(*c, config_.password) + ";agent=tarven")
+            : with_query(config_.url, "u=" + escaped(*c, config_.user) + "&p=" + escaped(*c, config_.password));
     const HttpAnswer answer = fetch(connection, url, retries);
     why = http_fault(answer);
     if (!why.empty()) return false;

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "callbook/curl_library.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -23,16 +23,18 @@ constexpr std::string_view kQrzUrl = "https://xmldata.qrz.com/xml/current/";
 
 // The part `part` of `url` as curl reads it; empty when it has none.
 std::string url_part(std::string_view url, CURLUPart part) {
-    CURLU* handle = curl_url();
+    const CurlLibrary* c = curl_library();
+    if (c == nullptr) return {};
+    CURLU* handle = c->url();
     if (handle == nullptr) return {};
     std::string out;
     const std::string text(url);
-    if (curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+    if (c->url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
         char* value = nullptr;
-        if (curl_url_get(handle, part, &value, 0) == CURLUE_OK && value != nullptr) out = value;
-        curl_free(value);
+        if (c->url_get(handle, part, &value, 0) == CURLUE_OK && value != nullptr) out = value;
+        c->free(value);
     }
-    curl_url_cleanup(handle);
+    c->url_cleanup(handle);
     return out;
 }
 
@@ -155,6 +157,10 @@ bool split_words(std::string_view line, std::vector<std::string>& words) {
 }
 
 bool acceptable_url(std::string_view url, std::string& error) {
+    if (curl_library() == nullptr) {
+        error = std::string("the callbook needs libcurl (") + kCurlLibraryName + "), which cannot be loaded";
+        return false;
+    }
     const std::string scheme = lower(url_part(url, CURLUPART_SCHEME));
     const std::string host = url_part(url, CURLUPART_HOST);
     if (host.empty() || (scheme != "https" && scheme != "http")) {

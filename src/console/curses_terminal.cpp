@@ -71,6 +71,30 @@ std::vector<KeySequence> terminal_keys() {
     return keys;
 }
 
+// Until curses has once come back from endwin it flushes its output after
+// every cursor move (it takes the program for one that uses only its
+// low-level calls), so the first screen went out in a write per move,
+// each a wake-up of whoever reads the terminal. Leaving once, straight
+// after newterm, with what endwin writes (and what newterm queued) sent to
+// /dev/null, and coming back at once turns that off: the update that comes
+// back sends the set-up again, before anything else reaches the terminal.
+// endwin's return to the shell's line settings fails on /dev/null, which
+// curses notes as "not a terminal"; only its own cooked-mode reading looks
+// at that, and keys are read here. Should the swap of the descriptor
+// fail, curses simply writes as before.
+void come_back_once(int curses_fd) {
+    const int terminal = fcntl(curses_fd, F_DUPFD_CLOEXEC, 0);
+    if (terminal < 0) return;
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0 && dup2(nowhere, curses_fd) >= 0) {
+        endwin();
+        dup2(terminal, curses_fd);
+        doupdate();
+    }
+    if (nowhere >= 0) close(nowhere);
+    close(terminal);
+}
+
 class CursesTerminalImpl final : public CursesTerminal {
 public:
     CursesTerminalImpl(SCREEN* screen, std::FILE* output, bool use_colour, const Glyphs& glyphs)
@@ -338,14 +362,7 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool us
         error = "TERM is not set";
         return nullptr;
     }
-    // Everything that can fail without the terminal comes first.
-    Glyphs glyphs;
-    try {
-        glyphs = make_glyphs();
-    } catch (const std::exception& e) {
-        error = std::string("cannot show code page 850: ") + e.what();
-        return nullptr;
-    }
+    const Glyphs glyphs = make_glyphs();
     // The handlers go in before ncurses starts, so that it keeps its own
     // hands off the signals.
     if (!signals::install(kInFd, kOutFd, error)) return nullptr;
@@ -381,8 +398,13 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& error, bool us
         error = std::string("cannot use the terminal type '") + term + "': it cannot move the cursor";
         return nullptr;
     }
+    come_back_once(fd);
     try {
-        return std::make_unique<CursesTerminalImpl>(screen, output, use_colour, glyphs);
+        auto terminal = std::make_unique<CursesTerminalImpl>(screen, output, use_colour, glyphs);
+        // The first drawing clears the screen in the colours of the blank,
+        // as curses' first update did before come_back_once.
+        clearok(curscr, TRUE);
+        return terminal;
     } catch (const std::exception& e) {
         signals::arm(false);
         endwin();

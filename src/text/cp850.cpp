@@ -2,66 +2,53 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdint>
-#include <iconv.h>
-#include <stdexcept>
 
 #include "text/text.h"
 
 namespace tarven {
 namespace {
 
-// Converts `count` bytes to as many wide characters; false unless all were.
-bool convert(iconv_t cd, const char* bytes, std::size_t count, wchar_t* out) {
-    char* in_ptr = const_cast<char*>(bytes);
-    std::size_t in_left = count;
-    char* out_ptr = reinterpret_cast<char*>(out);
-    std::size_t out_left = count * sizeof(wchar_t);
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    return iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1) &&
-           in_left == 0 && out_left == 0;
-}
-
-struct Cp850Table {
-    std::array<wchar_t, 256> wide{};
-    // (wide character, byte) for the printable bytes, sorted by character.
-    std::array<std::pair<wchar_t, unsigned char>, 256 - 33> reverse{};
-
-    Cp850Table() {
-        iconv_t cd = iconv_open("WCHAR_T", "CP850");
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("iconv cannot convert from CP850");
-        // All 256 bytes in one call; byte by byte only if that fails.
-        std::array<char, 256> bytes;
-        for (int b = 0; b < 256; ++b) bytes[b] = static_cast<char>(b);
-        if (!convert(cd, bytes.data(), bytes.size(), wide.data())) {
-            for (int b = 0; b < 256; ++b) {
-                if (!convert(cd, &bytes[b], 1, &wide[b])) wide[b] = L'?';
-            }
-        }
-        iconv_close(cd);
-
-        std::size_t n = 0;
-        for (int b = 0x20; b < 256; ++b)
-            if (b != 0x7F) reverse[n++] = {wide[b], static_cast<unsigned char>(b)};
-        std::sort(reverse.begin(), reverse.end());
-    }
+// The characters of the bytes from 0x80, as the code page's standard
+// mapping has them (glibc's CP850 converter agrees, byte for byte). Below
+// 0x80 it is ASCII, control codes included.
+constexpr char16_t kHigh[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
-const Cp850Table& table() {
-    static const Cp850Table instance;
-    return instance;
-}
+constexpr wchar_t wide_of(int byte) { return byte < 0x80 ? static_cast<wchar_t>(byte) : kHigh[byte - 0x80]; }
+
+// (wide character, byte) for the printable bytes, sorted by character.
+constexpr auto kReverse = [] {
+    std::array<std::pair<wchar_t, unsigned char>, 256 - 33> reverse{};
+    std::size_t n = 0;
+    for (int b = 0x20; b < 256; ++b)
+        if (b != 0x7F) reverse[n++] = {wide_of(b), static_cast<unsigned char>(b)};
+    std::sort(reverse.begin(), reverse.end());
+    return reverse;
+}();
 
 }  // namespace
 
-wchar_t cp850_to_wide(unsigned char byte) { return table().wide[byte]; }
+wchar_t cp850_to_wide(unsigned char byte) { return wide_of(byte); }
 
 std::optional<unsigned char> wide_to_cp850(wchar_t ch) {
-    const auto& rev = table().reverse;
-    auto it = std::lower_bound(rev.begin(), rev.end(), std::pair{ch, static_cast<unsigned char>(0)});
-    if (it == rev.end() || it->first != ch) return std::nullopt;
+    auto it = std::lower_bound(kReverse.begin(), kReverse.end(), std::pair{ch, static_cast<unsigned char>(0)});
+    if (it == kReverse.end() || it->first != ch) return std::nullopt;
     return it->second;
 }
 

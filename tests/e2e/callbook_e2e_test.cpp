@@ -296,6 +296,33 @@ TEST(Callbook, AServiceThatCannotBeReachedIsTold) {
     EXPECT_NE(r.err.find("tarven: cannot reach the callbook at http://127.0.0.1: "), std::string::npos) << r.err;
 }
 
+// libcurl is loaded by the first lookup: where it cannot be (here an empty
+// file stands in for it), --lookup says so and the other front ends, which
+// never load it, work as before.
+TEST(Callbook, WithoutLibcurlALookupSaysSoAndNothingElseNeedsIt) {
+    Home home;
+    home.dir.write("log.adi", "<CALL:5>F1AAA <QSO_DATE:8>20240411 <EOR>\n");
+    std::filesystem::create_directories(home.dir.path() / "lib");
+    home.dir.write("lib/libcurl.so.4", "");
+    home.set_up("hamqth", "https://callbook.example/xml.php");
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), TARVEN_BINARY);
+        CommandOptions options;
+        options.cwd = home.dir.path();
+        options.env = {"HOME=" + home.dir.path().string(), "XDG_DATA_HOME=" + (home.dir.path() / "data").string(),
+                       "XDG_CONFIG_HOME=" + (home.dir.path() / "config").string(),
+                       "LD_LIBRARY_PATH=" + (home.dir.path() / "lib").string()};
+        return run_command(args, options);
+    };
+    const CommandResult lookup = run({"--lookup", "log.adi"});
+    EXPECT_EQ(lookup.status, 2);
+    EXPECT_NE(lookup.err.find("the callbook needs libcurl (libcurl.so.4), which cannot be loaded"), std::string::npos)
+        << lookup.err;
+    EXPECT_EQ(lookup.err.find(kPassword), std::string::npos);
+    EXPECT_EQ(run({"--report", "log.adi"}).status, 0);
+    EXPECT_EQ(run({"OE1ABC"}).status, 0);
+}
+
 TEST(Callbook, SetUpFaultsAreUsageErrors) {
     Home home;
     home.dir.write("log.adi", "<CALL:5>F1AAA <QSO_DATE:8>20240411 <EOR>\n");

@@ -1,16 +1,13 @@
 // Terminals the program cannot drive, setting up and taking down the
 // terminal when things go wrong, and the ways out that must never wait:
 // whatever happens, the terminal is left as it was found.
-#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <dlfcn.h>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,30 +16,10 @@
 #include "e2e/run_command.h"
 #include "support/pty_harness.h"
 
-// iconv_open as the C library has it, unless a test makes it fail: the
-// program's code page conversion then cannot start.
-namespace {
-bool g_fail_iconv_open = false;
-int g_iconv_open_calls = 0;
-}  // namespace
-
-extern "C" iconv_t iconv_open(const char* to, const char* from) {
-    ++g_iconv_open_calls;
-    if (g_fail_iconv_open) {
-        errno = EINVAL;
-        return reinterpret_cast<iconv_t>(-1);
-    }
-    using Open = iconv_t (*)(const char*, const char*);
-    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "iconv_open"));
-    return real(to, from);
-}
-
 namespace tarven::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kNotExercised = 77;
 
 void expect_untouched(const PtySession& s) {
     EXPECT_TRUE(same_modes(s.modes_before(), s.modes_now())) << "terminal line settings changed";
@@ -98,30 +75,6 @@ TEST(TerminalSetup, ATerminalWithAnAlternateScreenButNoCursorMovesIsLeftUntouche
     ASSERT_TRUE(status.exited);
     EXPECT_EQ(status.code, 2);
     EXPECT_EQ(s.output(), "tarven: cannot use the terminal type 'tarven-no-cup': it cannot move the cursor\r\n");
-    expect_untouched(s);
-}
-
-// The conversion from code page 850 is set up before anything is sent to
-// the terminal: when it fails, the terminal is as it was and the message
-// is readable.
-TEST(TerminalSetup, AFailingCodePageConversionLeavesTheTerminalAsItWas) {
-    PtyOptions options;
-    options.run = [] {
-        std::setlocale(LC_ALL, "");
-        g_fail_iconv_open = true;
-        std::string error;
-        auto terminal = CursesTerminal::open(error);
-        if (g_iconv_open_calls == 0) return kNotExercised;  // built before this test
-        if (terminal) return 1;
-        std::fprintf(stderr, "tarven: %s\n", error.c_str());
-        return 2;
-    };
-    PtySession s(options);
-    const ExitStatus status = s.wait_exit();
-    ASSERT_TRUE(status.exited);
-    if (status.code == kNotExercised) GTEST_SKIP() << "the code page table was already built in this process";
-    EXPECT_EQ(status.code, 2) << s.screen_text();
-    EXPECT_EQ(s.output(), "tarven: cannot show code page 850: iconv cannot convert from CP850\r\n");
     expect_untouched(s);
 }
 

@@ -56,14 +56,61 @@ TEST(ViewBands, FromBandInAnyCaseElseFromFreqWithBothEdgesIn) {
     }
 }
 
+// A number of Hz as MHz with its six decimals ("14.350000").
+std::string as_mhz(std::uint64_t hz) {
+    std::string fraction = std::to_string(hz % 1'000'000);
+    return std::to_string(hz / 1'000'000) + "." + std::string(6 - fraction.size(), '0') + fraction;
+}
+
 TEST(ViewBands, EveryBandIsFoundByItsNameAndItsEdges) {
     const auto bands = adif_bands();
     for (std::size_t i = 0; i < bands.size(); ++i) {
-        EXPECT_EQ(band_named(upper_case(bands[i].name)), i) << bands[i].name;
-        EXPECT_LT(bands[i].low, bands[i].high);
-        if (i > 0) {
-            EXPECT_LT(bands[i - 1].high, bands[i].low) << bands[i].name;
-        }
+        SCOPED_TRACE(bands[i].name);
+        EXPECT_EQ(band_named(upper_case(bands[i].name)), i);
+        EXPECT_LT(bands[i].low_hz, bands[i].high_hz);
+        if (i > 0) EXPECT_LT(bands[i - 1].high_hz, bands[i].low_hz);
+        // Both edges are in, a Hz beyond either is out.
+        EXPECT_EQ(band_of_frequency(as_mhz(bands[i].low_hz)), i);
+        EXPECT_EQ(band_of_frequency(as_mhz(bands[i].high_hz)), i);
+        EXPECT_NE(band_of_frequency(as_mhz(bands[i].low_hz - 1)), i);
+        EXPECT_NE(band_of_frequency(as_mhz(bands[i].high_hz + 1)), i);
+    }
+}
+
+// FREQ is read as the decimal it is written as: digits on and past a Hz
+// count exactly at an edge, and a text that is no plain decimal is no band.
+TEST(ViewBands, AFrequencyIsReadExactlyAtTheEdges) {
+    const struct {
+        const char* mhz;
+        const char* khz;
+        const char* band;
+    } cases[] = {
+        {"0.1357", "135.7", "2190m"},
+        {"0.13569999999999999", "135.69999999999999", "none"},  // rounds to the edge as a double
+        {"14.35", "14350", "20m"},
+        {"14.350000000000", "14350.000000000", "20m"},
+        {"14.3500000001", "14350.0000001", "none"},
+        {"14.35000000000000001", "14350.00000000000001", "none"},
+        {"54.0000005", "54000.0005", "none"},  // past 6m, short of 5m
+        {"54.000001", "54000.001", "5m"},
+        {"014.074", "014074", "20m"},
+        {"7.", "7000.", "40m"},
+        {".472", "472", "630m"},
+        {" 7.074 ", " 7074 ", "40m"},
+        {"7500000", "7500000000", "submm"},
+        {"7500000.000001", "7500000000.001", "none"},
+        {"99999999999999999999999", "99999999999999999999999", "none"},
+        {"-14.074", "-14074", "none"},
+        {"+14.074", "+14074", "none"},
+        {"1.4074e1", "1.4074e4", "none"},
+        {"14.0.1", "14000.0.1", "none"},
+        {"inf", "inf", "none"},
+        {".", ".", "none"},
+        {"", "", "none"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(band_text(band_of_frequency(c.mhz)), c.band) << c.mhz;
+        EXPECT_EQ(band_text(band_of_frequency_khz(c.khz)), c.band) << c.khz;
     }
 }
 

@@ -1,6 +1,9 @@
 #include "text/cp850.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <array>
 
 namespace tarven {
 namespace {
@@ -21,6 +24,25 @@ TEST(Cp850, BytesStandForTheirCharacters) {
     for (const auto& c : cases)
         EXPECT_EQ(static_cast<unsigned>(cp850_to_wide(c.byte)), static_cast<unsigned>(c.wide))
             << "byte " << static_cast<int>(c.byte);
+}
+
+// The program's table against the C library's converter, for all 256 bytes.
+TEST(Cp850, EveryByteIsWhatTheCLibraryConvertsItTo) {
+    iconv_t cd = iconv_open("WCHAR_T", "CP850");
+    if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "the C library has no CP850 converter";
+    std::array<char, 256> bytes;
+    for (int b = 0; b < 256; ++b) bytes[b] = static_cast<char>(b);
+    std::array<wchar_t, 256> wide{};
+    char* in = bytes.data();
+    char* out = reinterpret_cast<char*>(wide.data());
+    std::size_t in_left = bytes.size(), out_left = sizeof wide;
+    const std::size_t done = iconv(cd, &in, &in_left, &out, &out_left);
+    iconv_close(cd);
+    ASSERT_NE(done, static_cast<std::size_t>(-1));
+    ASSERT_EQ(in_left, 0u);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(static_cast<unsigned>(cp850_to_wide(static_cast<unsigned char>(b))), static_cast<unsigned>(wide[b]))
+            << "byte " << b;
 }
 
 TEST(Cp850, EveryPrintableByteComesBackFromItsCharacter) {
