@@ -1,6 +1,9 @@
 #include "answers/needed_sheet.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <iterator>
 #include <unordered_set>
@@ -103,68 +106,163 @@ NeededSheet::NeededSheet() : texts_(std::make_shared<Texts>()) {}
 
 const NeededSheet::Shape& NeededSheet::shape_of(const Entry& entry) const { return texts_->shapes[entry.shape]; }
 
-std::pair<NeededSheet::Entry*, bool> NeededSheet::find_or_add(std::string_view call) {
-    if ((entries_.size() + 1) * 2 > index_.size()) {
-        // Twice as many slots, every row placed again.
-        std::vector<std::uint64_t> old(std::max<std::size_t>(index_.size() * 2, 1024));
-        old.swap(index_);
-        const std::size_t mask = index_.size() - 1;
-        for (std::uint64_t slot : old) {
-            if (slot == 0) continue;
-            std::size_t i = (slot >> 32) & mask;
-            while (index_[i] != 0) i = (i + 1) & mask;
-            index_[i] = slot;
+namespace {
+
+// The first eight bytes of `call`, big-endian, zeros after its end: the
+// order of these numbers is the order of the calls, but where they tie.
+std::uint64_t prefix_of(std::string_view call) {
+    std::uint64_t prefix = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        prefix = prefix << 8 | (k < call.size() ? static_cast<unsigned char>(call[k]) : 0u);
+    return prefix;
+}
+
+// Tail_ is merged into the rows once it is this long, or as long as they.
+constexpr std::size_t kLeastTail = std::size_t{1} << 16;
+
+struct Keyed {
+    std::uint64_t prefix;
+    std::uint32_t at;  // in the tail
+};
+
+// `keys` in the order of their prefixes, keeping the order of equal ones:
+// a byte at a time from the last, skipping the bytes that all share.
+void sort_by_prefix(std::vector<Keyed>& keys) {
+    std::vector<Keyed> other(keys.size());
+    std::vector<std::array<std::uint32_t, 256>> counts(8);
+    for (auto& c : counts) c.fill(0);
+    for (const Keyed& k : keys) {
+        for (int b = 0; b < 8; ++b) ++counts[b][(k.prefix >> (8 * b)) & 0xff];
+    }
+    for (int b = 0; b < 8; ++b) {
+        std::array<std::uint32_t, 256>& c = counts[b];
+        if (std::find(c.begin(), c.end(), keys.size()) != c.end()) continue;  // one value for all
+        std::uint32_t at = 0;
+        for (std::uint32_t& n : c) {
+            const std::uint32_t here = n;
+            n = at;
+            at += here;
+        }
+        for (const Keyed& k : keys) other[c[(k.prefix >> (8 * b)) & 0xff]++] = k;
+        keys.swap(other);
+    }
+}
+
+}  // namespace
+
+std::size_t NeededSheet::size() const {
+    compact();
+    return rows_.size();
+}
+
+void NeededSheet::compact() const {
+    if (tail_.empty()) return;
+    // The tail by call, contacts of one call in the order added.
+    std::vector<Keyed> keys(tail_.size());
+    for (std::uint32_t i = 0; i < tail_.size(); ++i) keys[i] = {tail_[i].prefix, i};
+    sort_by_prefix(keys);
+    const auto call_less = [&](const Keyed& a, const Keyed& b) {
+        return call_of(tail_[a.at]) < call_of(tail_[b.at]);
+    };
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t j = i + 1;
+        while (j < keys.size() && keys[j].prefix == keys[i].prefix) ++j;
+        if (j - i > 1) std::stable_sort(keys.begin() + i, keys.begin() + j, call_less);
+        i = j;
+    }
+
+    // Merged into the rows from their ends, a call's contacts of rows_
+    // before those of tail_ (they were added first).
+    const std::size_t had = rows_.size();
+    rows_.resize(had + tail_.size());
+    const auto tail_less = [&](const Entry& t, const Entry& r) {
+        return t.prefix < r.prefix || (t.prefix == r.prefix && call_of(t) < call_of(r));
+    };
+    for (std::size_t i = had, j = keys.size(), k = rows_.size(); j > 0;) {
+        const Entry& t = tail_[keys[j - 1].at];
+        if (i > 0 && tail_less(t, rows_[i - 1])) {
+            rows_[--k] = rows_[--i];
+        } else {
+            rows_[--k] = t;
+            --j;
         }
     }
-    const std::uint64_t hash = std::hash<std::string_view>{}(call);
-    const std::uint64_t tag = hash >> 32;
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
-        const std::uint64_t slot = index_[i];
-        if (slot == 0) {
-            index_[i] = tag << 32 | (entries_.size() + 1);
-            Entry& entry = entries_.emplace_back();
-            entry.call_at = calls_.size();
-            entry.call_size = static_cast<std::uint32_t>(call.size());
-            calls_ += call;
-            return {&entry, true};
+    tail_.clear();
+    // Then each call's contacts after its first counted into it.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const Entry& e = rows_[i];
+        if (kept > 0) {
+            Entry& row = rows_[kept - 1];
+            if (row.prefix == e.prefix && row.call_size == e.call_size && call_of(row) == call_of(e)) {
+                row.qsos += e.qsos;
+                if (e.dated) {
+                    if (!row.dated || e.first < row.first) row.first = e.first;
+                    if (!row.dated || row.last < e.last) row.last = e.last;
+                    row.dated = true;
+                }
+                continue;
+            }
         }
-        if (slot >> 32 != tag) continue;
-        Entry& entry = entries_[(slot & 0xffffffffu) - 1];
-        if (call_of(entry) == call) return {&entry, false};
+        rows_[kept++] = e;
     }
+    const bool merged = kept < rows_.size();
+    rows_.resize(kept);
+    // The calls of the contacts merged away are dropped once they are most
+    // of calls_.
+    std::size_t bytes = 0;
+    for (const Entry& e : rows_) bytes += e.call_size;
+    if (!merged || bytes * 2 > calls_.size()) return;
+    std::string calls;
+    calls.reserve(bytes);
+    for (Entry& e : rows_) {
+        const std::size_t at = calls.size();
+        calls += call_of(e);
+        e.call_at = at;
+    }
+    calls_.swap(calls);
 }
 
 template <class Choices>
 bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices) {
-    const std::string call = upper_case(trim_space(contact.call));
-    if (call.empty()) return false;
+    const std::string_view logged = trim_space(contact.call);
+    if (logged.empty()) return false;
     if (contact.date && *contact.date < contact.valid_from) return false;
-    const auto [row, added] = find_or_add(call);
-    if (added) {
-        Texts& texts = *texts_;
-        Shape shape{};
-        shape.country = texts.shown(texts.countries, contact.country,
-                                    [](std::string_view raw) { return cleaned(cp850_to_utf8(raw)); });
-        shape.question = texts.shown(texts.questions, contact.question,
-                                     [](std::string_view raw) { return cleaned(cp850_to_utf8(trim_space(raw))); });
-        shape.choices = choices(texts);
-        shape.rule = contact.rule;
-        row->shape = texts.shape(shape);
+    if (tail_.size() >= std::max(rows_.size(), kLeastTail)) compact();
+    if (tail_.capacity() == tail_.size()) tail_.reserve(std::max(rows_.size(), kLeastTail));
+
+    Texts& texts = *texts_;
+    if (last_country_shown_ == nullptr || last_country_ != contact.country) {
+        last_country_shown_ = texts.shown(texts.countries, contact.country,
+                                          [](std::string_view raw) { return cleaned(cp850_to_utf8(raw)); });
+        last_country_ = contact.country;
     }
-    ++row->qsos;
+    if (last_question_shown_ == nullptr || last_question_ != contact.question) {
+        last_question_shown_ = texts.shown(texts.questions, contact.question, [](std::string_view raw) {
+            return cleaned(cp850_to_utf8(trim_space(raw)));
+        });
+        last_question_ = contact.question;
+    }
+    const Shape shape{last_country_shown_, last_question_shown_, choices(texts), contact.rule};
+
+    Entry& row = tail_.emplace_back();
+    row.call_at = calls_.size();
+    row.call_size = static_cast<std::uint32_t>(logged.size());
+    for (char c : logged) calls_ += upper(c);
+    const std::string_view call = call_of(row);
+    row.prefix = prefix_of(call);
+    row.shape = texts.shape(shape);
+    row.qsos = 1;
     if (contact.date) {
-        if (!row->dated || *contact.date < row->first) row->first = *contact.date;
-        if (!row->dated || row->last < *contact.date) row->last = *contact.date;
-        row->dated = true;
+        row.first = row.last = *contact.date;
+        row.dated = true;
     }
+
     const bool answered = !trim_space(contact.refused_answer).empty();
     if (!answered && contact.refusal.empty() && contact.hints.empty()) return true;
-    if (row->extra == 0) {
-        extras_.emplace_back();
-        row->extra = static_cast<std::uint32_t>(extras_.size());
-    }
-    Extra& extra = extras_[row->extra - 1];
+    const auto [at, added] = extra_at_.try_emplace(std::string(call), static_cast<std::uint32_t>(extras_.size()));
+    if (added) extras_.emplace_back();
+    Extra& extra = extras_[at->second];
     if (extra.answer.empty() && answered) {
         append_utf8_or_latin1(extra.answer, trim_space(contact.refused_answer));
         extra.answer = cleaned(extra.answer);
@@ -184,7 +282,12 @@ bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices
 }
 
 bool NeededSheet::add(const NeededContact& contact, const std::function<std::string()>& choices) {
-    return add_entry(contact, [&](Texts& texts) { return texts.intern(choices ? cleaned(choices()) : std::string()); });
+    // Asked once a call: its later contacts get what its first was given.
+    return add_entry(contact, [&](Texts& texts) {
+        const auto [it, added] = asked_.try_emplace(upper_case(trim_space(contact.call)), nullptr);
+        if (added) it->second = texts.intern(choices ? cleaned(choices()) : std::string());
+        return it->second;
+    });
 }
 
 bool NeededSheet::add(const NeededContact& contact, const Resolution& r, std::string_view choices_call) {
@@ -209,8 +312,7 @@ bool NeededSheet::has_kept_answer(std::string_view call) const {
 }
 
 std::vector<const NeededSheet::Entry*> NeededSheet::ordered() const {
-    // Each shape ranked by its country and rule: rows then sort on numbers
-    // and on the call's first bytes, and compare whole calls only on a tie.
+    // Each shape ranked by its country and rule.
     const std::vector<Shape>& shapes = texts_->shapes;
     std::vector<std::uint32_t> by_shape(shapes.size());
     for (std::uint32_t i = 0; i < shapes.size(); ++i) by_shape[i] = i;
@@ -229,37 +331,28 @@ std::vector<const NeededSheet::Entry*> NeededSheet::ordered() const {
         rank[by_shape[i]] = r;
     }
 
-    struct Order {
-        std::uint64_t prefix;  // the call's first eight bytes, big-endian
-        std::uint32_t rank;
-        std::uint32_t entry;
-    };
-    std::vector<Order> order;
-    order.reserve(entries_.size());
-    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-        const std::string_view call = call_of(entries_[i]);
-        std::uint64_t prefix = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            prefix = prefix << 8 | (k < call.size() ? static_cast<unsigned char>(call[k]) : 0u);
-        order.push_back({prefix, rank[entries_[i].shape], i});
-    }
-    std::sort(order.begin(), order.end(), [&](const Order& a, const Order& b) {
-        if (a.rank != b.rank) return a.rank < b.rank;
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        return call_of(entries_[a.entry]) < call_of(entries_[b.entry]);
-    });
-    std::vector<const Entry*> rows;
-    rows.reserve(order.size());
-    for (const Order& o : order) rows.push_back(&entries_[o.entry]);
+    // The rows are by call: counted out by rank, they stay so within one.
+    compact();
+    std::vector<std::size_t> starts(by_shape.size() + 1, 0);
+    for (const Entry& e : rows_) ++starts[rank[e.shape] + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    std::vector<const Entry*> rows(rows_.size());
+    for (const Entry& e : rows_) rows[starts[rank[e.shape]]++] = &e;
     return rows;
+}
+
+const NeededSheet::Extra* NeededSheet::extra_of(std::string_view call) const {
+    if (extra_at_.empty()) return nullptr;
+    const auto found = extra_at_.find(std::string(call));
+    return found == extra_at_.end() ? nullptr : &extras_[found->second];
 }
 
 void NeededSheet::for_each_row(const std::function<void(const NeededRow&)>& visit) const {
     NeededRow row;
     for (const Entry* entry : ordered()) {
         const Shape& shape = shape_of(*entry);
-        const Extra* extra = entry->extra == 0 ? nullptr : &extras_[entry->extra - 1];
         const std::string_view call = call_of(*entry);
+        const Extra* extra = extra_of(call);
         row.call = cleaned(call);
         row.answer = extra ? extra->answer : std::string();
         row.country = *shape.country;
@@ -282,7 +375,7 @@ void NeededSheet::for_each_row(const std::function<void(const NeededRow&)>& visi
 
 std::vector<NeededRow> NeededSheet::rows() const {
     std::vector<NeededRow> rows;
-    rows.reserve(entries_.size());
+    rows.reserve(size());
     for_each_row([&](const NeededRow& row) { rows.push_back(row); });
     return rows;
 }
@@ -300,9 +393,78 @@ void flush(std::string& out, const std::function<void(std::string_view)>& write,
 
 }  // namespace
 
+namespace {
+
+// The sheet's bytes gathered into pieces of about kWriteBytes for `write`.
+class Pieces {
+public:
+    explicit Pieces(const std::function<void(std::string_view)>& write) : write_(write), buffer_(2 * kWriteBytes, '\0') {}
+    ~Pieces() { flush(); }
+
+    // Room for `n` bytes, to be taken with commit.
+    char* room(std::size_t n) {
+        if (used_ + n > buffer_.size()) {
+            flush();
+            if (n > buffer_.size()) buffer_.resize(n);
+        }
+        return buffer_.data() + used_;
+    }
+    void commit(std::size_t n) {
+        used_ += n;
+        if (used_ >= kWriteBytes) flush();
+    }
+    void put(std::string_view bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+        commit(bytes.size());
+    }
+    void flush() {
+        if (used_ > 0) write_(std::string_view(buffer_.data(), used_));
+        used_ = 0;
+    }
+
+private:
+    const std::function<void(std::string_view)>& write_;
+    std::string buffer_;
+    std::size_t used_ = 0;
+};
+
+// True for a call its cell shows as it is: printable ASCII without a blank
+// or a quote, not begun by what a spreadsheet (or the reader's guard) reads.
+bool plain_cell(std::string_view call) {
+    if (call.empty()) return true;
+    const char first = call.front();
+    if (first == '=' || first == '+' || first == '-' || first == '@' || first == '#' || first == '\'') return false;
+    for (const char c : call) {
+        if (c <= ' ' || c > '~' || c == '"') return false;
+    }
+    return true;
+}
+
+// The text of a date, remembered while the dates repeat.
+class DateText {
+public:
+    std::string_view of(const Date& date) {
+        if (!known_ || date != date_) {
+            date_ = date;
+            known_ = true;
+            date_text(date, text_);
+        }
+        return {text_, 10};
+    }
+
+private:
+    Date date_{};
+    bool known_ = false;
+    char text_[11]{};
+};
+
+}  // namespace
+
 void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) const {
-    std::string out(kSheetHeader);
-    out += '\n';
+    Pieces pieces(write);
+    pieces.put(kSheetHeader);
+    pieces.put("\n");
+    std::string out;  // a row not written on the fast path
     // A cell as the sheet writes it: guarded against a spreadsheet's
     // formulas, then quoted where TSV needs it.
     std::string cell;
@@ -323,13 +485,56 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
         out += it->second;
     };
     std::vector<std::string> shape_cells;  // by shape
+    DateText first_text, last_text;
     std::string text;
     for (const Entry* entry : ordered()) {
         const Shape& shape = shape_of(*entry);
-        const Extra* extra = entry->extra == 0 ? nullptr : &extras_[entry->extra - 1];
         const std::string_view call = call_of(*entry);
+        const Extra* extra = extra_of(call);
         const auto kept = kept_answers_.empty() ? kept_answers_.end() : kept_answers_.find(std::string(call));
         const bool was_kept = kept != kept_answers_.end();
+        // The country, question and choices cells of the row's shape.
+        if (entry->shape >= shape_cells.size()) shape_cells.resize(entry->shape + 1);
+        std::string& cells = shape_cells[entry->shape];
+        if (cells.empty()) {
+            out.clear();
+            add_shared(shape.country);
+            out += '\t';
+            add_shared(shape.question);
+            out += '\t';
+            add_shared(shape.choices);
+            out += '\t';
+            cells = out;
+        }
+        if (extra == nullptr && !was_kept && plain_cell(call)) {
+            // The common row: its call, no answer, the shape's cells, the
+            // count and dates, no hints.
+            char* const start = pieces.room(call.size() + cells.size() + 40);
+            char* p = start;
+            std::memcpy(p, call.data(), call.size());
+            p += call.size();
+            *p++ = '\t';
+            *p++ = '\t';
+            std::memcpy(p, cells.data(), cells.size());
+            p += cells.size();
+            p = std::to_chars(p, p + 10, entry->qsos).ptr;
+            *p++ = '\t';
+            if (entry->dated) {
+                std::memcpy(p, first_text.of(entry->first).data(), 10);
+                p += 10;
+            }
+            *p++ = '\t';
+            if (entry->dated) {
+                std::memcpy(p, last_text.of(entry->last).data(), 10);
+                p += 10;
+            }
+            *p++ = '\t';
+            *p++ = '\t';
+            *p++ = '\n';
+            pieces.commit(static_cast<std::size_t>(p - start));
+            continue;
+        }
+        out.clear();
         text = cleaned(call);
         add_cell(text);
         out += '\t';
@@ -340,19 +545,6 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
             add_cell(extra->answer);
         }
         out += '\t';
-        // The country, question and choices cells of the row's shape.
-        if (entry->shape >= shape_cells.size()) shape_cells.resize(entry->shape + 1);
-        std::string& cells = shape_cells[entry->shape];
-        if (cells.empty()) {
-            std::swap(out, cells);
-            add_shared(shape.country);
-            out += '\t';
-            add_shared(shape.question);
-            out += '\t';
-            add_shared(shape.choices);
-            out += '\t';
-            std::swap(out, cells);
-        }
         out += cells;
         out += std::to_string(entry->qsos);
         out += '\t';
@@ -376,9 +568,8 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
             add_shared(extra->from);
         }
         out += '\n';
-        flush(out, write, kWriteBytes);
+        pieces.put(out);
     }
-    flush(out, write, 1);
 }
 
 void NeededSheet::write_json(const std::function<void(std::string_view)>& write) const {

@@ -78,7 +78,7 @@ public:
     // contacts keep their row even where a filter leaves them out.
     bool has_kept_answer(std::string_view call) const;
 
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const;
     // The rows by country, then rule, then call, with the answers kept from
     // an existing sheet.
     std::vector<NeededRow> rows() const;
@@ -105,36 +105,49 @@ private:
         const std::string* from = nullptr;
         std::vector<std::string> hints;
     };
-    // A row as kept.
+    // A row as kept: while it waits in tail_, one contact; in rows_, every
+    // contact of its call merged.
     struct Entry {
-        std::size_t call_at = 0;  // the call upper-cased, in calls_
+        std::uint64_t prefix = 0;  // the call's first eight bytes, big-endian: what rows sort on first
+        std::size_t call_at = 0;   // the call upper-cased, in calls_
         std::uint32_t call_size = 0;
         std::uint32_t shape = 0;  // in Texts::shapes
         std::uint32_t qsos = 0;
-        std::uint32_t extra = 0;  // 1 + its index in extras_; 0 for none
-        Date first{}, last{};     // of the contacts that have a date, when `dated`
         bool dated = false;
+        Date first{}, last{};  // of the contacts that have a date, when `dated`
     };
     template <class Choices>
     bool add_entry(const NeededContact& contact, const Choices& choices);
     std::string_view call_of(const Entry& entry) const { return {calls_.data() + entry.call_at, entry.call_size}; }
     const Shape& shape_of(const Entry& entry) const;
-    // The row of `call` (upper-cased), added when it is new.
-    std::pair<Entry*, bool> find_or_add(std::string_view call);
+    // The contacts of tail_ merged into rows_, calls_ kept to their calls.
+    void compact() const;
     // The rows by country, then rule, then call.
     std::vector<const Entry*> ordered() const;
     // Each row in the order of rows(), made whole.
     void for_each_row(const std::function<void(const NeededRow&)>& visit) const;
+    const Extra* extra_of(std::string_view call) const;
 
     // Interned texts, the shapes and the choices memo, shared by copies of
     // the sheet (what is once added there never changes).
     std::shared_ptr<Texts> texts_;
-    std::vector<Entry> entries_;  // in the order first seen
+    // Each contact is appended to tail_; once tail_ is as long as rows_ (or
+    // long enough), it is sorted by call and merged into rows_, so that
+    // counting a contact reads and writes memory in order rather than at a
+    // hashed place, and the rows are in the order of their calls anyway.
+    mutable std::vector<Entry> rows_;  // one a call, by call
+    mutable std::vector<Entry> tail_;  // one a contact, in the order added
+    mutable std::string calls_;        // the calls of rows_ and tail_, one after another
+    // What few rows have, by call upper-cased; at most one for each row.
     std::vector<Extra> extras_;
-    std::string calls_;  // every row's call, one after another
-    // Open addressing over entries_: 0 free, else the call's hash's top
-    // half, then 1 + the entry's index. A power of two, at most half used.
-    std::vector<std::uint64_t> index_;
+    std::unordered_map<std::string, std::uint32_t> extra_at_;
+    // The choices each call was given, where they are asked by a function.
+    std::unordered_map<std::string, const std::string*> asked_;
+    // The last country and question shown, and the last shape: a log's
+    // contacts mostly repeat them.
+    std::string last_country_, last_question_;
+    const std::string* last_country_shown_ = nullptr;
+    const std::string* last_question_shown_ = nullptr;
     struct Kept {
         std::string answer, from;
     };
