@@ -120,32 +120,17 @@ std::uint64_t prefix_of(std::string_view call) {
 // Tail_ is merged into the rows once it is this long, or as long as they.
 constexpr std::size_t kLeastTail = std::size_t{1} << 16;
 
-struct Keyed {
-    std::uint64_t prefix;
-    std::uint32_t at;  // in the tail
-};
+// A date as a number that compares as dates do, 1 or more; 0 where it does
+// not pack.
+std::uint32_t packed(const Date& d) {
+    if (d.year < 0 || d.year >= (1 << 22) || d.month < 0 || d.month > 15 || d.day < 0 || d.day > 31) return 0;
+    return 1 + (static_cast<std::uint32_t>(d.year) << 9 | static_cast<std::uint32_t>(d.month) << 5 |
+                static_cast<std::uint32_t>(d.day));
+}
 
-// `keys` in the order of their prefixes, keeping the order of equal ones:
-// a byte at a time from the last, skipping the bytes that all share.
-void sort_by_prefix(std::vector<Keyed>& keys) {
-    std::vector<Keyed> other(keys.size());
-    std::vector<std::array<std::uint32_t, 256>> counts(8);
-    for (auto& c : counts) c.fill(0);
-    for (const Keyed& k : keys) {
-        for (int b = 0; b < 8; ++b) ++counts[b][(k.prefix >> (8 * b)) & 0xff];
-    }
-    for (int b = 0; b < 8; ++b) {
-        std::array<std::uint32_t, 256>& c = counts[b];
-        if (std::find(c.begin(), c.end(), keys.size()) != c.end()) continue;  // one value for all
-        std::uint32_t at = 0;
-        for (std::uint32_t& n : c) {
-            const std::uint32_t here = n;
-            n = at;
-            at += here;
-        }
-        for (const Keyed& k : keys) other[c[(k.prefix >> (8 * b)) & 0xff]++] = k;
-        keys.swap(other);
-    }
+Date unpacked(std::uint32_t p) {
+    --p;
+    return Date{static_cast<int>(p >> 9), static_cast<int>(p >> 5 & 15), static_cast<int>(p & 31)};
 }
 
 }  // namespace
@@ -157,17 +142,36 @@ std::size_t NeededSheet::size() const {
 
 void NeededSheet::compact() const {
     if (tail_.empty()) return;
-    // The tail by call, contacts of one call in the order added.
-    std::vector<Keyed> keys(tail_.size());
-    for (std::uint32_t i = 0; i < tail_.size(); ++i) keys[i] = {tail_[i].prefix, i};
-    sort_by_prefix(keys);
+    // The tail by call, contacts of one call in the order added: a byte of
+    // the prefixes at a time from the last, skipping the bytes all share,
+    // then whole calls where prefixes tie.
+    keys_.resize(tail_.size());
+    sorted_.resize(tail_.size());
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (std::uint32_t i = 0; i < tail_.size(); ++i) {
+        const std::uint64_t prefix = tail_[i].prefix;
+        keys_[i] = {prefix, i};
+        for (int b = 0; b < 8; ++b) ++counts[b][(prefix >> (8 * b)) & 0xff];
+    }
+    for (int b = 0; b < 8; ++b) {
+        std::array<std::uint32_t, 256>& c = counts[b];
+        if (std::find(c.begin(), c.end(), tail_.size()) != c.end()) continue;  // one value for all
+        std::uint32_t at = 0;
+        for (std::uint32_t& n : c) {
+            const std::uint32_t here = n;
+            n = at;
+            at += here;
+        }
+        for (const Keyed& k : keys_) sorted_[c[(k.prefix >> (8 * b)) & 0xff]++] = k;
+        keys_.swap(sorted_);
+    }
     const auto call_less = [&](const Keyed& a, const Keyed& b) {
         return call_of(tail_[a.at]) < call_of(tail_[b.at]);
     };
-    for (std::size_t i = 0; i < keys.size();) {
+    for (std::size_t i = 0; i < keys_.size();) {
         std::size_t j = i + 1;
-        while (j < keys.size() && keys[j].prefix == keys[i].prefix) ++j;
-        if (j - i > 1) std::stable_sort(keys.begin() + i, keys.begin() + j, call_less);
+        while (j < keys_.size() && keys_[j].prefix == keys_[i].prefix) ++j;
+        if (j - i > 1) std::stable_sort(keys_.begin() + i, keys_.begin() + j, call_less);
         i = j;
     }
 
@@ -178,8 +182,8 @@ void NeededSheet::compact() const {
     const auto tail_less = [&](const Entry& t, const Entry& r) {
         return t.prefix < r.prefix || (t.prefix == r.prefix && call_of(t) < call_of(r));
     };
-    for (std::size_t i = had, j = keys.size(), k = rows_.size(); j > 0;) {
-        const Entry& t = tail_[keys[j - 1].at];
+    for (std::size_t i = had, j = keys_.size(), k = rows_.size(); j > 0;) {
+        const Entry& t = tail_[keys_[j - 1].at];
         if (i > 0 && tail_less(t, rows_[i - 1])) {
             rows_[--k] = rows_[--i];
         } else {
@@ -196,15 +200,13 @@ void NeededSheet::compact() const {
             Entry& row = rows_[kept - 1];
             if (row.prefix == e.prefix && row.call_size == e.call_size && call_of(row) == call_of(e)) {
                 row.qsos += e.qsos;
-                if (e.dated) {
-                    if (!row.dated || e.first < row.first) row.first = e.first;
-                    if (!row.dated || row.last < e.last) row.last = e.last;
-                    row.dated = true;
-                }
+                if (e.first != 0 && (row.first == 0 || e.first < row.first)) row.first = e.first;
+                if (row.last < e.last) row.last = e.last;
                 continue;
             }
         }
-        rows_[kept++] = e;
+        if (kept != i) rows_[kept] = e;
+        ++kept;
     }
     const bool merged = kept < rows_.size();
     rows_.resize(kept);
@@ -221,6 +223,16 @@ void NeededSheet::compact() const {
         e.call_at = at;
     }
     calls_.swap(calls);
+}
+
+std::optional<std::pair<Date, Date>> NeededSheet::dates_of(const Entry& entry, std::string_view call) const {
+    std::optional<std::pair<Date, Date>> dates;
+    if (entry.first != 0) dates.emplace(unpacked(entry.first), unpacked(entry.last));
+    if (odd_dates_.empty()) return dates;
+    const auto odd = odd_dates_.find(std::string(call));
+    if (odd == odd_dates_.end()) return dates;
+    if (!dates) return odd->second;
+    return std::pair<Date, Date>{std::min(dates->first, odd->second.first), std::max(dates->second, odd->second.second)};
 }
 
 template <class Choices>
@@ -253,9 +265,13 @@ bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices
     row.prefix = prefix_of(call);
     row.shape = texts.shape(shape);
     row.qsos = 1;
-    if (contact.date) {
-        row.first = row.last = *contact.date;
-        row.dated = true;
+    row.first = row.last = contact.date ? packed(*contact.date) : 0;
+    if (contact.date && row.first == 0) {
+        const auto [odd, added] = odd_dates_.try_emplace(std::string(call), *contact.date, *contact.date);
+        if (!added) {
+            odd->second.first = std::min(odd->second.first, *contact.date);
+            odd->second.second = std::max(odd->second.second, *contact.date);
+        }
     }
 
     const bool answered = !trim_space(contact.refused_answer).empty();
@@ -361,8 +377,9 @@ void NeededSheet::for_each_row(const std::function<void(const NeededRow&)>& visi
         row.from = extra && extra->from ? *extra->from : std::string();
         row.rule = shape.rule;
         row.qsos = entry->qsos;
-        row.first = entry->dated ? std::optional<Date>(entry->first) : std::nullopt;
-        row.last = entry->dated ? std::optional<Date>(entry->last) : std::nullopt;
+        const auto dates = dates_of(*entry, call);
+        row.first = dates ? std::optional<Date>(dates->first) : std::nullopt;
+        row.last = dates ? std::optional<Date>(dates->second) : std::nullopt;
         row.hints = extra ? extra->hints : std::vector<std::string>();
         const auto kept = kept_answers_.find(std::string(call));
         if (kept != kept_answers_.end()) {
@@ -443,18 +460,16 @@ bool plain_cell(std::string_view call) {
 // The text of a date, remembered while the dates repeat.
 class DateText {
 public:
-    std::string_view of(const Date& date) {
-        if (!known_ || date != date_) {
+    std::string_view of(std::uint32_t date) {
+        if (date != date_) {
             date_ = date;
-            known_ = true;
-            date_text(date, text_);
+            date_text(unpacked(date), text_);
         }
         return {text_, 10};
     }
 
 private:
-    Date date_{};
-    bool known_ = false;
+    std::uint32_t date_ = 0;
     char text_[11]{};
 };
 
@@ -506,7 +521,7 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
             out += '\t';
             cells = out;
         }
-        if (extra == nullptr && !was_kept && plain_cell(call)) {
+        if (extra == nullptr && !was_kept && odd_dates_.empty() && plain_cell(call)) {
             // The common row: its call, no answer, the shape's cells, the
             // count and dates, no hints.
             char* const start = pieces.room(call.size() + cells.size() + 40);
@@ -519,12 +534,12 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
             p += cells.size();
             p = std::to_chars(p, p + 10, entry->qsos).ptr;
             *p++ = '\t';
-            if (entry->dated) {
+            if (entry->first != 0) {
                 std::memcpy(p, first_text.of(entry->first).data(), 10);
                 p += 10;
             }
             *p++ = '\t';
-            if (entry->dated) {
+            if (entry->first != 0) {
                 std::memcpy(p, last_text.of(entry->last).data(), 10);
                 p += 10;
             }
@@ -548,9 +563,10 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
         out += cells;
         out += std::to_string(entry->qsos);
         out += '\t';
-        if (entry->dated) append_date_text(out, entry->first);
+        const auto dates = dates_of(*entry, call);
+        if (dates) append_date_text(out, dates->first);
         out += '\t';
-        if (entry->dated) append_date_text(out, entry->last);
+        if (dates) append_date_text(out, dates->second);
         out += '\t';
         if (extra && !extra->hints.empty()) {
             text.clear();

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "rules/rules.h"
@@ -106,16 +107,44 @@ private:
         std::vector<std::string> hints;
     };
     // A row as kept: while it waits in tail_, one contact; in rows_, every
-    // contact of its call merged.
+    // contact of its call merged. Left uninitialised where a vector grows.
     struct Entry {
-        std::uint64_t prefix = 0;  // the call's first eight bytes, big-endian: what rows sort on first
-        std::size_t call_at = 0;   // the call upper-cased, in calls_
-        std::uint32_t call_size = 0;
-        std::uint32_t shape = 0;  // in Texts::shapes
-        std::uint32_t qsos = 0;
-        bool dated = false;
-        Date first{}, last{};  // of the contacts that have a date, when `dated`
+        std::uint64_t prefix;  // the call's first eight bytes, big-endian: what rows sort on first
+        std::size_t call_at;   // the call upper-cased, in calls_
+        std::uint32_t call_size;
+        std::uint32_t shape;  // in Texts::shapes
+        std::uint32_t qsos;
+        // The first and last of the contacts' dates, packed so that they
+        // compare as dates do; 0 for none (and for the dates kept in
+        // odd_dates_, which do not pack).
+        std::uint32_t first, last;
     };
+    // A vector whose new elements are left uninitialised.
+    template <class T>
+    struct Uninitialised : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        Uninitialised() = default;
+        template <class U>
+        Uninitialised(const Uninitialised<U>&) {}
+        template <class U>
+        void construct(U* at) {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Entries = std::vector<Entry, Uninitialised<Entry>>;
+    struct Keyed {
+        std::uint64_t prefix;
+        std::uint32_t at;  // in tail_
+    };
+    // The first and last date of a row, if it has any.
+    std::optional<std::pair<Date, Date>> dates_of(const Entry& entry, std::string_view call) const;
     template <class Choices>
     bool add_entry(const NeededContact& contact, const Choices& choices);
     std::string_view call_of(const Entry& entry) const { return {calls_.data() + entry.call_at, entry.call_size}; }
@@ -135,9 +164,13 @@ private:
     // long enough), it is sorted by call and merged into rows_, so that
     // counting a contact reads and writes memory in order rather than at a
     // hashed place, and the rows are in the order of their calls anyway.
-    mutable std::vector<Entry> rows_;  // one a call, by call
-    mutable std::vector<Entry> tail_;  // one a contact, in the order added
-    mutable std::string calls_;        // the calls of rows_ and tail_, one after another
+    mutable Entries rows_;          // one a call, by call
+    mutable Entries tail_;          // one a contact, in the order added
+    mutable std::string calls_;     // the calls of rows_ and tail_, one after another
+    mutable std::vector<Keyed, Uninitialised<Keyed>> keys_, sorted_;  // kept for the next merge
+    // The dates that do not pack (far outside a log's), by call: the first
+    // and the last.
+    std::unordered_map<std::string, std::pair<Date, Date>> odd_dates_;
     // What few rows have, by call upper-cased; at most one for each row.
     std::vector<Extra> extras_;
     std::unordered_map<std::string, std::uint32_t> extra_at_;

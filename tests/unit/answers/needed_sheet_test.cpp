@@ -369,6 +369,7 @@ TEST(NeededSheet, RowsOfManyContactsAreThoseOfAPlainMapOfCalls) {
         const auto& kind = kinds[pick(std::size(kinds))];
         std::optional<Date> date;
         if (pick(4) != 0) date = Date{2000 + static_cast<int>(pick(20)), 1 + static_cast<int>(pick(12)), 1};
+        if (pick(2000) == 0) date = Date{2000 + static_cast<int>(pick(40)), 99, 1};  // kept otherwise than a log's
         NeededContact c = waiting(call, kind.rule, kind.country, date);
         const std::string choices = std::string(kind.country) + " " + std::to_string(static_cast<int>(kind.rule));
         ASSERT_TRUE(sheet.add(c, [&] { return choices; }));
