@@ -235,6 +235,19 @@ std::optional<std::pair<Date, Date>> NeededSheet::dates_of(const Entry& entry, s
     return std::pair<Date, Date>{std::min(dates->first, odd->second.first), std::max(dates->second, odd->second.second)};
 }
 
+template <class Find>
+const std::string* NeededSheet::shown_of(SeenTexts& seen, std::string_view raw, const Find& find) {
+    // A text is mostly given from the same place as before: a slot by
+    // where it lies, its bytes compared.
+    const std::size_t at = (reinterpret_cast<std::uintptr_t>(raw.data()) >> 3 ^ raw.size()) % seen.size();
+    SeenText& slot = seen[at];
+    if (slot.shown == nullptr || slot.raw != raw) {
+        slot.raw = raw;
+        slot.shown = find(raw);
+    }
+    return slot.shown;
+}
+
 template <class Choices>
 bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices) {
     const std::string_view logged = trim_space(contact.call);
@@ -244,18 +257,14 @@ bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices
     if (tail_.capacity() == tail_.size()) tail_.reserve(std::max(rows_.size(), kLeastTail));
 
     Texts& texts = *texts_;
-    if (last_country_shown_ == nullptr || last_country_ != contact.country) {
-        last_country_shown_ = texts.shown(texts.countries, contact.country,
-                                          [](std::string_view raw) { return cleaned(cp850_to_utf8(raw)); });
-        last_country_ = contact.country;
-    }
-    if (last_question_shown_ == nullptr || last_question_ != contact.question) {
-        last_question_shown_ = texts.shown(texts.questions, contact.question, [](std::string_view raw) {
-            return cleaned(cp850_to_utf8(trim_space(raw)));
-        });
-        last_question_ = contact.question;
-    }
-    const Shape shape{last_country_shown_, last_question_shown_, choices(texts), contact.rule};
+    const std::string* country = shown_of(country_seen_, contact.country, [&](std::string_view raw) {
+        return texts.shown(texts.countries, raw, [](std::string_view raw) { return cleaned(cp850_to_utf8(raw)); });
+    });
+    const std::string* question = shown_of(question_seen_, contact.question, [&](std::string_view raw) {
+        return texts.shown(texts.questions, raw,
+                           [](std::string_view raw) { return cleaned(cp850_to_utf8(trim_space(raw))); });
+    });
+    const Shape shape{country, question, choices(texts), contact.rule};
 
     Entry& row = tail_.emplace_back();
     row.call_at = calls_.size();

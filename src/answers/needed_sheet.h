@@ -2,6 +2,7 @@
 // as TSV (or JSON) for a spreadsheet or an editor.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -176,11 +177,16 @@ private:
     std::unordered_map<std::string, std::uint32_t> extra_at_;
     // The choices each call was given, where they are asked by a function.
     std::unordered_map<std::string, const std::string*> asked_;
-    // The last country and question shown, and the last shape: a log's
-    // contacts mostly repeat them.
-    std::string last_country_, last_question_;
-    const std::string* last_country_shown_ = nullptr;
-    const std::string* last_question_shown_ = nullptr;
+    // The countries and questions lately shown, each slot the last text
+    // given from about one place: a log's contacts mostly repeat them.
+    struct SeenText {
+        std::string raw;
+        const std::string* shown = nullptr;
+    };
+    using SeenTexts = std::array<SeenText, 64>;
+    template <class Find>
+    static const std::string* shown_of(SeenTexts& seen, std::string_view raw, const Find& find);
+    SeenTexts country_seen_, question_seen_;
     struct Kept {
         std::string answer, from;
     };

@@ -416,3 +416,32 @@ TEST(NeededSheet, RowsOfManyContactsAreThoseOfAPlainMapOfCalls) {
 
 }  // namespace
 }  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// A country or question given from the same place (a buffer used again)
+// with other bytes is the new text, not the one that place held before.
+TEST(NeededSheet, TextsGivenFromTheSamePlaceAreReadAgain) {
+    NeededSheet sheet;
+    std::string country = "France", question = "Postal code?";
+    NeededContact c = waiting("F5AAA", RuleId::france, country);
+    c.question = question;
+    sheet.add(c, {});
+    country.replace(0, country.size(), "Italy!");
+    question.replace(0, question.size(), "Province ?!?");
+    c = waiting("F5AAB", RuleId::france, country);
+    c.question = question;
+    sheet.add(c, {});
+    const std::vector<NeededRow> rows = sheet.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].call, "F5AAA");
+    EXPECT_EQ(rows[0].country, "France");
+    EXPECT_EQ(rows[0].question, "Postal code?");
+    EXPECT_EQ(rows[1].call, "F5AAB");
+    EXPECT_EQ(rows[1].country, "Italy!");
+    EXPECT_EQ(rows[1].question, "Province ?!?");
+}
+
+}  // namespace
+}  // namespace tarven
