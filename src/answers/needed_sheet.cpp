@@ -165,9 +165,7 @@ void NeededSheet::compact() const {
         for (const Keyed& k : keys_) sorted_[c[(k.prefix >> (8 * b)) & 0xff]++] = k;
         keys_.swap(sorted_);
     }
-    const auto call_less = [&](const Keyed& a, const Keyed& b) {
-        return call_of(tail_[a.at]) < call_of(tail_[b.at]);
-    };
+    const auto call_less = [&](const Keyed& a, const Keyed& b) { return less(tail_[a.at], tail_[b.at]); };
     for (std::size_t i = 0; i < keys_.size();) {
         std::size_t j = i + 1;
         while (j < keys_.size() && keys_[j].prefix == keys_[i].prefix) ++j;
@@ -179,12 +177,9 @@ void NeededSheet::compact() const {
     // before those of tail_ (they were added first).
     const std::size_t had = rows_.size();
     rows_.resize(had + tail_.size());
-    const auto tail_less = [&](const Entry& t, const Entry& r) {
-        return t.prefix < r.prefix || (t.prefix == r.prefix && call_of(t) < call_of(r));
-    };
     for (std::size_t i = had, j = keys_.size(), k = rows_.size(); j > 0;) {
         const Entry& t = tail_[keys_[j - 1].at];
-        if (i > 0 && tail_less(t, rows_[i - 1])) {
+        if (i > 0 && less(t, rows_[i - 1])) {
             rows_[--k] = rows_[--i];
         } else {
             rows_[--k] = t;
@@ -198,7 +193,7 @@ void NeededSheet::compact() const {
         const Entry& e = rows_[i];
         if (kept > 0) {
             Entry& row = rows_[kept - 1];
-            if (row.prefix == e.prefix && row.call_size == e.call_size && call_of(row) == call_of(e)) {
+            if (same(row, e)) {
                 row.qsos += e.qsos;
                 if (e.first != 0 && (row.first == 0 || e.first < row.first)) row.first = e.first;
                 if (row.last < e.last) row.last = e.last;
@@ -210,19 +205,40 @@ void NeededSheet::compact() const {
     }
     const bool merged = kept < rows_.size();
     rows_.resize(kept);
-    // The calls of the contacts merged away are dropped once they are most
-    // of calls_.
+    // The long calls of the contacts merged away are dropped once they are
+    // most of calls_.
     std::size_t bytes = 0;
-    for (const Entry& e : rows_) bytes += e.call_size;
+    for (const Entry& e : rows_) bytes += e.call_size > kShortCall ? e.call_size : 0;
     if (!merged || bytes * 2 > calls_.size()) return;
     std::string calls;
     calls.reserve(bytes);
     for (Entry& e : rows_) {
+        if (e.call_size <= kShortCall) continue;
         const std::size_t at = calls.size();
-        calls += call_of(e);
+        calls.append(calls_, e.call_at, e.call_size);
         e.call_at = at;
     }
     calls_.swap(calls);
+}
+
+std::string_view NeededSheet::call_of(const Entry& e, CallBytes& bytes) const {
+    if (e.call_size > kShortCall) return {calls_.data() + e.call_at, e.call_size};
+    for (std::size_t k = 0; k < kShortCall; ++k) bytes[k] = static_cast<char>(e.prefix >> (56 - 8 * k));
+    return {bytes.data(), e.call_size};
+}
+
+bool NeededSheet::less(const Entry& a, const Entry& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    // The first eight bytes alike: a short call is the other's beginning.
+    if (a.call_size <= kShortCall || b.call_size <= kShortCall) return a.call_size < b.call_size;
+    return std::string_view(calls_.data() + a.call_at, a.call_size) <
+           std::string_view(calls_.data() + b.call_at, b.call_size);
+}
+
+bool NeededSheet::same(const Entry& a, const Entry& b) const {
+    if (a.prefix != b.prefix || a.call_size != b.call_size) return false;
+    return a.call_size <= kShortCall || std::string_view(calls_.data() + a.call_at, a.call_size) ==
+                                            std::string_view(calls_.data() + b.call_at, b.call_size);
 }
 
 std::optional<std::pair<Date, Date>> NeededSheet::dates_of(const Entry& entry, std::string_view call) const {
@@ -266,11 +282,13 @@ bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices
     });
     const Shape shape{country, question, choices(texts), contact.rule};
 
+    std::string& call = call_;
+    call.clear();
+    for (char c : logged) call += upper(c);
     Entry& row = tail_.emplace_back();
     row.call_at = calls_.size();
-    row.call_size = static_cast<std::uint32_t>(logged.size());
-    for (char c : logged) calls_ += upper(c);
-    const std::string_view call = call_of(row);
+    row.call_size = static_cast<std::uint32_t>(call.size());
+    if (call.size() > kShortCall) calls_ += call;
     row.prefix = prefix_of(call);
     row.shape = texts.shape(shape);
     row.qsos = 1;
@@ -376,7 +394,8 @@ void NeededSheet::for_each_row(const std::function<void(const NeededRow&)>& visi
     NeededRow row;
     for (const Entry* entry : ordered()) {
         const Shape& shape = shape_of(*entry);
-        const std::string_view call = call_of(*entry);
+        CallBytes bytes;
+        const std::string_view call = call_of(*entry, bytes);
         const Extra* extra = extra_of(call);
         row.call = cleaned(call);
         row.answer = extra ? extra->answer : std::string();
@@ -513,7 +532,8 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
     std::string text;
     for (const Entry* entry : ordered()) {
         const Shape& shape = shape_of(*entry);
-        const std::string_view call = call_of(*entry);
+        CallBytes bytes;
+        const std::string_view call = call_of(*entry, bytes);
         const Extra* extra = extra_of(call);
         const auto kept = kept_answers_.empty() ? kept_answers_.end() : kept_answers_.find(std::string(call));
         const bool was_kept = kept != kept_answers_.end();

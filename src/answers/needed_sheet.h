@@ -111,7 +111,7 @@ private:
     // contact of its call merged. Left uninitialised where a vector grows.
     struct Entry {
         std::uint64_t prefix;  // the call's first eight bytes, big-endian: what rows sort on first
-        std::size_t call_at;   // the call upper-cased, in calls_
+        std::size_t call_at;   // the call upper-cased, in calls_, when longer than kShortCall
         std::uint32_t call_size;
         std::uint32_t shape;  // in Texts::shapes
         std::uint32_t qsos;
@@ -148,7 +148,15 @@ private:
     std::optional<std::pair<Date, Date>> dates_of(const Entry& entry, std::string_view call) const;
     template <class Choices>
     bool add_entry(const NeededContact& contact, const Choices& choices);
-    std::string_view call_of(const Entry& entry) const { return {calls_.data() + entry.call_at, entry.call_size}; }
+    // A call of at most this many bytes is all in its entry's prefix, and
+    // not in calls_.
+    static constexpr std::size_t kShortCall = 8;
+    using CallBytes = std::array<char, kShortCall>;
+    // The call of `entry`, in `bytes` where it is short.
+    std::string_view call_of(const Entry& entry, CallBytes& bytes) const;
+    // Entries in the order of their calls, and alike.
+    bool less(const Entry& a, const Entry& b) const;
+    bool same(const Entry& a, const Entry& b) const;
     const Shape& shape_of(const Entry& entry) const;
     // The contacts of tail_ merged into rows_, calls_ kept to their calls.
     void compact() const;
@@ -167,7 +175,8 @@ private:
     // hashed place, and the rows are in the order of their calls anyway.
     mutable Entries rows_;          // one a call, by call
     mutable Entries tail_;          // one a contact, in the order added
-    mutable std::string calls_;     // the calls of rows_ and tail_, one after another
+    mutable std::string calls_;     // the long calls of rows_ and tail_, one after another
+    std::string call_;              // the call being added
     mutable std::vector<Keyed, Uninitialised<Keyed>> keys_, sorted_;  // kept for the next merge
     // The dates that do not pack (far outside a log's), by call: the first
     // and the last.
