@@ -177,7 +177,9 @@ void NeededSheet::compact() const {
     // before those of tail_ (they were added first).
     const std::size_t had = rows_.size();
     rows_.resize(had + tail_.size());
+    constexpr std::size_t kAhead = 16;  // the tail's entries are read out of order: asked for early
     for (std::size_t i = had, j = keys_.size(), k = rows_.size(); j > 0;) {
+        if (j > kAhead) __builtin_prefetch(&tail_[keys_[j - 1 - kAhead].at]);
         const Entry& t = tail_[keys_[j - 1].at];
         if (i > 0 && less(t, rows_[i - 1])) {
             rows_[--k] = rows_[--i];
