@@ -57,7 +57,7 @@ void DistinctCalls::insert(std::uint32_t group, std::string_view call) {
     if (call.empty()) return;
     if (tail_.size() >= std::max(merged_.size(), kLeastTail)) compact();
     tail_.push_back({prefix_of(call), calls_.size(), group, static_cast<std::uint32_t>(call.size())});
-    calls_ += call;
+    if (call.size() > kShortCall) calls_ += call;
 }
 
 void DistinctCalls::compact() const {
@@ -68,6 +68,8 @@ void DistinctCalls::compact() const {
     const auto less = [&](const Pair& a, const Pair& b) {
         if (a.group != b.group) return a.group < b.group;
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        // The first eight bytes alike: a short call is the other's beginning.
+        if (a.size <= kShortCall || b.size <= kShortCall) return a.size < b.size;
         return call_of(a) < call_of(b);
     };
     for (std::size_t i = 0; i < keys.size();) {
@@ -80,12 +82,15 @@ void DistinctCalls::compact() const {
         i = j;
     }
     const auto same = [&](const Pair& a, const Pair& b) {
-        return a.group == b.group && a.prefix == b.prefix && a.size == b.size && call_of(a) == call_of(b);
+        return a.group == b.group && a.prefix == b.prefix && a.size == b.size &&
+               (a.size <= kShortCall || call_of(a) == call_of(b));
     };
     // Both in order, merged from their ends; then each pair kept once.
     const std::size_t had = merged_.size();
     merged_.resize(had + tail_.size());
+    constexpr std::size_t kAhead = 16;  // the tail's pairs are read out of order: asked for early
     for (std::size_t m = had, j = keys.size(), k = merged_.size(); j > 0;) {
+        if (j > kAhead) __builtin_prefetch(&tail_[keys[j - 1 - kAhead].at]);
         const Pair& t = tail_[keys[j - 1].at];
         if (m > 0 && less(t, merged_[m - 1])) {
             merged_[--k] = merged_[--m];
@@ -101,13 +106,14 @@ void DistinctCalls::compact() const {
         merged_[kept++] = merged_[i];
     }
     merged_.resize(kept);
-    // The calls of the pairs kept, once the others' are most of calls_.
+    // The long calls of the pairs kept, once the others' are most of calls_.
     std::size_t bytes = 0;
-    for (const Pair& p : merged_) bytes += p.size;
+    for (const Pair& p : merged_) bytes += p.size > kShortCall ? p.size : 0;
     if (bytes * 2 > calls_.size()) return;
     std::string calls;
     calls.reserve(bytes);
     for (Pair& p : merged_) {
+        if (p.size <= kShortCall) continue;
         const std::size_t at = calls.size();
         calls += call_of(p);
         p.at = at;

@@ -27,15 +27,18 @@ public:
 private:
     struct Pair {
         std::uint64_t prefix;  // the call's first eight bytes, big-endian
-        std::uint64_t at;      // where the call begins in calls_
+        std::uint64_t at;      // where the call begins in calls_, when longer than kShortCall
         std::uint32_t group;
         std::uint32_t size;  // of the call
     };
+    // A call of at most this many bytes is all in its prefix, not in calls_.
+    static constexpr std::size_t kShortCall = 8;
+    // A long call.
     std::string_view call_of(const Pair& p) const { return {calls_.data() + p.at, p.size}; }
     void compact() const;
     mutable std::vector<Pair> merged_;  // distinct, by group then call
     mutable std::vector<Pair> tail_;    // in the order given
-    mutable std::string calls_;         // the calls of both, one after another
+    mutable std::string calls_;         // the long calls of both, one after another
 };
 
 }  // namespace tarven
