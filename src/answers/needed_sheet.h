@@ -173,6 +173,8 @@ private:
     // long enough), it is sorted by call and merged into rows_, so that
     // counting a contact reads and writes memory in order rather than at a
     // hashed place, and the rows are in the order of their calls anyway.
+    // What reads the rows merges first, so a sheet is not to be read from
+    // two threads at once.
     mutable Entries rows_;          // one a call, by call
     mutable Entries tail_;          // one a contact, in the order added
     mutable std::string calls_;     // the long calls of rows_ and tail_, one after another

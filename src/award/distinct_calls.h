@@ -13,7 +13,9 @@ namespace tarven {
 // (group, call) pairs, counted once each. A pair is appended as it comes;
 // once the pairs not yet merged are as many as those merged (or enough),
 // they are sorted and merged, each distinct pair kept once. Memory is so
-// read and written in order rather than at a hashed place.
+// read and written in order rather than at a hashed place. What reads the
+// counts merges first, so the table is not to be read from two threads at
+// once.
 class DistinctCalls {
 public:
     // Counts `call` in `group`; an empty call is not counted.
