@@ -18,16 +18,12 @@ std::uint64_t prefix_of(std::string_view call) {
     return prefix;
 }
 
-struct Keyed {
-    std::uint64_t prefix;
-    std::uint32_t group;
-    std::uint32_t at;  // in the tail
-};
-
 // `keys` by group, then prefix, keeping the order of equal ones: a byte at
 // a time from the least, skipping the bytes that all share.
-void sort_keys(std::vector<Keyed>& keys) {
+template <class Keys>
+void sort_keys(Keys& keys, Keys& other) {
     constexpr int kBytes = 12;  // eight of the prefix, then four of the group
+    using Keyed = typename Keys::value_type;
     const auto byte = [](const Keyed& k, int b) -> unsigned {
         return b < 8 ? (k.prefix >> (8 * b)) & 0xff : (k.group >> (8 * (b - 8))) & 0xff;
     };
@@ -36,7 +32,7 @@ void sort_keys(std::vector<Keyed>& keys) {
     for (const Keyed& k : keys) {
         for (int b = 0; b < kBytes; ++b) ++counts[b][byte(k, b)];
     }
-    std::vector<Keyed> other(keys.size());
+    other.resize(keys.size());
     for (int b = 0; b < kBytes; ++b) {
         std::array<std::uint32_t, 256>& c = counts[b];
         if (std::find(c.begin(), c.end(), keys.size()) != c.end()) continue;  // one value for all
@@ -60,38 +56,44 @@ void DistinctCalls::insert(std::uint32_t group, std::string_view call) {
     if (call.size() > kShortCall) calls_ += call;
 }
 
-void DistinctCalls::compact() const {
-    if (tail_.empty()) return;
-    std::vector<Keyed> keys(tail_.size());
-    for (std::uint32_t i = 0; i < tail_.size(); ++i) keys[i] = {tail_[i].prefix, tail_[i].group, i};
-    sort_keys(keys);
-    const auto less = [&](const Pair& a, const Pair& b) {
-        if (a.group != b.group) return a.group < b.group;
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        // The first eight bytes alike: a short call is the other's beginning.
-        if (a.size <= kShortCall || b.size <= kShortCall) return a.size < b.size;
-        return call_of(a) < call_of(b);
-    };
-    for (std::size_t i = 0; i < keys.size();) {
+bool DistinctCalls::less(const Pair& a, const Pair& b) const {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    // The first eight bytes alike: a short call is the other's beginning.
+    if (a.size <= kShortCall || b.size <= kShortCall) return a.size < b.size;
+    return call_of(a) < call_of(b);
+}
+
+bool DistinctCalls::same(const Pair& a, const Pair& b) const {
+    return a.group == b.group && a.prefix == b.prefix && a.size == b.size &&
+           (a.size <= kShortCall || call_of(a) == call_of(b));
+}
+
+void DistinctCalls::sort_tail() const {
+    keys_.resize(tail_.size());
+    for (std::uint32_t i = 0; i < tail_.size(); ++i) keys_[i] = {tail_[i].prefix, tail_[i].group, i};
+    sort_keys(keys_, other_);
+    for (std::size_t i = 0; i < keys_.size();) {
         std::size_t j = i + 1;
-        while (j < keys.size() && keys[j].prefix == keys[i].prefix && keys[j].group == keys[i].group) ++j;
+        while (j < keys_.size() && keys_[j].prefix == keys_[i].prefix && keys_[j].group == keys_[i].group) ++j;
         if (j - i > 1) {
-            std::sort(keys.begin() + i, keys.begin() + j,
+            std::sort(keys_.begin() + i, keys_.begin() + j,
                       [&](const Keyed& a, const Keyed& b) { return less(tail_[a.at], tail_[b.at]); });
         }
         i = j;
     }
-    const auto same = [&](const Pair& a, const Pair& b) {
-        return a.group == b.group && a.prefix == b.prefix && a.size == b.size &&
-               (a.size <= kShortCall || call_of(a) == call_of(b));
-    };
+}
+
+void DistinctCalls::compact() const {
+    if (tail_.empty()) return;
+    sort_tail();
     // Both in order, merged from their ends; then each pair kept once.
     const std::size_t had = merged_.size();
     merged_.resize(had + tail_.size());
     constexpr std::size_t kAhead = 16;  // the tail's pairs are read out of order: asked for early
-    for (std::size_t m = had, j = keys.size(), k = merged_.size(); j > 0;) {
-        if (j > kAhead) __builtin_prefetch(&tail_[keys[j - 1 - kAhead].at]);
-        const Pair& t = tail_[keys[j - 1].at];
+    for (std::size_t m = had, j = keys_.size(), k = merged_.size(); j > 0;) {
+        if (j > kAhead) __builtin_prefetch(&tail_[keys_[j - 1 - kAhead].at]);
+        const Pair& t = tail_[keys_[j - 1].at];
         if (m > 0 && less(t, merged_[m - 1])) {
             merged_[--k] = merged_[--m];
         } else {
@@ -127,11 +129,24 @@ std::size_t DistinctCalls::size() const {
 }
 
 std::vector<std::size_t> DistinctCalls::counts() const {
-    compact();
     std::vector<std::size_t> out;
-    for (const Pair& p : merged_) {
+    const auto count = [&out](const Pair& p) {
         if (p.group >= out.size()) out.resize(p.group + 1, 0);
         ++out[p.group];
+    };
+    for (const Pair& p : merged_) count(p);
+    // The pairs not merged yet, counted where they are neither among the
+    // merged nor the same as the one before them: nothing is moved.
+    sort_tail();
+    std::size_t m = 0;
+    const Pair* before = nullptr;
+    for (const Keyed& k : keys_) {
+        const Pair& t = tail_[k.at];
+        if (before != nullptr && same(*before, t)) continue;
+        before = &t;
+        while (m < merged_.size() && less(merged_[m], t)) ++m;
+        if (m < merged_.size() && same(merged_[m], t)) continue;
+        count(t);
     }
     return out;
 }

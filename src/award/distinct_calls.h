@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -37,10 +39,40 @@ private:
     static constexpr std::size_t kShortCall = 8;
     // A long call.
     std::string_view call_of(const Pair& p) const { return {calls_.data() + p.at, p.size}; }
+    // Pairs in the order of their groups, then calls; and alike.
+    bool less(const Pair& a, const Pair& b) const;
+    bool same(const Pair& a, const Pair& b) const;
+    // A vector whose new elements are left uninitialised.
+    template <class T>
+    struct Uninitialised : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        Uninitialised() = default;
+        template <class U>
+        Uninitialised(const Uninitialised<U>&) {}
+        template <class U>
+        void construct(U* at) {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    struct Keyed {
+        std::uint64_t prefix;
+        std::uint32_t group;
+        std::uint32_t at;  // in tail_
+    };
+    // keys_ the tail in order (by less), its pairs alike in the order given.
+    void sort_tail() const;
     void compact() const;
-    mutable std::vector<Pair> merged_;  // distinct, by group then call
-    mutable std::vector<Pair> tail_;    // in the order given
-    mutable std::string calls_;         // the long calls of both, one after another
+    mutable std::vector<Pair, Uninitialised<Pair>> merged_;  // distinct, by group then call
+    mutable std::vector<Pair> tail_;                         // in the order given
+    mutable std::string calls_;  // the long calls of both, one after another
+    mutable std::vector<Keyed, Uninitialised<Keyed>> keys_, other_;  // kept for the next sort
 };
 
 }  // namespace tarven

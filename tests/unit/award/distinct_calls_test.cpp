@@ -34,11 +34,21 @@ TEST(DistinctCalls, AgreesWithAPlainSet) {
         plain.insert({group, call});
         if (i == 1000) EXPECT_EQ(calls.size(), plain.size());  // before any merge
     }
+    // Calls new to the table, each given twice, short and long.
+    for (int twice = 0; twice < 2; ++twice) {
+        for (int i = 0; i < 100; ++i) {
+            for (const std::string& call : {"N" + std::to_string(i), "NEW/CALL/" + std::to_string(i)}) {
+                calls.insert(300, call);
+                plain.insert({300, call});
+            }
+        }
+    }
     calls.insert(0, "");
-    EXPECT_EQ(calls.size(), plain.size());
     std::vector<std::size_t> counts(901, 0);
     for (const auto& [group, call] : plain) ++counts[group];
-    EXPECT_EQ(calls.counts(), counts);
+    EXPECT_EQ(calls.counts(), counts);  // with pairs not merged yet
+    EXPECT_EQ(calls.size(), plain.size());
+    EXPECT_EQ(calls.counts(), counts);  // all merged
 }
 
 }  // namespace
