@@ -71,7 +71,9 @@ constexpr int kLargestProbe = 9999;
 
 }  // namespace
 
-std::string answer_choices(const Resolution& r, std::string_view call) {
+namespace {
+
+std::string choices_up_to(const Resolution& r, std::string_view call, bool within_figures) {
     if (!r.question || !r.rule) return {};
     const Question& question = *r.question;
     const Rule& rule = rule_for(*r.rule);
@@ -111,8 +113,13 @@ std::string answer_choices(const Resolution& r, std::string_view call) {
         return out;
     }
 
+    int largest = kLargestProbe;
+    if (within_figures && question.topic == Topic::postal_code && rule.postal) {
+        largest = 9;
+        for (int i = 1; i < rule.postal->asked && largest < kLargestProbe; ++i) largest = largest * 10 + 9;
+    }
     std::vector<int> numbers;
-    for (int n = 0; n <= kLargestProbe; ++n) {
+    for (int n = 0; n <= largest; ++n) {
         answer.number = static_cast<std::int16_t>(n);
         if (placed()) numbers.push_back(n);
     }
@@ -121,6 +128,14 @@ std::string answer_choices(const Resolution& r, std::string_view call) {
     if (question.topic == Topic::iota) return out;
     const std::size_t figures = std::to_string(numbers.back()).size();
     return std::to_string(figures) + (figures == 1 ? " figure: " : " figures: ") + out;
+}
+
+}  // namespace
+
+std::string answer_choices(const Resolution& r, std::string_view call) { return choices_up_to(r, call, false); }
+
+std::string answer_choices_within_figures(const Resolution& r, std::string_view call) {
+    return choices_up_to(r, call, true);
 }
 
 }  // namespace tarven

@@ -15,4 +15,9 @@ namespace tarven {
 // agrees with the rule. Empty when `r` asks no question.
 std::string answer_choices(const Resolution& r, std::string_view call);
 
+// The same, asking a postal-figures question only about the numbers of as
+// many figures as it reads (answer_choices, which asks about every number,
+// is what this is tested against).
+std::string answer_choices_within_figures(const Resolution& r, std::string_view call);
+
 }  // namespace tarven

@@ -52,7 +52,7 @@ std::string choices_key(const Resolution& r, std::string_view call) {
 const std::string& ChoicesMemo::choices(const Resolution& r, std::string_view call) {
     fill_key(key_, r, call);
     if (const auto found = known_.find(key_); found != known_.end()) return found->second;
-    return known_.emplace(key_, answer_choices(r, call)).first->second;
+    return known_.emplace(key_, answer_choices_within_figures(r, call)).first->second;
 }
 
 }  // namespace tarven

@@ -1,6 +1,9 @@
 #include "answers/needed_sheet.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <iterator>
 #include <unordered_set>
@@ -103,68 +106,208 @@ NeededSheet::NeededSheet() : texts_(std::make_shared<Texts>()) {}
 
 const NeededSheet::Shape& NeededSheet::shape_of(const Entry& entry) const { return texts_->shapes[entry.shape]; }
 
-std::pair<NeededSheet::Entry*, bool> NeededSheet::find_or_add(std::string_view call) {
-    if ((entries_.size() + 1) * 2 > index_.size()) {
-        // Twice as many slots, every row placed again.
-        std::vector<std::uint64_t> old(std::max<std::size_t>(index_.size() * 2, 1024));
-        old.swap(index_);
-        const std::size_t mask = index_.size() - 1;
-        for (std::uint64_t slot : old) {
-            if (slot == 0) continue;
-            std::size_t i = (slot >> 32) & mask;
-            while (index_[i] != 0) i = (i + 1) & mask;
-            index_[i] = slot;
+namespace {
+
+// The first eight bytes of `call`, big-endian, zeros after its end: the
+// order of these numbers is the order of the calls, but where they tie.
+std::uint64_t prefix_of(std::string_view call) {
+    std::uint64_t prefix = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        prefix = prefix << 8 | (k < call.size() ? static_cast<unsigned char>(call[k]) : 0u);
+    return prefix;
+}
+
+// Tail_ is merged into the rows once it is this long, or as long as they.
+constexpr std::size_t kLeastTail = std::size_t{1} << 16;
+
+// A date as a number that compares as dates do, 1 or more; 0 where it does
+// not pack.
+std::uint32_t packed(const Date& d) {
+    if (d.year < 0 || d.year >= (1 << 22) || d.month < 0 || d.month > 15 || d.day < 0 || d.day > 31) return 0;
+    return 1 + (static_cast<std::uint32_t>(d.year) << 9 | static_cast<std::uint32_t>(d.month) << 5 |
+                static_cast<std::uint32_t>(d.day));
+}
+
+Date unpacked(std::uint32_t p) {
+    --p;
+    return Date{static_cast<int>(p >> 9), static_cast<int>(p >> 5 & 15), static_cast<int>(p & 31)};
+}
+
+}  // namespace
+
+std::size_t NeededSheet::size() const {
+    compact();
+    return rows_.size();
+}
+
+void NeededSheet::compact() const {
+    if (tail_.empty()) return;
+    // The tail by call, contacts of one call in the order added: a byte of
+    // the prefixes at a time from the last, skipping the bytes all share,
+    // then whole calls where prefixes tie.
+    keys_.resize(tail_.size());
+    sorted_.resize(tail_.size());
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (std::uint32_t i = 0; i < tail_.size(); ++i) {
+        const std::uint64_t prefix = tail_[i].prefix;
+        keys_[i] = {prefix, i};
+        for (int b = 0; b < 8; ++b) ++counts[b][(prefix >> (8 * b)) & 0xff];
+    }
+    for (int b = 0; b < 8; ++b) {
+        std::array<std::uint32_t, 256>& c = counts[b];
+        if (std::find(c.begin(), c.end(), tail_.size()) != c.end()) continue;  // one value for all
+        std::uint32_t at = 0;
+        for (std::uint32_t& n : c) {
+            const std::uint32_t here = n;
+            n = at;
+            at += here;
+        }
+        for (const Keyed& k : keys_) sorted_[c[(k.prefix >> (8 * b)) & 0xff]++] = k;
+        keys_.swap(sorted_);
+    }
+    const auto call_less = [&](const Keyed& a, const Keyed& b) { return less(tail_[a.at], tail_[b.at]); };
+    for (std::size_t i = 0; i < keys_.size();) {
+        std::size_t j = i + 1;
+        while (j < keys_.size() && keys_[j].prefix == keys_[i].prefix) ++j;
+        if (j - i > 1) std::stable_sort(keys_.begin() + i, keys_.begin() + j, call_less);
+        i = j;
+    }
+
+    // Merged into the rows from their ends, a call's contacts of rows_
+    // before those of tail_ (they were added first).
+    const std::size_t had = rows_.size();
+    rows_.resize(had + tail_.size());
+    constexpr std::size_t kAhead = 16;  // the tail's entries are read out of order: asked for early
+    for (std::size_t i = had, j = keys_.size(), k = rows_.size(); j > 0;) {
+        if (j > kAhead) __builtin_prefetch(&tail_[keys_[j - 1 - kAhead].at]);
+        const Entry& t = tail_[keys_[j - 1].at];
+        if (i > 0 && less(t, rows_[i - 1])) {
+            rows_[--k] = rows_[--i];
+        } else {
+            rows_[--k] = t;
+            --j;
         }
     }
-    const std::uint64_t hash = std::hash<std::string_view>{}(call);
-    const std::uint64_t tag = hash >> 32;
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
-        const std::uint64_t slot = index_[i];
-        if (slot == 0) {
-            index_[i] = tag << 32 | (entries_.size() + 1);
-            Entry& entry = entries_.emplace_back();
-            entry.call_at = calls_.size();
-            entry.call_size = static_cast<std::uint32_t>(call.size());
-            calls_ += call;
-            return {&entry, true};
+    tail_.clear();
+    // Then each call's contacts after its first counted into it.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const Entry& e = rows_[i];
+        if (kept > 0) {
+            Entry& row = rows_[kept - 1];
+            if (same(row, e)) {
+                row.qsos += e.qsos;
+                if (e.first != 0 && (row.first == 0 || e.first < row.first)) row.first = e.first;
+                if (row.last < e.last) row.last = e.last;
+                continue;
+            }
         }
-        if (slot >> 32 != tag) continue;
-        Entry& entry = entries_[(slot & 0xffffffffu) - 1];
-        if (call_of(entry) == call) return {&entry, false};
+        if (kept != i) rows_[kept] = e;
+        ++kept;
     }
+    const bool merged = kept < rows_.size();
+    rows_.resize(kept);
+    // The long calls of the contacts merged away are dropped once they are
+    // most of calls_.
+    std::size_t bytes = 0;
+    for (const Entry& e : rows_) bytes += e.call_size > kShortCall ? e.call_size : 0;
+    if (!merged || bytes * 2 > calls_.size()) return;
+    std::string calls;
+    calls.reserve(bytes);
+    for (Entry& e : rows_) {
+        if (e.call_size <= kShortCall) continue;
+        const std::size_t at = calls.size();
+        calls.append(calls_, e.call_at, e.call_size);
+        e.call_at = at;
+    }
+    calls_.swap(calls);
+}
+
+std::string_view NeededSheet::call_of(const Entry& e, CallBytes& bytes) const {
+    if (e.call_size > kShortCall) return {calls_.data() + e.call_at, e.call_size};
+    for (std::size_t k = 0; k < kShortCall; ++k) bytes[k] = static_cast<char>(e.prefix >> (56 - 8 * k));
+    return {bytes.data(), e.call_size};
+}
+
+bool NeededSheet::less(const Entry& a, const Entry& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    // The first eight bytes alike: a short call is the other's beginning.
+    if (a.call_size <= kShortCall || b.call_size <= kShortCall) return a.call_size < b.call_size;
+    return std::string_view(calls_.data() + a.call_at, a.call_size) <
+           std::string_view(calls_.data() + b.call_at, b.call_size);
+}
+
+bool NeededSheet::same(const Entry& a, const Entry& b) const {
+    if (a.prefix != b.prefix || a.call_size != b.call_size) return false;
+    return a.call_size <= kShortCall || std::string_view(calls_.data() + a.call_at, a.call_size) ==
+                                            std::string_view(calls_.data() + b.call_at, b.call_size);
+}
+
+std::optional<std::pair<Date, Date>> NeededSheet::dates_of(const Entry& entry, std::string_view call) const {
+    std::optional<std::pair<Date, Date>> dates;
+    if (entry.first != 0) dates.emplace(unpacked(entry.first), unpacked(entry.last));
+    if (odd_dates_.empty()) return dates;
+    const auto odd = odd_dates_.find(std::string(call));
+    if (odd == odd_dates_.end()) return dates;
+    if (!dates) return odd->second;
+    return std::pair<Date, Date>{std::min(dates->first, odd->second.first), std::max(dates->second, odd->second.second)};
+}
+
+template <class Find>
+const std::string* NeededSheet::shown_of(SeenTexts& seen, std::string_view raw, const Find& find) {
+    // A text is mostly given from the same place as before: a slot by
+    // where it lies, its bytes compared.
+    const std::size_t at = (reinterpret_cast<std::uintptr_t>(raw.data()) >> 3 ^ raw.size()) % seen.size();
+    SeenText& slot = seen[at];
+    if (slot.shown == nullptr || slot.raw != raw) {
+        slot.raw = raw;
+        slot.shown = find(raw);
+    }
+    return slot.shown;
 }
 
 template <class Choices>
 bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices) {
-    const std::string call = upper_case(trim_space(contact.call));
-    if (call.empty()) return false;
+    const std::string_view logged = trim_space(contact.call);
+    if (logged.empty()) return false;
     if (contact.date && *contact.date < contact.valid_from) return false;
-    const auto [row, added] = find_or_add(call);
-    if (added) {
-        Texts& texts = *texts_;
-        Shape shape{};
-        shape.country = texts.shown(texts.countries, contact.country,
-                                    [](std::string_view raw) { return cleaned(cp850_to_utf8(raw)); });
-        shape.question = texts.shown(texts.questions, contact.question,
-                                     [](std::string_view raw) { return cleaned(cp850_to_utf8(trim_space(raw))); });
-        shape.choices = choices(texts);
-        shape.rule = contact.rule;
-        row->shape = texts.shape(shape);
+    if (tail_.size() >= std::max(rows_.size(), kLeastTail)) compact();
+    if (tail_.capacity() == tail_.size()) tail_.reserve(std::max(rows_.size(), kLeastTail));
+
+    Texts& texts = *texts_;
+    const std::string* country = shown_of(country_seen_, contact.country, [&](std::string_view raw) {
+        return texts.shown(texts.countries, raw, [](std::string_view raw) { return cleaned(cp850_to_utf8(raw)); });
+    });
+    const std::string* question = shown_of(question_seen_, contact.question, [&](std::string_view raw) {
+        return texts.shown(texts.questions, raw,
+                           [](std::string_view raw) { return cleaned(cp850_to_utf8(trim_space(raw))); });
+    });
+    const Shape shape{country, question, choices(texts), contact.rule};
+
+    std::string& call = call_;
+    call.clear();
+    for (char c : logged) call += upper(c);
+    Entry& row = tail_.emplace_back();
+    row.call_at = calls_.size();
+    row.call_size = static_cast<std::uint32_t>(call.size());
+    if (call.size() > kShortCall) calls_ += call;
+    row.prefix = prefix_of(call);
+    row.shape = texts.shape(shape);
+    row.qsos = 1;
+    row.first = row.last = contact.date ? packed(*contact.date) : 0;
+    if (contact.date && row.first == 0) {
+        const auto [odd, added] = odd_dates_.try_emplace(std::string(call), *contact.date, *contact.date);
+        if (!added) {
+            odd->second.first = std::min(odd->second.first, *contact.date);
+            odd->second.second = std::max(odd->second.second, *contact.date);
+        }
     }
-    ++row->qsos;
-    if (contact.date) {
-        if (!row->dated || *contact.date < row->first) row->first = *contact.date;
-        if (!row->dated || row->last < *contact.date) row->last = *contact.date;
-        row->dated = true;
-    }
+
     const bool answered = !trim_space(contact.refused_answer).empty();
     if (!answered && contact.refusal.empty() && contact.hints.empty()) return true;
-    if (row->extra == 0) {
-        extras_.emplace_back();
-        row->extra = static_cast<std::uint32_t>(extras_.size());
-    }
-    Extra& extra = extras_[row->extra - 1];
+    const auto [at, added] = extra_at_.try_emplace(std::string(call), static_cast<std::uint32_t>(extras_.size()));
+    if (added) extras_.emplace_back();
+    Extra& extra = extras_[at->second];
     if (extra.answer.empty() && answered) {
         append_utf8_or_latin1(extra.answer, trim_space(contact.refused_answer));
         extra.answer = cleaned(extra.answer);
@@ -184,7 +327,12 @@ bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices
 }
 
 bool NeededSheet::add(const NeededContact& contact, const std::function<std::string()>& choices) {
-    return add_entry(contact, [&](Texts& texts) { return texts.intern(choices ? cleaned(choices()) : std::string()); });
+    // Asked once a call: its later contacts get what its first was given.
+    return add_entry(contact, [&](Texts& texts) {
+        const auto [it, added] = asked_.try_emplace(upper_case(trim_space(contact.call)), nullptr);
+        if (added) it->second = texts.intern(choices ? cleaned(choices()) : std::string());
+        return it->second;
+    });
 }
 
 bool NeededSheet::add(const NeededContact& contact, const Resolution& r, std::string_view choices_call) {
@@ -209,8 +357,7 @@ bool NeededSheet::has_kept_answer(std::string_view call) const {
 }
 
 std::vector<const NeededSheet::Entry*> NeededSheet::ordered() const {
-    // Each shape ranked by its country and rule: rows then sort on numbers
-    // and on the call's first bytes, and compare whole calls only on a tie.
+    // Each shape ranked by its country and rule.
     const std::vector<Shape>& shapes = texts_->shapes;
     std::vector<std::uint32_t> by_shape(shapes.size());
     for (std::uint32_t i = 0; i < shapes.size(); ++i) by_shape[i] = i;
@@ -229,37 +376,29 @@ std::vector<const NeededSheet::Entry*> NeededSheet::ordered() const {
         rank[by_shape[i]] = r;
     }
 
-    struct Order {
-        std::uint64_t prefix;  // the call's first eight bytes, big-endian
-        std::uint32_t rank;
-        std::uint32_t entry;
-    };
-    std::vector<Order> order;
-    order.reserve(entries_.size());
-    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-        const std::string_view call = call_of(entries_[i]);
-        std::uint64_t prefix = 0;
-        for (std::size_t k = 0; k < 8; ++k)
-            prefix = prefix << 8 | (k < call.size() ? static_cast<unsigned char>(call[k]) : 0u);
-        order.push_back({prefix, rank[entries_[i].shape], i});
-    }
-    std::sort(order.begin(), order.end(), [&](const Order& a, const Order& b) {
-        if (a.rank != b.rank) return a.rank < b.rank;
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        return call_of(entries_[a.entry]) < call_of(entries_[b.entry]);
-    });
-    std::vector<const Entry*> rows;
-    rows.reserve(order.size());
-    for (const Order& o : order) rows.push_back(&entries_[o.entry]);
+    // The rows are by call: counted out by rank, they stay so within one.
+    compact();
+    std::vector<std::size_t> starts(by_shape.size() + 1, 0);
+    for (const Entry& e : rows_) ++starts[rank[e.shape] + 1];
+    for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    std::vector<const Entry*> rows(rows_.size());
+    for (const Entry& e : rows_) rows[starts[rank[e.shape]]++] = &e;
     return rows;
+}
+
+const NeededSheet::Extra* NeededSheet::extra_of(std::string_view call) const {
+    if (extra_at_.empty()) return nullptr;
+    const auto found = extra_at_.find(std::string(call));
+    return found == extra_at_.end() ? nullptr : &extras_[found->second];
 }
 
 void NeededSheet::for_each_row(const std::function<void(const NeededRow&)>& visit) const {
     NeededRow row;
     for (const Entry* entry : ordered()) {
         const Shape& shape = shape_of(*entry);
-        const Extra* extra = entry->extra == 0 ? nullptr : &extras_[entry->extra - 1];
-        const std::string_view call = call_of(*entry);
+        CallBytes bytes;
+        const std::string_view call = call_of(*entry, bytes);
+        const Extra* extra = extra_of(call);
         row.call = cleaned(call);
         row.answer = extra ? extra->answer : std::string();
         row.country = *shape.country;
@@ -268,8 +407,9 @@ void NeededSheet::for_each_row(const std::function<void(const NeededRow&)>& visi
         row.from = extra && extra->from ? *extra->from : std::string();
         row.rule = shape.rule;
         row.qsos = entry->qsos;
-        row.first = entry->dated ? std::optional<Date>(entry->first) : std::nullopt;
-        row.last = entry->dated ? std::optional<Date>(entry->last) : std::nullopt;
+        const auto dates = dates_of(*entry, call);
+        row.first = dates ? std::optional<Date>(dates->first) : std::nullopt;
+        row.last = dates ? std::optional<Date>(dates->second) : std::nullopt;
         row.hints = extra ? extra->hints : std::vector<std::string>();
         const auto kept = kept_answers_.find(std::string(call));
         if (kept != kept_answers_.end()) {
@@ -282,7 +422,7 @@ void NeededSheet::for_each_row(const std::function<void(const NeededRow&)>& visi
 
 std::vector<NeededRow> NeededSheet::rows() const {
     std::vector<NeededRow> rows;
-    rows.reserve(entries_.size());
+    rows.reserve(size());
     for_each_row([&](const NeededRow& row) { rows.push_back(row); });
     return rows;
 }
@@ -300,9 +440,76 @@ void flush(std::string& out, const std::function<void(std::string_view)>& write,
 
 }  // namespace
 
+namespace {
+
+// The sheet's bytes gathered into pieces of about kWriteBytes for `write`.
+class Pieces {
+public:
+    explicit Pieces(const std::function<void(std::string_view)>& write) : write_(write), buffer_(2 * kWriteBytes, '\0') {}
+    ~Pieces() { flush(); }
+
+    // Room for `n` bytes, to be taken with commit.
+    char* room(std::size_t n) {
+        if (used_ + n > buffer_.size()) {
+            flush();
+            if (n > buffer_.size()) buffer_.resize(n);
+        }
+        return buffer_.data() + used_;
+    }
+    void commit(std::size_t n) {
+        used_ += n;
+        if (used_ >= kWriteBytes) flush();
+    }
+    void put(std::string_view bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+        commit(bytes.size());
+    }
+    void flush() {
+        if (used_ > 0) write_(std::string_view(buffer_.data(), used_));
+        used_ = 0;
+    }
+
+private:
+    const std::function<void(std::string_view)>& write_;
+    std::string buffer_;
+    std::size_t used_ = 0;
+};
+
+// True for a call its cell shows as it is: printable ASCII without a blank
+// or a quote, not begun by what a spreadsheet (or the reader's guard) reads.
+bool plain_cell(std::string_view call) {
+    if (call.empty()) return true;
+    const char first = call.front();
+    if (first == '=' || first == '+' || first == '-' || first == '@' || first == '#' || first == '\'') return false;
+    for (const char c : call) {
+        if (c <= ' ' || c > '~' || c == '"') return false;
+    }
+    return true;
+}
+
+// The text of a date, remembered while the dates repeat.
+class DateText {
+public:
+    std::string_view of(std::uint32_t date) {
+        if (date != date_) {
+            date_ = date;
+            date_text(unpacked(date), text_);
+        }
+        return {text_, 10};
+    }
+
+private:
+    std::uint32_t date_ = 0;
+    char text_[11]{};
+};
+
+}  // namespace
+
 void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) const {
-    std::string out(kSheetHeader);
-    out += '\n';
+    Pieces pieces(write);
+    pieces.put(kSheetHeader);
+    pieces.put("\n");
+    std::string out;  // a row not written on the fast path
     // A cell as the sheet writes it: guarded against a spreadsheet's
     // formulas, then quoted where TSV needs it.
     std::string cell;
@@ -323,13 +530,57 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
         out += it->second;
     };
     std::vector<std::string> shape_cells;  // by shape
+    DateText first_text, last_text;
     std::string text;
     for (const Entry* entry : ordered()) {
         const Shape& shape = shape_of(*entry);
-        const Extra* extra = entry->extra == 0 ? nullptr : &extras_[entry->extra - 1];
-        const std::string_view call = call_of(*entry);
+        CallBytes bytes;
+        const std::string_view call = call_of(*entry, bytes);
+        const Extra* extra = extra_of(call);
         const auto kept = kept_answers_.empty() ? kept_answers_.end() : kept_answers_.find(std::string(call));
         const bool was_kept = kept != kept_answers_.end();
+        // The country, question and choices cells of the row's shape.
+        if (entry->shape >= shape_cells.size()) shape_cells.resize(entry->shape + 1);
+        std::string& cells = shape_cells[entry->shape];
+        if (cells.empty()) {
+            out.clear();
+            add_shared(shape.country);
+            out += '\t';
+            add_shared(shape.question);
+            out += '\t';
+            add_shared(shape.choices);
+            out += '\t';
+            cells = out;
+        }
+        if (extra == nullptr && !was_kept && odd_dates_.empty() && plain_cell(call)) {
+            // The common row: its call, no answer, the shape's cells, the
+            // count and dates, no hints.
+            char* const start = pieces.room(call.size() + cells.size() + 40);
+            char* p = start;
+            std::memcpy(p, call.data(), call.size());
+            p += call.size();
+            *p++ = '\t';
+            *p++ = '\t';
+            std::memcpy(p, cells.data(), cells.size());
+            p += cells.size();
+            p = std::to_chars(p, p + 10, entry->qsos).ptr;
+            *p++ = '\t';
+            if (entry->first != 0) {
+                std::memcpy(p, first_text.of(entry->first).data(), 10);
+                p += 10;
+            }
+            *p++ = '\t';
+            if (entry->first != 0) {
+                std::memcpy(p, last_text.of(entry->last).data(), 10);
+                p += 10;
+            }
+            *p++ = '\t';
+            *p++ = '\t';
+            *p++ = '\n';
+            pieces.commit(static_cast<std::size_t>(p - start));
+            continue;
+        }
+        out.clear();
         text = cleaned(call);
         add_cell(text);
         out += '\t';
@@ -340,25 +591,13 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
             add_cell(extra->answer);
         }
         out += '\t';
-        // The country, question and choices cells of the row's shape.
-        if (entry->shape >= shape_cells.size()) shape_cells.resize(entry->shape + 1);
-        std::string& cells = shape_cells[entry->shape];
-        if (cells.empty()) {
-            std::swap(out, cells);
-            add_shared(shape.country);
-            out += '\t';
-            add_shared(shape.question);
-            out += '\t';
-            add_shared(shape.choices);
-            out += '\t';
-            std::swap(out, cells);
-        }
         out += cells;
         out += std::to_string(entry->qsos);
         out += '\t';
-        if (entry->dated) append_date_text(out, entry->first);
+        const auto dates = dates_of(*entry, call);
+        if (dates) append_date_text(out, dates->first);
         out += '\t';
-        if (entry->dated) append_date_text(out, entry->last);
+        if (dates) append_date_text(out, dates->second);
         out += '\t';
         if (extra && !extra->hints.empty()) {
             text.clear();
@@ -376,9 +615,8 @@ void NeededSheet::write_tsv(const std::function<void(std::string_view)>& write) 
             add_shared(extra->from);
         }
         out += '\n';
-        flush(out, write, kWriteBytes);
+        pieces.put(out);
     }
-    flush(out, write, 1);
 }
 
 void NeededSheet::write_json(const std::function<void(std::string_view)>& write) const {

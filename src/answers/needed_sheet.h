@@ -2,6 +2,7 @@
 // as TSV (or JSON) for a spreadsheet or an editor.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "rules/rules.h"
@@ -78,7 +80,7 @@ public:
     // contacts keep their row even where a filter leaves them out.
     bool has_kept_answer(std::string_view call) const;
 
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const;
     // The rows by country, then rule, then call, with the answers kept from
     // an existing sheet.
     std::vector<NeededRow> rows() const;
@@ -105,36 +107,97 @@ private:
         const std::string* from = nullptr;
         std::vector<std::string> hints;
     };
-    // A row as kept.
+    // A row as kept: while it waits in tail_, one contact; in rows_, every
+    // contact of its call merged. Left uninitialised where a vector grows.
     struct Entry {
-        std::size_t call_at = 0;  // the call upper-cased, in calls_
-        std::uint32_t call_size = 0;
-        std::uint32_t shape = 0;  // in Texts::shapes
-        std::uint32_t qsos = 0;
-        std::uint32_t extra = 0;  // 1 + its index in extras_; 0 for none
-        Date first{}, last{};     // of the contacts that have a date, when `dated`
-        bool dated = false;
+        std::uint64_t prefix;  // the call's first eight bytes, big-endian: what rows sort on first
+        std::size_t call_at;   // the call upper-cased, in calls_, when longer than kShortCall
+        std::uint32_t call_size;
+        std::uint32_t shape;  // in Texts::shapes
+        std::uint32_t qsos;
+        // The first and last of the contacts' dates, packed so that they
+        // compare as dates do; 0 for none (and for the dates kept in
+        // odd_dates_, which do not pack).
+        std::uint32_t first, last;
     };
+    // A vector whose new elements are left uninitialised.
+    template <class T>
+    struct Uninitialised : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        Uninitialised() = default;
+        template <class U>
+        Uninitialised(const Uninitialised<U>&) {}
+        template <class U>
+        void construct(U* at) {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Entries = std::vector<Entry, Uninitialised<Entry>>;
+    struct Keyed {
+        std::uint64_t prefix;
+        std::uint32_t at;  // in tail_
+    };
+    // The first and last date of a row, if it has any.
+    std::optional<std::pair<Date, Date>> dates_of(const Entry& entry, std::string_view call) const;
     template <class Choices>
     bool add_entry(const NeededContact& contact, const Choices& choices);
-    std::string_view call_of(const Entry& entry) const { return {calls_.data() + entry.call_at, entry.call_size}; }
+    // A call of at most this many bytes is all in its entry's prefix, and
+    // not in calls_.
+    static constexpr std::size_t kShortCall = 8;
+    using CallBytes = std::array<char, kShortCall>;
+    // The call of `entry`, in `bytes` where it is short.
+    std::string_view call_of(const Entry& entry, CallBytes& bytes) const;
+    // Entries in the order of their calls, and alike.
+    bool less(const Entry& a, const Entry& b) const;
+    bool same(const Entry& a, const Entry& b) const;
     const Shape& shape_of(const Entry& entry) const;
-    // The row of `call` (upper-cased), added when it is new.
-    std::pair<Entry*, bool> find_or_add(std::string_view call);
+    // The contacts of tail_ merged into rows_, calls_ kept to their calls.
+    void compact() const;
     // The rows by country, then rule, then call.
     std::vector<const Entry*> ordered() const;
     // Each row in the order of rows(), made whole.
     void for_each_row(const std::function<void(const NeededRow&)>& visit) const;
+    const Extra* extra_of(std::string_view call) const;
 
     // Interned texts, the shapes and the choices memo, shared by copies of
     // the sheet (what is once added there never changes).
     std::shared_ptr<Texts> texts_;
-    std::vector<Entry> entries_;  // in the order first seen
+    // Each contact is appended to tail_; once tail_ is as long as rows_ (or
+    // long enough), it is sorted by call and merged into rows_, so that
+    // counting a contact reads and writes memory in order rather than at a
+    // hashed place, and the rows are in the order of their calls anyway.
+    // What reads the rows merges first, so a sheet is not to be read from
+    // two threads at once.
+    mutable Entries rows_;          // one a call, by call
+    mutable Entries tail_;          // one a contact, in the order added
+    mutable std::string calls_;     // the long calls of rows_ and tail_, one after another
+    std::string call_;              // the call being added
+    mutable std::vector<Keyed, Uninitialised<Keyed>> keys_, sorted_;  // kept for the next merge
+    // The dates that do not pack (far outside a log's), by call: the first
+    // and the last.
+    std::unordered_map<std::string, std::pair<Date, Date>> odd_dates_;
+    // What few rows have, by call upper-cased; at most one for each row.
     std::vector<Extra> extras_;
-    std::string calls_;  // every row's call, one after another
-    // Open addressing over entries_: 0 free, else the call's hash's top
-    // half, then 1 + the entry's index. A power of two, at most half used.
-    std::vector<std::uint64_t> index_;
+    std::unordered_map<std::string, std::uint32_t> extra_at_;
+    // The choices each call was given, where they are asked by a function.
+    std::unordered_map<std::string, const std::string*> asked_;
+    // The countries and questions lately shown, each slot the last text
+    // given from about one place: a log's contacts mostly repeat them.
+    struct SeenText {
+        std::string raw;
+        const std::string* shown = nullptr;
+    };
+    using SeenTexts = std::array<SeenText, 64>;
+    template <class Find>
+    static const std::string* shown_of(SeenTexts& seen, std::string_view raw, const Find& find);
+    SeenTexts country_seen_, question_seen_;
     struct Kept {
         std::string answer, from;
     };

@@ -7,6 +7,7 @@
 
 #include "answers/other_contacts.h"
 #include "answers/position_answer.h"
+#include "text/text.h"
 
 namespace tarven {
 
@@ -38,15 +39,29 @@ void SheetCollector::judged(const AdifSegment&, const AdifSegment& record, const
         c.status == ContactStatus::placed && (c.answer_line > 0 || c.answer_from == kCallbookSource);
     const Resolution& r = c.resolution;
     if ((!waiting && !answered_by_file) || !r.question || !r.rule) return;
-    const AdifField* call = record.field("CALL");
+    // The first field of each name, CALL's and the hints', in one pass.
+    const AdifField* call = nullptr;
+    const AdifField* found[std::size(kHintFields)] = {};
+    for (const AdifField& f : record.fields) {
+        if (call == nullptr && same_letters(f.name, "CALL")) {
+            call = &f;
+            continue;
+        }
+        for (std::size_t i = 0; i < std::size(kHintFields); ++i) {
+            if (found[i] == nullptr && f.name.size() == kHintFields[i].size() && same_letters(f.name, kHintFields[i])) {
+                found[i] = &f;
+                break;
+            }
+        }
+    }
     if (call == nullptr) return;
 
     Hint hints[std::size(kHintFields) + 1];
     std::size_t count = 0;
     // The answers a position left open come first: they are the program's.
     if (!c.position_candidates.empty()) hints[count++] = Hint{"position", c.position_candidates};
-    for (std::string_view name : kHintFields) {
-        if (const AdifField* f = record.field(name)) hints[count++] = Hint{name, f->value};
+    for (std::size_t i = 0; i < std::size(kHintFields); ++i) {
+        if (found[i] != nullptr) hints[count++] = Hint{kHintFields[i], found[i]->value};
     }
     std::string refusal;
     if (c.status == ContactStatus::refused) refusal = message_text(r.messages);

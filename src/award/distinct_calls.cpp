@@ -2,72 +2,153 @@
 #include "award/distinct_calls.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
+#include <array>
 
 namespace tarven {
 
 namespace {
 
-std::uint64_t hash_of(std::uint32_t group, std::string_view call) {
-    return std::hash<std::string_view>()(call) ^ (group * 0x9e3779b97f4a7c15ull);
+// The tail is merged once it is this long, or as long as what is merged.
+constexpr std::size_t kLeastTail = std::size_t{1} << 16;
+
+std::uint64_t prefix_of(std::string_view call) {
+    std::uint64_t prefix = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        prefix = prefix << 8 | (k < call.size() ? static_cast<unsigned char>(call[k]) : 0u);
+    return prefix;
+}
+
+// `keys` by group, then prefix, keeping the order of equal ones: a byte at
+// a time from the least, skipping the bytes that all share.
+template <class Keys>
+void sort_keys(Keys& keys, Keys& other) {
+    constexpr int kBytes = 12;  // eight of the prefix, then four of the group
+    using Keyed = typename Keys::value_type;
+    const auto byte = [](const Keyed& k, int b) -> unsigned {
+        return b < 8 ? (k.prefix >> (8 * b)) & 0xff : (k.group >> (8 * (b - 8))) & 0xff;
+    };
+    std::vector<std::array<std::uint32_t, 256>> counts(kBytes);
+    for (auto& c : counts) c.fill(0);
+    for (const Keyed& k : keys) {
+        for (int b = 0; b < kBytes; ++b) ++counts[b][byte(k, b)];
+    }
+    other.resize(keys.size());
+    for (int b = 0; b < kBytes; ++b) {
+        std::array<std::uint32_t, 256>& c = counts[b];
+        if (std::find(c.begin(), c.end(), keys.size()) != c.end()) continue;  // one value for all
+        std::uint32_t at = 0;
+        for (std::uint32_t& n : c) {
+            const std::uint32_t here = n;
+            n = at;
+            at += here;
+        }
+        for (const Keyed& k : keys) other[c[byte(k, b)]++] = k;
+        keys.swap(other);
+    }
 }
 
 }  // namespace
 
-std::size_t DistinctCalls::place(std::uint64_t hash) const {
-    // The slot's own bits of the hash, while they are enough.
-    const std::size_t mask = slots_.size() - 1;
-    return (slots_.size() <= kTagPlaces ? hash >> kAtBits : hash) & mask;
+void DistinctCalls::insert(std::uint32_t group, std::string_view call) {
+    if (call.empty()) return;
+    if (tail_.size() >= std::max(merged_.size(), kLeastTail)) compact();
+    tail_.push_back({prefix_of(call), calls_.size(), group, static_cast<std::uint32_t>(call.size())});
+    if (call.size() > kShortCall) calls_ += call;
 }
 
-void DistinctCalls::grow() {
-    std::vector<std::uint64_t> old(std::max<std::size_t>(slots_.size() * 2, 1024));
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::uint64_t slot : old) {
-        if (slot == 0) continue;
-        std::size_t i = 0;
-        if (slots_.size() <= kTagPlaces) {
-            i = place(slot & ~kAtMask);
+bool DistinctCalls::less(const Pair& a, const Pair& b) const {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    // The first eight bytes alike: a short call is the other's beginning.
+    if (a.size <= kShortCall || b.size <= kShortCall) return a.size < b.size;
+    return call_of(a) < call_of(b);
+}
+
+bool DistinctCalls::same(const Pair& a, const Pair& b) const {
+    return a.group == b.group && a.prefix == b.prefix && a.size == b.size &&
+           (a.size <= kShortCall || call_of(a) == call_of(b));
+}
+
+void DistinctCalls::sort_tail() const {
+    keys_.resize(tail_.size());
+    for (std::uint32_t i = 0; i < tail_.size(); ++i) keys_[i] = {tail_[i].prefix, tail_[i].group, i};
+    sort_keys(keys_, other_);
+    for (std::size_t i = 0; i < keys_.size();) {
+        std::size_t j = i + 1;
+        while (j < keys_.size() && keys_[j].prefix == keys_[i].prefix && keys_[j].group == keys_[i].group) ++j;
+        if (j - i > 1) {
+            std::sort(keys_.begin() + i, keys_.begin() + j,
+                      [&](const Keyed& a, const Keyed& b) { return less(tail_[a.at], tail_[b.at]); });
+        }
+        i = j;
+    }
+}
+
+void DistinctCalls::compact() const {
+    if (tail_.empty()) return;
+    sort_tail();
+    // Both in order, merged from their ends; then each pair kept once.
+    const std::size_t had = merged_.size();
+    merged_.resize(had + tail_.size());
+    constexpr std::size_t kAhead = 16;  // the tail's pairs are read out of order: asked for early
+    for (std::size_t m = had, j = keys_.size(), k = merged_.size(); j > 0;) {
+        if (j > kAhead) __builtin_prefetch(&tail_[keys_[j - 1 - kAhead].at]);
+        const Pair& t = tail_[keys_[j - 1].at];
+        if (m > 0 && less(t, merged_[m - 1])) {
+            merged_[--k] = merged_[--m];
         } else {
-            // Too few bits in the slot: the hash made again from the pair.
-            const char* pair = pairs_.data() + ((slot & kAtMask) - 1);
-            std::uint32_t group = 0, length = 0;
-            std::memcpy(&group, pair, 4);
-            std::memcpy(&length, pair + 4, 4);
-            i = place(hash_of(group, std::string_view(pair + 8, length)));
+            merged_[--k] = t;
+            --j;
         }
-        while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = slot;
     }
+    tail_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < merged_.size(); ++i) {
+        if (kept > 0 && same(merged_[kept - 1], merged_[i])) continue;
+        merged_[kept++] = merged_[i];
+    }
+    merged_.resize(kept);
+    // The long calls of the pairs kept, once the others' are most of calls_.
+    std::size_t bytes = 0;
+    for (const Pair& p : merged_) bytes += p.size > kShortCall ? p.size : 0;
+    if (bytes * 2 > calls_.size()) return;
+    std::string calls;
+    calls.reserve(bytes);
+    for (Pair& p : merged_) {
+        if (p.size <= kShortCall) continue;
+        const std::size_t at = calls.size();
+        calls += call_of(p);
+        p.at = at;
+    }
+    calls_.swap(calls);
 }
 
-bool DistinctCalls::insert(std::uint32_t group, std::string_view call) {
-    if (call.empty()) return false;
-    if ((used_ + 1) * 2 > slots_.size()) grow();
-    const std::uint64_t hash = hash_of(group, call);
-    const std::uint64_t tag = hash >> kAtBits;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = place(hash);; i = (i + 1) & mask) {
-        const std::uint64_t slot = slots_[i];
-        if (slot == 0) {
-            const std::uint32_t length = static_cast<std::uint32_t>(call.size());
-            slots_[i] = tag << kAtBits | (pairs_.size() + 1);
-            pairs_.append(reinterpret_cast<const char*>(&group), 4);
-            pairs_.append(reinterpret_cast<const char*>(&length), 4);
-            pairs_ += call;
-            ++used_;
-            return true;
-        }
-        if (slot >> kAtBits != tag) continue;
-        const char* pair = pairs_.data() + ((slot & kAtMask) - 1);
-        std::uint32_t g = 0, length = 0;
-        std::memcpy(&g, pair, 4);
-        std::memcpy(&length, pair + 4, 4);
-        if (g == group && length == call.size() && std::memcmp(pair + 8, call.data(), call.size()) == 0)
-            return false;
+std::size_t DistinctCalls::size() const {
+    compact();
+    return merged_.size();
+}
+
+std::vector<std::size_t> DistinctCalls::counts() const {
+    std::vector<std::size_t> out;
+    const auto count = [&out](const Pair& p) {
+        if (p.group >= out.size()) out.resize(p.group + 1, 0);
+        ++out[p.group];
+    };
+    for (const Pair& p : merged_) count(p);
+    // The pairs not merged yet, counted where they are neither among the
+    // merged nor the same as the one before them: nothing is moved.
+    sort_tail();
+    std::size_t m = 0;
+    const Pair* before = nullptr;
+    for (const Keyed& k : keys_) {
+        const Pair& t = tail_[k.at];
+        if (before != nullptr && same(*before, t)) continue;
+        before = &t;
+        while (m < merged_.size() && less(merged_[m], t)) ++m;
+        if (m < merged_.size() && same(merged_[m], t)) continue;
+        count(t);
     }
+    return out;
 }
 
 }  // namespace tarven

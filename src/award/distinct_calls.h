@@ -4,34 +4,75 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarven {
 
-// An open-addressed table of (group, call) pairs, one entry a distinct
-// pair: each pair written once into one buffer, and a slot of eight bytes
-// that finds it.
+// (group, call) pairs, counted once each. A pair is appended as it comes;
+// once the pairs not yet merged are as many as those merged (or enough),
+// they are sorted and merged, each distinct pair kept once. Memory is so
+// read and written in order rather than at a hashed place. What reads the
+// counts merges first, so the table is not to be read from two threads at
+// once.
 class DistinctCalls {
 public:
-    // True when `call` was not yet in `group`; false for an empty call.
-    bool insert(std::uint32_t group, std::string_view call);
-    std::size_t size() const { return used_; }
+    // Counts `call` in `group`; an empty call is not counted.
+    void insert(std::uint32_t group, std::string_view call);
+    // How many distinct pairs.
+    std::size_t size() const;
+    // How many distinct calls each group has, by group (as far as the
+    // largest group given).
+    std::vector<std::size_t> counts() const;
 
 private:
-    // 0 free; else the pair's hash's top bits, then 1 + where the pair
-    // begins in pairs_.
-    static constexpr int kAtBits = 40;
-    static constexpr std::uint64_t kAtMask = (std::uint64_t{1} << kAtBits) - 1;
-    // Tables of up to this many slots are placed by the hash's bits that
-    // the slot keeps, so that growing never reads the pairs.
-    static constexpr std::size_t kTagPlaces = std::size_t{1} << (64 - kAtBits);
-    std::size_t place(std::uint64_t hash) const;
-    void grow();
-    std::vector<std::uint64_t> slots_;  // a power of two, at most half used
-    std::size_t used_ = 0;
-    std::string pairs_;  // each pair: the group's four bytes, the call's length's four, the call
+    struct Pair {
+        std::uint64_t prefix;  // the call's first eight bytes, big-endian
+        std::uint64_t at;      // where the call begins in calls_, when longer than kShortCall
+        std::uint32_t group;
+        std::uint32_t size;  // of the call
+    };
+    // A call of at most this many bytes is all in its prefix, not in calls_.
+    static constexpr std::size_t kShortCall = 8;
+    // A long call.
+    std::string_view call_of(const Pair& p) const { return {calls_.data() + p.at, p.size}; }
+    // Pairs in the order of their groups, then calls; and alike.
+    bool less(const Pair& a, const Pair& b) const;
+    bool same(const Pair& a, const Pair& b) const;
+    // A vector whose new elements are left uninitialised.
+    template <class T>
+    struct Uninitialised : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        Uninitialised() = default;
+        template <class U>
+        Uninitialised(const Uninitialised<U>&) {}
+        template <class U>
+        void construct(U* at) {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    struct Keyed {
+        std::uint64_t prefix;
+        std::uint32_t group;
+        std::uint32_t at;  // in tail_
+    };
+    // keys_ the tail in order (by less), its pairs alike in the order given.
+    void sort_tail() const;
+    void compact() const;
+    mutable std::vector<Pair, Uninitialised<Pair>> merged_;  // distinct, by group then call
+    mutable std::vector<Pair> tail_;                         // in the order given
+    mutable std::string calls_;  // the long calls of both, one after another
+    mutable std::vector<Keyed, Uninitialised<Keyed>> keys_, other_;  // kept for the next sort
 };
 
 }  // namespace tarven

@@ -180,7 +180,7 @@ void AwardReport::count(const Contact& c, bool confirmed) {
     UnplacedTally& t = tallies_[at->second].second;
     ++t.count;
     t.sample.add(c.call);
-    if (waiting && waiting_.insert(at->second, c.call)) ++t.distinct_calls;
+    if (waiting) waiting_.insert(at->second, c.call);
 }
 
 std::size_t AwardReport::worked() const {
@@ -236,7 +236,9 @@ std::vector<StateProgress> AwardReport::states() const {
 std::vector<UnplacedGroup> AwardReport::unplaced_groups() const {
     std::vector<UnplacedGroup> groups;
     groups.reserve(tallies_.size());
-    for (const auto& [key, t] : tallies_) {
+    const std::vector<std::size_t> distinct = waiting_.counts();  // by tally
+    for (std::size_t i = 0; i < tallies_.size(); ++i) {
+        const auto& [key, t] = tallies_[i];
         // The texts become UTF-8 here, once a group.
         UnplacedGroup g;
         g.status = key.status;
@@ -245,7 +247,7 @@ std::vector<UnplacedGroup> AwardReport::unplaced_groups() const {
         g.reason = reason_of(key);
         g.field = std::string(t.field);
         g.count = t.count;
-        g.distinct_calls = t.distinct_calls;
+        g.distinct_calls = i < distinct.size() ? distinct[i] : 0;
         g.calls = t.sample.calls;
         g.more_calls = t.sample.more;
         groups.push_back(std::move(g));

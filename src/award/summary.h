@@ -186,7 +186,6 @@ private:
         std::string_view field;
         std::size_t count = 0;
         CallSample sample;
-        std::size_t distinct_calls = 0;  // needs_answer
     };
     struct EarlyTally {
         std::string_view country;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -317,6 +318,129 @@ TEST(NeededSheet, RenderedSheetFilledInAndSavedLoadsBackWithTheSameAnswers) {
         ASSERT_EQ(next.merge_existing("saved.tsv", as_spreadsheet_saves(tsv, utf16_le)), std::nullopt);
         EXPECT_EQ(next.render_tsv(), tsv);
     }
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// A row as a plain map of calls builds it, to compare the sheet with.
+struct PlainRow {
+    std::string country;
+    RuleId rule;
+    std::string choices;
+    std::size_t qsos = 0;
+    std::optional<Date> first, last;
+};
+
+// A TSV cell as the sheet writes every cell: guarded, then quoted.
+std::string plain_cell(std::string_view text) {
+    std::string guarded, out;
+    append_guarded_cell(guarded, text);
+    append_tsv_quoted(out, guarded);
+    return out;
+}
+
+// Many contacts of fewer calls, in an order of their own: the rows the
+// sheet gathers (appended, sorted and merged as they come) are those of a
+// plain map of calls, and its TSV is those rows written cell by cell.
+TEST(NeededSheet, RowsOfManyContactsAreThoseOfAPlainMapOfCalls) {
+    const struct {
+        RuleId rule;
+        std::string_view country;
+    } kinds[] = {{RuleId::england, "United Kingdom"}, {RuleId::wales, "United Kingdom"}, {RuleId::france, "France"},
+                 {RuleId::italy, "Italy"}};
+    // Calls that share their first eight bytes, short ones, ones a
+    // spreadsheet would run, with a quote or a blank, lower-cased.
+    const std::string_view stems[] = {"DL/G4ABC/", "G4", "F5", "I", "=A", "#", "-", "A\"B", "'", "OK 1", "g4x"};
+    std::uint64_t seed = 7;
+    const auto pick = [&seed](std::size_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>((seed >> 33) % n);
+    };
+    NeededSheet sheet;
+    std::map<std::string, PlainRow> plain;
+    constexpr std::size_t kContacts = 200000;  // several merges of the sheet's tail
+    for (std::size_t i = 0; i < kContacts; ++i) {
+        std::string call(stems[pick(std::size(stems))]);
+        call += std::to_string(pick(i < kContacts / 2 ? 30000 : 60000));
+        const auto& kind = kinds[pick(std::size(kinds))];
+        std::optional<Date> date;
+        if (pick(4) != 0) date = Date{2000 + static_cast<int>(pick(20)), 1 + static_cast<int>(pick(12)), 1};
+        if (pick(2000) == 0) date = Date{2000 + static_cast<int>(pick(40)), 99, 1};  // kept otherwise than a log's
+        NeededContact c = waiting(call, kind.rule, kind.country, date);
+        const std::string choices = std::string(kind.country) + " " + std::to_string(static_cast<int>(kind.rule));
+        ASSERT_TRUE(sheet.add(c, [&] { return choices; }));
+        std::string key = upper_case(call);
+        const auto [it, added] = plain.try_emplace(key);
+        PlainRow& row = it->second;
+        if (added) {
+            row.country = kind.country;
+            row.rule = kind.rule;
+            row.choices = choices;
+        }
+        ++row.qsos;
+        if (date) {
+            if (!row.first || *date < *row.first) row.first = date;
+            if (!row.last || *row.last < *date) row.last = date;
+        }
+    }
+    // The plain rows by country, then rule, then call.
+    std::vector<std::pair<std::string, PlainRow>> expected(plain.begin(), plain.end());
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        if (a.second.country != b.second.country) return a.second.country < b.second.country;
+        return a.second.rule < b.second.rule;
+    });
+    ASSERT_EQ(sheet.size(), expected.size());
+    const std::vector<NeededRow> rows = sheet.rows();
+    ASSERT_EQ(rows.size(), expected.size());
+    std::string tsv = std::string(kSheetHeader) + "\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& [call, want] = expected[i];
+        const NeededRow& got = rows[i];
+        ASSERT_EQ(got.call, call) << i;
+        EXPECT_EQ(got.country, want.country) << call;
+        EXPECT_EQ(got.rule, want.rule) << call;
+        EXPECT_EQ(got.choices, want.choices) << call;
+        EXPECT_EQ(got.qsos, want.qsos) << call;
+        EXPECT_EQ(got.first, want.first) << call;
+        EXPECT_EQ(got.last, want.last) << call;
+        tsv += plain_cell(call) + "\t\t" + plain_cell(want.country) + "\t" + plain_cell(got.question) + "\t" +
+               plain_cell(want.choices) + "\t" + std::to_string(want.qsos) + "\t" + date_text(want.first) + "\t" +
+               date_text(want.last) + "\t\t\n";
+    }
+    EXPECT_TRUE(sheet.render_tsv() == tsv);
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// A country or question given from the same place (a buffer used again)
+// with other bytes is the new text, not the one that place held before.
+TEST(NeededSheet, TextsGivenFromTheSamePlaceAreReadAgain) {
+    NeededSheet sheet;
+    std::string country = "France", question = "Postal code?";
+    NeededContact c = waiting("F5AAA", RuleId::france, country);
+    c.question = question;
+    sheet.add(c, {});
+    country.replace(0, country.size(), "Italy!");
+    question.replace(0, question.size(), "Province ?!?");
+    c = waiting("F5AAB", RuleId::france, country);
+    c.question = question;
+    sheet.add(c, {});
+    const std::vector<NeededRow> rows = sheet.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].call, "F5AAA");
+    EXPECT_EQ(rows[0].country, "France");
+    EXPECT_EQ(rows[0].question, "Postal code?");
+    EXPECT_EQ(rows[1].call, "F5AAB");
+    EXPECT_EQ(rows[1].country, "Italy!");
+    EXPECT_EQ(rows[1].question, "Province ?!?");
 }
 
 }  // namespace

@@ -62,5 +62,17 @@ TEST(SheetCollector, ARefusedAnswerStartsTheRowWithItsReasonAndTheHints) {
     EXPECT_EQ(rows[0].hints[2], "QTH London");
 }
 
+// The hint fields in their own order whatever the record's, each the first
+// of its name in any case; CALL the first CALL.
+TEST(SheetCollector, HintsInTheirOrderEachTheFirstOfItsName) {
+    const std::string log = "<EOH>\n" + field("qth", "Leeds") + field("Call", "G4ABC") + field("CALL", "G4XYZ") +
+                            field("NAME", "Ann") + field("QTH", "York") + field("GridSquare", "IO93") +
+                            field("NAMEX", "no") + "<EOR>\n";
+    const std::vector<NeededRow> rows = rows_of(log);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].call, "G4ABC");
+    EXPECT_EQ(rows[0].hints, (std::vector<std::string>{"GRIDSQUARE IO93", "QTH Leeds", "NAME Ann"}));
+}
+
 }  // namespace
 }  // namespace tarven

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "award/distinct_calls.h"
 
@@ -16,21 +17,38 @@ namespace {
 
 using namespace test;
 
-// The table of distinct calls against a plain set of the same pairs.
+// The table of distinct calls against a plain set of the same pairs, over
+// enough pairs that they are merged several times.
 TEST(DistinctCalls, AgreesWithAPlainSet) {
     std::mt19937 random(7);
     DistinctCalls calls;
     std::set<std::pair<std::uint32_t, std::string>> plain;
-    for (int i = 0; i < 20000; ++i) {
-        const std::uint32_t group = random() % 4;
-        // Short calls repeat often; a few are longer than a slot holds.
-        const std::size_t length = random() % 50 == 0 ? 28 + random() % 40 : 1 + random() % 4;
-        std::string call;
+    for (int i = 0; i < 300000; ++i) {
+        const std::uint32_t group = random() % 4 * 300;  // groups a byte apart
+        // Short calls repeat often; some share their first eight bytes and
+        // differ after them, or only in length.
+        std::string call = random() % 3 == 0 ? "DL/G4ABC" : "";
+        const std::size_t length = random() % 50 == 0 ? 28 + random() % 40 : random() % 4 + (call.empty() ? 1 : 0);
         for (std::size_t k = 0; k < length; ++k) call += static_cast<char>('A' + random() % 6);
-        EXPECT_EQ(calls.insert(group, call), plain.insert({group, call}).second) << group << " " << call;
+        calls.insert(group, call);
+        plain.insert({group, call});
+        if (i == 1000) EXPECT_EQ(calls.size(), plain.size());  // before any merge
     }
+    // Calls new to the table, each given twice, short and long.
+    for (int twice = 0; twice < 2; ++twice) {
+        for (int i = 0; i < 100; ++i) {
+            for (const std::string& call : {"N" + std::to_string(i), "NEW/CALL/" + std::to_string(i)}) {
+                calls.insert(300, call);
+                plain.insert({300, call});
+            }
+        }
+    }
+    calls.insert(0, "");
+    std::vector<std::size_t> counts(901, 0);
+    for (const auto& [group, call] : plain) ++counts[group];
+    EXPECT_EQ(calls.counts(), counts);  // with pairs not merged yet
     EXPECT_EQ(calls.size(), plain.size());
-    EXPECT_FALSE(calls.insert(0, ""));
+    EXPECT_EQ(calls.counts(), counts);  // all merged
 }
 
 }  // namespace
