@@ -59,7 +59,9 @@ TEST(ChoicesMemo, GivesWhatAskingTheRuleGivesForEveryCallOfEveryRule) {
     // Every rule that may ask was asked.
     for (int id = 0; id < kRuleCount; ++id) {
         const Rule& rule = rule_for(static_cast<RuleId>(id));
-        if (rule.question) EXPECT_TRUE(asked.contains(rule.id)) << rule.label;
+        if (rule.question) {
+            EXPECT_TRUE(asked.contains(rule.id)) << rule.label;
+        }
     }
     EXPECT_LT(memo.size(), compared / 4);  // the memo does share
 }

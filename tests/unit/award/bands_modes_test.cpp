@@ -68,7 +68,9 @@ TEST(ViewBands, EveryBandIsFoundByItsNameAndItsEdges) {
         SCOPED_TRACE(bands[i].name);
         EXPECT_EQ(band_named(upper_case(bands[i].name)), i);
         EXPECT_LT(bands[i].low_hz, bands[i].high_hz);
-        if (i > 0) EXPECT_LT(bands[i - 1].high_hz, bands[i].low_hz);
+        if (i > 0) {
+            EXPECT_LT(bands[i - 1].high_hz, bands[i].low_hz);
+        }
         // Both edges are in, a Hz beyond either is out.
         EXPECT_EQ(band_of_frequency(as_mhz(bands[i].low_hz)), i);
         EXPECT_EQ(band_of_frequency(as_mhz(bands[i].high_hz)), i);

@@ -161,7 +161,9 @@ TEST(AwardClaim, TheCallbooksContactsOnlyWhenAskedFor) {
         AwardClaim claim(options);
         claim.add(c, fields_of(callbook));
         ASSERT_EQ(claim.chosen(44).has_value(), with);
-        if (with) EXPECT_EQ(claim.chosen(44)->how, PlacedHow::callbook);
+        if (with) {
+            EXPECT_EQ(claim.chosen(44)->how, PlacedHow::callbook);
+        }
     }
 }
 

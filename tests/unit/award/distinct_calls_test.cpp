@@ -32,7 +32,9 @@ TEST(DistinctCalls, AgreesWithAPlainSet) {
         for (std::size_t k = 0; k < length; ++k) call += static_cast<char>('A' + random() % 6);
         calls.insert(group, call);
         plain.insert({group, call});
-        if (i == 1000) EXPECT_EQ(calls.size(), plain.size());  // before any merge
+        if (i == 1000) {  // before any merge
+            EXPECT_EQ(calls.size(), plain.size());
+        }
     }
     // Calls new to the table, each given twice, short and long.
     for (int twice = 0; twice < 2; ++twice) {
