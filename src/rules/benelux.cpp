@@ -91,7 +91,7 @@ const Rule kBelgium{.id = RuleId::belgium, .country = "Belgium", .opening = kBel
                     .valid_from = k1958, .decide = decide_belgium, .label = "Belgium",
                     .question = kBelgianQuestion, .state = {kBelgianStates},
                     .postal = PostalForm{{"B", "BE"}, PostalShape::figures, 4, 4}, .reads = kReadsNone,
-                    .places = {kBelgianUnits}};
+                    .places = {kBelgianUnits, {}}};
 const Rule kNetherlands{.id = RuleId::netherlands, .country = "Netherlands", .opening = kNetherlandsOpening,
                         .validity_lines = 1, .valid_from = k1958, .decide = decide_netherlands,
                         .label = "Netherlands", .question = kDutchQuestion, .state = {kDutchStates},

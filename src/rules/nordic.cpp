@@ -161,17 +161,17 @@ const Rule kDenmark{.id = RuleId::denmark, .country = "Denmark", .opening = kDen
                     .valid_from = {1973, 1, 1}, .decide = decide_denmark, .label = "Denmark",
                     .question = kDanishQuestion, .state = {kDanishStates},
                     .postal = PostalForm{{"DK", ""}, PostalShape::figures, 4, 2}, .reads = kReadsNone,
-                    .places = {kDanishUnits}};
+                    .places = {kDanishUnits, {}}};
 const Rule kFinland{.id = RuleId::finland, .country = "Finland", .opening = kFinlandOpening, .validity_lines = 1,
                     .valid_from = {1995, 1, 1}, .decide = decide_finland, .label = "Finland",
                     .question = kFinnishQuestion, .state = {kFinnishStates},
                     .postal = PostalForm{{"FI", "FIN"}, PostalShape::figures, 5, 2},
-                    .reads = kReadsSecond | kReadsArea, .places = {kFinnishUnits}};
+                    .reads = kReadsSecond | kReadsArea, .places = {kFinnishUnits, {}}};
 // STATE holds the county letter itself.
 const Rule kSweden{.id = RuleId::sweden, .country = "Sweden", .opening = kSwedenOpening, .validity_lines = 1,
                    .valid_from = {1995, 1, 1}, .decide = decide_sweden, .label = "Sweden",
                    .question = kSwedishQuestion, .field = {"STATE"}, .state = {{}, true},
                    .names = kSwedishNames, .postal_answer = swedish_postal_answer, .reads = kReadsArea,
-                   .places = {kSwedishUnits}};
+                   .places = {kSwedishUnits, {}}};
 
 }  // namespace tarven

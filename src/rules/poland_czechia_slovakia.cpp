@@ -218,7 +218,7 @@ constexpr UnitAnswer kPolishUnits[] = {
 const Rule kPoland{.id = RuleId::poland, .country = "Poland", .opening = kPolandOpening, .validity_lines = 1,
                    .valid_from = k2004, .decide = decide_poland, .label = "Poland", .question = kPolishQuestion,
                    .field = {"STATE"}, .state = {{}, true}, .names = kPolishNames,
-                   .postal_answer = polish_postal_answer, .reads = kReadsNone, .places = {kPolishUnits}};
+                   .postal_answer = polish_postal_answer, .reads = kReadsNone, .places = {kPolishUnits, {}}};
 const Rule kCzech{.id = RuleId::czech, .country = "Czech Republic", .opening = kCzechOpening, .validity_lines = 1,
                   .valid_from = k2004, .decide = decide_czech, .label = "Czech Republic",
                   .question = kCzechQuestion, .state = {kCzechStates}, .names = kCzechNames,

@@ -161,6 +161,6 @@ const Rule kPortugal{.id = RuleId::portugal, .country = "Portugal", .opening = k
                      .validity_lines = 1, .valid_from = {1986, 1, 1}, .decide = decide_portugal,
                      .label = "Portugal", .question = kPostalQuestion, .state = {kPortugueseStates},
                      .postal = PostalForm{{"P", "PT"}, PostalShape::portuguese, 4, 4},
-                     .reads = kReadsSecond | kReadsArea, .places = {kPortugueseUnits}};
+                     .reads = kReadsSecond | kReadsArea, .places = {kPortugueseUnits, {}}};
 
 }  // namespace tarven

@@ -7,7 +7,9 @@ namespace tarven {
 std::string_view date_text(const Date& d, char (&text)[11]) {
     if (d.year < 0 || d.year > 9999 || d.month < 0 || d.month > 99 || d.day < 0 || d.day > 99) {
         // Never made from a log's or a rule's dates; written whole all the same.
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year % 10000, d.month % 100, d.day % 100);
+        auto wrapped = [](int value, int limit) { return static_cast<unsigned>(value % limit + limit) % limit; };
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u", wrapped(d.year, 10000), wrapped(d.month, 100),
+                      wrapped(d.day, 100));
         return {text, 10};
     }
     auto digits = [&text](int value, int at, int count) {
