@@ -352,7 +352,7 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
             if (placed_by_position(c))
                 judge_position_answer(parts, c.resolution, c.answer);
             else
-                c.resolution = resolve_written(parts, c.resolution, c.answer, &padded);
+                judge_written_answer(parts, c.resolution, c.answer, &padded);
             if (padded && c.answer_line > 0 && settings.answers) settings.answers->note_padded(c.answer_from);
         }
     } else if (c.resolution.status == Status::needs_answer && !c.position_candidates.empty()) {
