@@ -1,63 +1,70 @@
 #include "answers/kept_verdicts.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace tarven {
 
 namespace {
 
-// The key's bytes, gathered into whole words as they come: a word built of
-// single bytes in memory and then loaded whole waits for those stores.
-class KeyWords {
-public:
-    bool put_byte(unsigned char b) {
-        if (n_ == 32) return false;
-        word_ |= std::uint64_t{b} << (8 * (n_ & 7));
-        if ((++n_ & 7) == 0) {
-            key_.words[n_ / 8 - 1] = word_;
-            word_ = 0;
-        }
-        return true;
-    }
-    // A text, after its length.
-    bool put(std::string_view text) {
-        if (n_ + 1 + text.size() > 32) return false;
-        put_byte(static_cast<unsigned char>(text.size()));
-        for (char ch : text) put_byte(static_cast<unsigned char>(ch));
-        return true;
-    }
-    VerdictKey done() {
-        if (n_ & 7) key_.words[n_ / 8] = word_;
-        return key_;
-    }
+// A part of at most two characters as its length and characters.
+std::uint64_t piece_bits(const Piece& piece) {
+    const std::string_view v = piece.view();
+    std::uint64_t bits = v.size();
+    if (!v.empty()) bits |= std::uint64_t{static_cast<unsigned char>(v[0])} << 8;
+    if (v.size() > 1) bits |= std::uint64_t{static_cast<unsigned char>(v[1])} << 16;
+    return bits;
+}
 
-private:
-    VerdictKey key_;
-    std::uint64_t word_ = 0;
-    std::size_t n_ = 0;
-};
+std::uint64_t load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+std::uint64_t load4(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// The first 8 bytes of `text` (of at most 16) as a word, zeros past its
+// end, and the rest in `rest`: loaded whole from the text, each byte at its
+// place (overlapping loads give each byte the same value).
+std::uint64_t text_words(std::string_view text, std::uint64_t& rest) {
+    static_assert(std::endian::native == std::endian::little);
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    rest = 0;
+    if (n == 0) return 0;
+    if (n >= 8) {
+        if (n > 8) rest = load8(p + n - 8) >> (8 * (16 - n));
+        return load8(p);
+    }
+    if (n >= 4) return load4(p) | load4(p + n - 4) << (8 * (n - 4));
+    const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+    return byte(0) | byte(n / 2) | byte(n - 1);
+}
 
 }  // namespace
 
 std::optional<VerdictKey> verdict_key(AnswerForm form, const Rule& rule, const CallsignParts& parts,
                                       std::string_view answer) {
-    if (rule.reads & kReadsCall) return std::nullopt;
+    if ((rule.reads & kReadsCall) || answer.size() > kLongestKeptAnswer) return std::nullopt;
     const PartsRead reads = rule.reads_of ? rule.reads_of(parts) & rule.reads : rule.reads;
-    KeyWords key;
-    key.put_byte(static_cast<unsigned char>(form));
-    key.put_byte(static_cast<unsigned char>(rule.id));
-    key.put_byte(reads);
-    const std::pair<PartsRead, const Piece*> pieces[] = {
-        {kReadsFirst, &parts.first}, {kReadsSecond, &parts.second}, {kReadsArea, &parts.area},
-        {kReadsThird, &parts.third}, {kReadsFourth, &parts.fourth}, {kReadsTail, &parts.tail},
-    };
-    for (const auto& [bit, piece] : pieces)
-        if ((reads & bit) && !key.put(piece->view())) return std::nullopt;
+    const auto part = [reads](PartsRead bit, const Piece& piece) { return reads & bit ? piece_bits(piece) : 0; };
     const bool suffix = parts.tail.size() == 2 && parts.tail[0] == '/';
-    if ((reads & kReadsSuffix) && !key.put(suffix ? parts.tail.view() : std::string_view{})) return std::nullopt;
-    if (!key.put(answer)) return std::nullopt;
-    return key.done();
+    VerdictKey key;
+    key.words[0] = static_cast<std::uint64_t>(form) | std::uint64_t{static_cast<std::uint8_t>(rule.id)} << 8 |
+                   std::uint64_t{reads} << 16 | std::uint64_t{answer.size()} << 24 |
+                   part(kReadsFirst, parts.first) << 32;
+    key.words[1] = part(kReadsSecond, parts.second) | part(kReadsArea, parts.area) << 24;
+    key.words[2] = part(kReadsThird, parts.third) | part(kReadsFourth, parts.fourth) << 24;
+    key.words[3] = part(kReadsTail, parts.tail) |
+                   ((reads & kReadsSuffix) && suffix ? piece_bits(parts.tail) : 0) << 24;
+    key.words[4] = text_words(answer, key.words[5]);
+    return key;
 }
 
 std::size_t KeptVerdicts::slot_of(const VerdictKey& key) {

@@ -25,14 +25,16 @@ struct KeptVerdict {
 enum class AnswerForm : std::uint8_t { typed, written };
 
 // A verdict's key, packed: the form, the rule, what its decision reads of
-// the call, those parts (each its length and characters) and the answer.
+// the call and the answer's length; those parts, each its length and
+// characters in 24 bits (0 for a part not read); the answer's bytes.
 struct VerdictKey {
-    std::array<std::uint64_t, 4> words{};
+    std::array<std::uint64_t, 6> words{};
     bool operator==(const VerdictKey&) const = default;
 };
+inline constexpr std::size_t kLongestKeptAnswer = 16;
 
 // The key of `answer` for the call's `parts` under `rule`; none where the
-// rule reads the whole call or the key does not fit.
+// rule reads the whole call or the answer is longer than kLongestKeptAnswer.
 std::optional<VerdictKey> verdict_key(AnswerForm form, const Rule& rule, const CallsignParts& parts,
                                       std::string_view answer);
 

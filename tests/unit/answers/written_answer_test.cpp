@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "answers/position_answer.h"
@@ -412,16 +413,23 @@ namespace {
 // goes: placed, refused, put into the question's form, padded with the
 // zeros a postal code lost, read as another area's, candidates.
 TEST(WrittenAnswer, KeptVerdictsAgreeWithJudgingAfresh) {
+    using namespace std::string_view_literals;
     const char* const calls[] = {"I1ABC",  "I8ABC",  "IK8ZZ",  "IZ0ABC", "EA4ABC", "EA3ABC", "EA4ZZ",  "EA8ABC",
                                  "CT1ABC", "CT3ABC", "F5ABC",  "DL1ABC", "DK5ZZ",  "SM7ABC", "SM5ZZ",  "SP5ABC",
-                                 "OZ1ABC", "ON4ABC", "PA3ABC", "EI5ABC", "G4ABC",  "GM4ABC", "OH1ABC", "SV2ABC"};
-    const char* const answers[] = {"TO",     " to ", "NA",    "ZZ",     "75",       "75001", "F-75001", "2A",
+                                 "OZ1ABC", "ON4ABC", "PA3ABC", "EI5ABC", "G4ABC",  "GM4ABC", "OH1ABC", "SV2ABC",
+                                 "SV8ABC", "SV8AB/A", "SV2AB/A", "SV2AB/B"};
+    const std::string_view answers[] = {"TO",     " to ", "NA",    "ZZ",     "75",       "75001", "F-75001", "2A",
                                    "8001",   "08",   "28001", "M",      "Madrid",   "C01",   "Z",       "c",
                                    "F",      "L",    "1000",  "1234 AB", "Co. Cork", "Cork",  "4",      "41.0",
-                                   "9000-1", "x",    "",      "99999",  "OX1 2JD",  "Turin", "B",       "K"};
+                                   "9000-1", "x",    "",      "99999",  "OX1 2JD",  "Turin", "B",       "K",
+                                   // Long ones that differ only past their eighth byte.
+                                   "County Cork", "County Corx", "Isle of Wight", "Isle of Wighx",
+                                   "Vlaams-Brabant", "Vlaams-Brabanx", "Kujawsko-Pomorskie",
+                                   // Alike in their first bytes, or but for a zero byte after them.
+                                   "2800A", "015", "0X5", "040", "TO\0"sv, "75\0"sv, "EU-049", "49"};
     std::size_t placed = 0, refused = 0, padded_seen = 0, differing = 0;
     for (int round = 0; round < 2; ++round) {
-        for (const char* written : answers) {
+        for (const std::string_view written : answers) {
             for (const char* call : calls) {
                 const CallsignParts parts = decompose(call);
                 const Resolution alone = resolve_parts(parts, std::nullopt);
@@ -430,7 +438,7 @@ TEST(WrittenAnswer, KeptVerdictsAgreeWithJudgingAfresh) {
                 const Resolution fresh = resolve_written(parts, alone, written, &fresh_padded);
                 Resolution kept = alone;
                 judge_written_answer(parts, kept, written, &kept_padded);
-                const std::string what = std::string(call) + " '" + written + "'";
+                const std::string what = std::string(call) + " '" + std::string(written) + "'";
                 EXPECT_EQ(kept.status, fresh.status) << what;
                 EXPECT_EQ(kept.region, fresh.region) << what;
                 EXPECT_TRUE(kept.messages == fresh.messages) << what << ": " << message_text(kept.messages)
