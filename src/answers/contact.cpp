@@ -3,6 +3,7 @@
 #include "answers/contact.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "answers/answer_sheet.h"
@@ -421,13 +422,25 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     return contact_;
 }
 
+namespace {
+
+// Whether `from` names the source `source`: its size, then its bytes in a
+// compare of a size known here (asked a few times for every contact).
+template <const std::string_view& source>
+bool from_source(std::string_view from) {
+    return from.size() == source.size() && std::memcmp(from.data(), source.data(), source.size()) == 0;
+}
+
+}  // namespace
+
 bool placed_by_position(const Contact& c) {
-    return c.answer_from == kLocatorSource || c.answer_from == kCoordinatesSource;
+    return from_source<kLocatorSource>(c.answer_from) || from_source<kCoordinatesSource>(c.answer_from);
 }
 
 bool placed_with_status(const Contact& c) {
-    return !c.home_call.empty() || c.by_hand || c.answer_from == kBookSource ||
-           c.answer_from == kOtherContactSource || c.answer_from == kCallbookSource || placed_by_position(c);
+    return !c.home_call.empty() || c.by_hand || from_source<kBookSource>(c.answer_from) ||
+           from_source<kOtherContactSource>(c.answer_from) || from_source<kCallbookSource>(c.answer_from) ||
+           placed_by_position(c);
 }
 
 void append_status_text(std::string& out, const Contact& c) {

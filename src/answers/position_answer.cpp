@@ -37,6 +37,7 @@ std::vector<std::string_view> countries_read(const UnitAnswers& places) {
 // contact cost more than the rest of the lookup.
 struct UnitRead {
     bool foreign = true;
+    bool several = false;  // the answer holds candidates, "A|B"
     std::string_view answer;
 };
 
@@ -55,7 +56,8 @@ UnitRead unit_read(const Rule& rule, std::uint16_t id) {
             for (std::uint16_t u = 0; u < geo_unit_count(); ++u) {
                 const std::string_view unit = geo_unit(u);
                 if (std::find(countries.begin(), countries.end(), country_of(unit)) == countries.end()) continue;
-                of_rule[u] = {false, unit_answer(of, unit)};
+                const std::string_view answer = unit_answer(of, unit);
+                of_rule[u] = {false, answer.find('|') != std::string_view::npos, answer};
             }
         }
         return all;
@@ -98,7 +100,7 @@ bool put_answers(const Rule& rule, const GeoUnits& units, PositionAnswer& p) {
     if (units.size() == 1) {
         const UnitRead read = unit_read(rule, units.id(0));
         if (read.foreign || read.answer.empty()) return false;
-        if (read.answer.find('|') == std::string_view::npos) {
+        if (!read.several) {
             p.answer.assign(read.answer);
             return true;
         }
