@@ -2,6 +2,8 @@
 // the call typed with the answer its fields give.
 #include "answers/contact.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -53,6 +55,29 @@ ContactStatus status_of(Status status) {
 
 // A verdict's lines as one message, in UTF-8.
 void append_joined(std::string& out, const Lines& lines) { append_cp850_as_utf8(out, message_text(lines)); }
+
+// A question's prompt in UTF-8, without its outer blanks, onto `out`: kept
+// for the run with the prompt it was made from, a slot for each place a
+// prompt lies at and compared in full, as every waiting contact of a rule
+// names its one prompt.
+void append_prompt(std::string& out, std::string_view prompt) {
+    struct Kept {
+        std::string prompt;
+        std::string text;
+    };
+    thread_local std::array<Kept, 64> kept;
+    Kept& k = kept[(reinterpret_cast<std::uintptr_t>(prompt.data()) >> 3) % kept.size()];
+    if (k.prompt.size() != prompt.size() || k.prompt != prompt || k.text.empty()) {
+        k.prompt.assign(prompt);
+        k.text.clear();
+        append_cp850_as_utf8(k.text, trim_blanks(prompt));
+        if (k.text.empty()) {
+            k.prompt.clear();
+            return;
+        }
+    }
+    out += k.text;
+}
 
 }  // namespace
 
@@ -492,7 +517,7 @@ void append_status_text(std::string& out, const Contact& c) {
     case ContactStatus::needs_answer:
         out += topic_name(r.question->topic);
         out += ": ";
-        append_cp850_as_utf8(out, trim_blanks(r.question->prompt));
+        append_prompt(out, r.question->prompt);
         return;
     case ContactStatus::refused: {
         out += '\'';
