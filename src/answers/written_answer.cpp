@@ -450,18 +450,16 @@ void judge_written_answer(const CallsignParts& parts, Resolution& resolution, st
     }
     KeptVerdicts& kept = KeptVerdicts::of_thread();
     const KeptVerdict* v = kept.find(*key);
+    KeptVerdict made;
     if (!v) {
-        bool was_padded = false, other_areas = false;
-        const Resolution r = written_verdict(parts, resolution, written, &was_padded, other_areas);
-        const KeptVerdict verdict{r.status, r.region, r.messages, was_padded};
+        bool other_areas = false;
+        const Resolution r = written_verdict(parts, resolution, written, &made.padded, other_areas);
+        made.status = r.status;
+        made.region = r.region;
+        made.messages = r.messages;
         // A verdict that read the call with other area figures is not kept:
         // the key holds only the parts the rule reads of this call.
-        v = other_areas ? &verdict : &kept.keep(*key, verdict);
-        resolution.status = v->status;
-        resolution.region = v->region;
-        resolution.messages = v->messages;
-        if (padded) *padded = v->padded;
-        return;
+        v = other_areas ? &made : &kept.keep(*key, made);
     }
     resolution.status = v->status;
     resolution.region = v->region;
