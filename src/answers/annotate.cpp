@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <utility>
+#include <vector>
 
 #include "adif/contact_fields.h"
 #include "adif/record_cleaner.h"
@@ -144,7 +145,11 @@ public:
 
     void judged(const AdifSegment& segment, const AdifSegment& record, const Contact& contact) override {
         added_.clear();
-        append_annotation(added_, value_, contact, separator_before_end(record));
+        const std::string_view separator = separator_before_end(record);
+        if (contact.status == ContactStatus::placed && contact.region > 0 && contact.region <= kRegionCount)
+            added_ += placed_fields(contact, separator);
+        else
+            append_annotation(added_, value_, contact, separator);
         size_change += static_cast<std::int64_t>(added_.size() + record.bytes.size()) -
                        static_cast<std::int64_t>(segment.bytes.size());
         // The end-of-record tag and what follows it go out with the fields.
@@ -156,11 +161,37 @@ public:
     std::int64_t size_change = 0;
 
 private:
+    // The fields added for a placed contact: its region's number and name,
+    // and its status when it has one, made again only when the region's
+    // last were made for another separator or status. A log's contacts are
+    // placed in a few hundred regions, each written alike every time.
+    struct RegionFields {
+        bool made = false;
+        std::string_view separator;
+        std::string status;
+        std::string fields;
+    };
+    const std::string& placed_fields(const Contact& contact, std::string_view separator) {
+        status_.clear();
+        if (placed_with_status(contact)) append_status_text(status_, contact);
+        RegionFields& kept = by_region_[static_cast<std::size_t>(contact.region)];
+        if (!kept.made || kept.separator != separator || kept.status != status_) {
+            kept.fields.clear();
+            append_annotation(kept.fields, value_, contact, separator);
+            kept.made = true;
+            kept.separator = separator;
+            kept.status = status_;
+        }
+        return kept.fields;
+    }
+
     ByteSink& out_;
-    // The fields added to a record, and room for a value: kept from one
-    // record to the next, so that their room is made once.
+    // The fields added to a record, and room for a value and a status: kept
+    // from one record to the next, so that their room is made once.
     std::string added_;
     std::string value_;
+    std::string status_;
+    std::vector<RegionFields> by_region_ = std::vector<RegionFields>(static_cast<std::size_t>(kRegionCount) + 1);
 };
 
 }  // namespace

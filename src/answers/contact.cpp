@@ -2,7 +2,10 @@
 // the call typed with the answer its fields give.
 #include "answers/contact.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "answers/answer_sheet.h"
@@ -52,6 +55,29 @@ ContactStatus status_of(Status status) {
 
 // A verdict's lines as one message, in UTF-8.
 void append_joined(std::string& out, const Lines& lines) { append_cp850_as_utf8(out, message_text(lines)); }
+
+// A question's prompt in UTF-8, without its outer blanks, onto `out`: kept
+// for the run with the prompt it was made from, a slot for each place a
+// prompt lies at and compared in full, as every waiting contact of a rule
+// names its one prompt.
+void append_prompt(std::string& out, std::string_view prompt) {
+    struct Kept {
+        std::string prompt;
+        std::string text;
+    };
+    thread_local std::array<Kept, 64> kept;
+    Kept& k = kept[(reinterpret_cast<std::uintptr_t>(prompt.data()) >> 3) % kept.size()];
+    if (k.prompt.size() != prompt.size() || k.prompt != prompt || k.text.empty()) {
+        k.prompt.assign(prompt);
+        k.text.clear();
+        append_cp850_as_utf8(k.text, trim_blanks(prompt));
+        if (k.text.empty()) {
+            k.prompt.clear();
+            return;
+        }
+    }
+    out += k.text;
+}
 
 }  // namespace
 
@@ -352,7 +378,7 @@ void judge_call(const ContactFields& fields, const JudgeSettings& settings, Cont
             if (placed_by_position(c))
                 judge_position_answer(parts, c.resolution, c.answer);
             else
-                c.resolution = resolve_written(parts, c.resolution, c.answer, &padded);
+                judge_written_answer(parts, c.resolution, c.answer, &padded);
             if (padded && c.answer_line > 0 && settings.answers) settings.answers->note_padded(c.answer_from);
         }
     } else if (c.resolution.status == Status::needs_answer && !c.position_candidates.empty()) {
@@ -421,13 +447,25 @@ const Contact& ContactJudge::judge(const ContactFields& fields) {
     return contact_;
 }
 
+namespace {
+
+// Whether `from` names the source `source`: its size, then its bytes in a
+// compare of a size known here (asked a few times for every contact).
+template <const std::string_view& source>
+bool from_source(std::string_view from) {
+    return from.size() == source.size() && std::memcmp(from.data(), source.data(), source.size()) == 0;
+}
+
+}  // namespace
+
 bool placed_by_position(const Contact& c) {
-    return c.answer_from == kLocatorSource || c.answer_from == kCoordinatesSource;
+    return from_source<kLocatorSource>(c.answer_from) || from_source<kCoordinatesSource>(c.answer_from);
 }
 
 bool placed_with_status(const Contact& c) {
-    return !c.home_call.empty() || c.by_hand || c.answer_from == kBookSource ||
-           c.answer_from == kOtherContactSource || c.answer_from == kCallbookSource || placed_by_position(c);
+    return !c.home_call.empty() || c.by_hand || from_source<kBookSource>(c.answer_from) ||
+           from_source<kOtherContactSource>(c.answer_from) || from_source<kCallbookSource>(c.answer_from) ||
+           placed_by_position(c);
 }
 
 void append_status_text(std::string& out, const Contact& c) {
@@ -479,7 +517,7 @@ void append_status_text(std::string& out, const Contact& c) {
     case ContactStatus::needs_answer:
         out += topic_name(r.question->topic);
         out += ": ";
-        append_cp850_as_utf8(out, trim_blanks(r.question->prompt));
+        append_prompt(out, r.question->prompt);
         return;
     case ContactStatus::refused: {
         out += '\'';

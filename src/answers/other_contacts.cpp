@@ -6,32 +6,76 @@
 namespace tarven {
 
 
+namespace {
+
+std::uint32_t call_hash(std::string_view call) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(call));
+}
+
+}  // namespace
+
+void OtherContacts::grow() {
+    buckets_.assign(buckets_.empty() ? 1024 : buckets_.size() * 2, kEnd);
+    // Linked again in the order met, so that each bucket runs from the last met.
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::uint32_t i = 0; i < carried_.size(); ++i) {
+        std::uint32_t& head = buckets_[carried_[i].hash & mask];
+        carried_[i].next = head;
+        head = i;
+    }
+}
+
 void OtherContacts::add(const Contact& c) {
     if (c.status != ContactStatus::placed || c.answer.empty() || c.answer_line > 0) return;
     const std::string_view from = c.answer_from;
     if (from != kAnswerField && from != "DARC_DOK" && from != "STATE" && from != "IOTA") return;
-    std::vector<Carried>& carried = calls_[c.call];
+    if (c.call.size() > 0xFFFF || c.answer.size() > 0xFFFF || text_.size() + c.call.size() + c.answer.size() >= kEnd ||
+        carried_.size() + 1 >= kEnd)
+        return;
+    if (buckets_.empty()) grow();
+    const std::uint32_t hash = call_hash(c.call);
     // The same answer on the same day is kept once.
-    for (const Carried& k : carried) {
-        if (k.date == c.date && k.answer == c.answer) return;
+    for (std::uint32_t i = buckets_[hash & (buckets_.size() - 1)]; i != kEnd; i = carried_[i].next) {
+        const Carried& k = carried_[i];
+        if (k.hash == hash && k.date == c.date && call_of(k) == c.call && answer_of(k) == c.answer) return;
     }
-    carried.push_back({c.date, c.answer});
+    if (carried_.size() >= buckets_.size()) grow();
+    std::uint32_t& head = buckets_[hash & (buckets_.size() - 1)];
+    Carried k;
+    k.text = static_cast<std::uint32_t>(text_.size());
+    k.call_size = static_cast<std::uint16_t>(c.call.size());
+    k.answer_size = static_cast<std::uint16_t>(c.answer.size());
+    k.hash = hash;
+    k.next = head;
+    k.date = c.date;
+    text_ += c.call;
+    text_ += c.answer;
+    carried_.push_back(k);
+    head = static_cast<std::uint32_t>(carried_.size() - 1);
 }
 
 std::optional<OtherContacts::Found> OtherContacts::find(std::string_view call, const std::optional<Date>& date) const {
-    if (calls_.empty()) return std::nullopt;
-    const auto it = calls_.find(std::string(call));
-    if (it == calls_.end() || it->second.empty()) return std::nullopt;
-    // The nearest in date; a contact without a date is the farthest.
+    if (carried_.empty()) return std::nullopt;
+    // The nearest in date; a contact without a date is the farthest. Of
+    // two as near, the one met first.
     const auto distance = [&date](const Carried& k) -> long {
         if (!date || !k.date) return (!date && !k.date) ? 0 : 1L << 40;
         return std::labs(day_number(*k.date) - day_number(*date));
     };
-    const Carried* best = &it->second.front();
-    for (const Carried& k : it->second) {
-        if (distance(k) < distance(*best)) best = &k;
+    const Carried* best = nullptr;
+    long best_distance = 0;
+    const std::uint32_t hash = call_hash(call);
+    for (std::uint32_t i = buckets_[hash & (buckets_.size() - 1)]; i != kEnd; i = carried_[i].next) {
+        const Carried& k = carried_[i];
+        if (k.hash != hash || call_of(k) != call) continue;
+        const long d = distance(k);
+        if (!best || d <= best_distance) {
+            best = &k;
+            best_distance = d;
+        }
     }
-    return Found{best->answer, best->date};
+    if (!best) return std::nullopt;
+    return Found{answer_of(*best), best->date};
 }
 
 }  // namespace tarven

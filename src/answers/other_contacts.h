@@ -42,14 +42,30 @@ public:
     bool trusted_locator(std::string_view locator) const;
     static constexpr std::size_t kFillerCalls = 50;
 
-    bool empty() const { return calls_.empty() && locators_.empty(); }
+    bool empty() const { return carried_.empty() && locators_.empty(); }
 
 private:
+    // Each answer carried, in the order met, chained to the one met before
+    // it whose call fell in the same bucket; the calls and answers held in
+    // one text. A log's calls are mostly met once: a node, a vector and
+    // their strings for each cost more than judging its record.
     struct Carried {
+        std::uint32_t text = 0;  // the call, then the answer, in text_
+        std::uint16_t call_size = 0;
+        std::uint16_t answer_size = 0;
+        std::uint32_t hash = 0;     // of the call
+        std::uint32_t next = kEnd;  // the one before it in its bucket
         std::optional<Date> date;
-        std::string answer;
     };
-    std::unordered_map<std::string, std::vector<Carried>> calls_;
+    static constexpr std::uint32_t kEnd = static_cast<std::uint32_t>(-1);
+    std::string_view call_of(const Carried& k) const { return {text_.data() + k.text, k.call_size}; }
+    std::string_view answer_of(const Carried& k) const {
+        return {text_.data() + k.text + k.call_size, k.answer_size};
+    }
+    void grow();
+    std::vector<Carried> carried_;
+    std::string text_;
+    std::vector<std::uint32_t> buckets_;  // the last carried in each; a power of two of them
     // What each square or subsquare (by its number) was logged for: its
     // first call, the others' hashes up to kFillerCalls, and whether calls
     // of two countries came. Most are logged for one call, whose country

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "answers/kept_verdicts.h"
 #include "geo/geo.h"
 #include "text/text.h"
 
@@ -36,6 +37,7 @@ std::vector<std::string_view> countries_read(const UnitAnswers& places) {
 // contact cost more than the rest of the lookup.
 struct UnitRead {
     bool foreign = true;
+    bool several = false;  // the answer holds candidates, "A|B"
     std::string_view answer;
 };
 
@@ -54,7 +56,8 @@ UnitRead unit_read(const Rule& rule, std::uint16_t id) {
             for (std::uint16_t u = 0; u < geo_unit_count(); ++u) {
                 const std::string_view unit = geo_unit(u);
                 if (std::find(countries.begin(), countries.end(), country_of(unit)) == countries.end()) continue;
-                of_rule[u] = {false, unit_answer(of, unit)};
+                const std::string_view answer = unit_answer(of, unit);
+                of_rule[u] = {false, answer.find('|') != std::string_view::npos, answer};
             }
         }
         return all;
@@ -97,7 +100,7 @@ bool put_answers(const Rule& rule, const GeoUnits& units, PositionAnswer& p) {
     if (units.size() == 1) {
         const UnitRead read = unit_read(rule, units.id(0));
         if (read.foreign || read.answer.empty()) return false;
-        if (read.answer.find('|') == std::string_view::npos) {
+        if (!read.several) {
             p.answer.assign(read.answer);
             return true;
         }
@@ -116,104 +119,25 @@ bool put_answers(const Rule& rule, const GeoUnits& units, PositionAnswer& p) {
     return true;
 }
 
-// The verdict on an answer: what resolve_parts sets beyond what it sets
-// without one.
-struct KeptVerdict {
-    Status status = Status::needs_answer;
-    RegionNumber region = kNoRegion;
-    Lines messages;
-};
-
-// A verdict's key, packed: the rule, what its decision reads of the call,
-// those parts (each its length and characters) and the answer.
-struct VerdictKey {
-    std::array<std::uint64_t, 4> words{};
-    bool operator==(const VerdictKey&) const = default;
-};
-
-// The key of `answer` for the call's `parts` under `rule`; none where the
-// rule reads the whole call or the key does not fit.
-std::optional<VerdictKey> verdict_key(const Rule& rule, const CallsignParts& parts, std::string_view answer) {
-    if (rule.reads & kReadsCall) return std::nullopt;
-    std::array<unsigned char, 32> bytes{};
-    std::size_t n = 0;
-    auto put = [&bytes, &n](std::string_view text) {
-        if (n + 1 + text.size() > bytes.size()) return false;
-        bytes[n++] = static_cast<unsigned char>(text.size());
-        for (char ch : text) bytes[n++] = static_cast<unsigned char>(ch);
-        return true;
-    };
-    const PartsRead reads = rule.reads_of ? rule.reads_of(parts) & rule.reads : rule.reads;
-    bytes[n++] = static_cast<unsigned char>(rule.id);
-    bytes[n++] = reads;
-    const std::pair<PartsRead, const Piece*> pieces[] = {
-        {kReadsFirst, &parts.first}, {kReadsSecond, &parts.second}, {kReadsArea, &parts.area},
-        {kReadsThird, &parts.third}, {kReadsFourth, &parts.fourth}, {kReadsTail, &parts.tail},
-    };
-    for (const auto& [bit, piece] : pieces)
-        if ((reads & bit) && !put(piece->view())) return std::nullopt;
-    const bool suffix = parts.tail.size() == 2 && parts.tail[0] == '/';
-    if ((reads & kReadsSuffix) && !put(suffix ? parts.tail.view() : std::string_view{})) return std::nullopt;
-    if (!put(answer)) return std::nullopt;
-    VerdictKey key;
-    static_assert(sizeof key.words == sizeof bytes);
-    std::memcpy(key.words.data(), bytes.data(), sizeof bytes);
-    return key;
-}
-
-// The verdicts met in the run: an open table, emptied when it fills.
-class Verdicts {
-public:
-    // The verdict kept under `key`; one not kept yet is `fill()`, kept.
-    template <typename Fill>
-    const KeptVerdict& find(const VerdictKey& key, Fill fill) {
-        if (slots_.empty()) slots_.resize(kSlots);
-        std::uint64_t h = 0;
-        for (std::uint64_t w : key.words) h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-        for (std::size_t i = static_cast<std::size_t>(h >> 54);; i = (i + 1) % kSlots) {
-            Slot& slot = slots_[i];
-            if (slot.used && slot.key == key) return slot.verdict;
-            if (slot.used) continue;
-            if (used_ == kSlots * 3 / 4) {
-                std::fill(slots_.begin(), slots_.end(), Slot{});
-                used_ = 0;
-                return find(key, fill);
-            }
-            slot = {true, key, fill()};
-            ++used_;
-            return slot.verdict;
-        }
-    }
-
-private:
-    static constexpr std::size_t kSlots = 1024;  // h >> 54 is below it
-    struct Slot {
-        bool used = false;
-        VerdictKey key;
-        KeptVerdict verdict;
-    };
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-};
-
 }  // namespace
 
 void judge_position_answer(const CallsignParts& parts, Resolution& resolution, std::string_view answer) {
     const auto key = resolution.status == Status::needs_answer && resolution.rule
-                         ? verdict_key(rule_for(*resolution.rule), parts, answer)
+                         ? verdict_key(AnswerForm::typed, rule_for(*resolution.rule), parts, answer)
                          : std::nullopt;
     if (!key) {
         resolution = resolve_parts(parts, answer);
         return;
     }
-    thread_local Verdicts kept;
-    const KeptVerdict& v = kept.find(*key, [&] {
+    KeptVerdicts& kept = KeptVerdicts::of_thread();
+    const KeptVerdict* v = kept.find(*key);
+    if (!v) {
         const Resolution r = resolve_parts(parts, answer);
-        return KeptVerdict{r.status, r.region, r.messages};
-    });
-    resolution.status = v.status;
-    resolution.region = v.region;
-    resolution.messages = v.messages;
+        v = &kept.keep(*key, KeptVerdict{r.status, r.region, r.messages});
+    }
+    resolution.status = v->status;
+    resolution.region = v->region;
+    resolution.messages = v->messages;
 }
 
 std::optional<std::string_view> unit_answer_by_id(const Rule& rule, std::uint16_t id) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "answers/kept_verdicts.h"
 #include "text/text.h"
 
 namespace tarven {
@@ -391,10 +392,10 @@ bool placed_in_another_area(const CallsignParts& parts, const Resolution& alone,
     return false;
 }
 
-}  // namespace
-
-Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, std::string_view written,
-                           bool* padded) {
+// resolve_written; `other_areas` set when the call was judged with other
+// area figures too (parts its rule may not read for this call).
+Resolution written_verdict(const CallsignParts& parts, const Resolution& alone, std::string_view written,
+                           bool* padded, bool& other_areas) {
     const WrittenAnswer read = read_written_answer(alone, written);
     Resolution r = resolve_parts(parts, read.answer);
     if (padded) *padded = read.padded;
@@ -402,6 +403,7 @@ Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, 
         // An answer that was put into the question's form says why it is
         // likely refused; one already in that form is judged as typed.
         if (r.status != Status::refused || read.answer == trim_blanks(written)) return r;
+        other_areas = true;
         const bool other_area = placed_in_another_area(parts, alone, read.answer);
         // Zeros put back that give nothing here or elsewhere were not lost.
         if (read.padded && !other_area) {
@@ -427,6 +429,42 @@ Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, 
         at = bar + 1;
     }
     return r;
+}
+
+}  // namespace
+
+Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, std::string_view written,
+                           bool* padded) {
+    bool other_areas = false;
+    return written_verdict(parts, alone, written, padded, other_areas);
+}
+
+void judge_written_answer(const CallsignParts& parts, Resolution& resolution, std::string_view written,
+                          bool* padded) {
+    const auto key = resolution.status == Status::needs_answer && resolution.rule && resolution.question
+                         ? verdict_key(AnswerForm::written, rule_for(*resolution.rule), parts, written)
+                         : std::nullopt;
+    if (!key) {
+        resolution = resolve_written(parts, resolution, written, padded);
+        return;
+    }
+    KeptVerdicts& kept = KeptVerdicts::of_thread();
+    const KeptVerdict* v = kept.find(*key);
+    KeptVerdict made;
+    if (!v) {
+        bool other_areas = false;
+        const Resolution r = written_verdict(parts, resolution, written, &made.padded, other_areas);
+        made.status = r.status;
+        made.region = r.region;
+        made.messages = r.messages;
+        // A verdict that read the call with other area figures is not kept:
+        // the key holds only the parts the rule reads of this call.
+        v = other_areas ? &made : &kept.keep(*key, made);
+    }
+    resolution.status = v->status;
+    resolution.region = v->region;
+    resolution.messages = v->messages;
+    if (padded) *padded = v->padded;
 }
 
 }  // namespace tarven

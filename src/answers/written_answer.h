@@ -45,6 +45,10 @@ WrittenAnswer read_written_answer(const Resolution& asking, std::string_view wri
 // leading zeros put back.
 Resolution resolve_written(const CallsignParts& parts, const Resolution& alone, std::string_view written,
                            bool* padded = nullptr);
+// The same into `resolution` (the call's alone), the verdict kept for the
+// run by the rule, the parts its decision reads and the answer as written.
+void judge_written_answer(const CallsignParts& parts, Resolution& resolution, std::string_view written,
+                          bool* padded = nullptr);
 
 // The answer of the rule's name that folds to `key` (lower-case letters
 // and figures, as names are compared): looked up in the names sorted once,

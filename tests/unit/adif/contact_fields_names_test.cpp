@@ -29,6 +29,9 @@ TEST(ContactFields, FoundByTheirNamesInAnyCaseAndNoOthers) {
             {"call", &f.call},     {"qso_date", &f.qso_date}, {"answer", &f.answer},
             {"darc_dok", &f.darc_dok}, {"state", &f.state},  {"iota", &f.iota},
             {"qsl_rcvd", &f.qsl_rcvd}, {"lotw_qsl_rcvd", &f.lotw_qsl_rcvd},
+            {"eqsl_qsl_rcvd", &f.eqsl_qsl_rcvd}, {"dcl_qsl_rcvd", &f.dcl_qsl_rcvd},
+            {"gridsquare", &f.gridsquare}, {"lat", &f.lat}, {"lon", &f.lon},
+            {"band", &f.band}, {"station_callsign", &f.station_callsign},
         };
         std::string found = annotated ? "annotation" : "";
         for (const auto& [slot, value] : slots) {
@@ -47,7 +50,15 @@ TEST(ContactFields, FoundByTheirNamesInAnyCaseAndNoOthers) {
         {"QSO\x7f" "DATE", ""}, {"QSODATE_", ""}, {"QSL_RCVE", ""}, {"DARC_DOC", ""}, {"STATF", ""},
         {"@PP_TARVEN_ER", ""}, {"APP_TARVEN_E", ""}, {"APP_TARVEN_ERR", ""}, {"APP_TARVEN_ANSWEX", ""},
         {"APP_TARVEN_STATU\xd3", ""}, {"LOTW_QSL\x7fRCVD", ""}, {"APP_TARVEN_ER_NAMES", ""},
-        {"BAND", ""}, {"NAME", ""}, {"RST_SENT", ""},
+        {"BAND", "band"}, {"NAME", ""}, {"RST_SENT", ""},
+        // Each length compared in its own way: 3 bytes, 4 to 7, 8 to 16
+        // and past 16; a byte off at the start, the middle and the end.
+        {"GridSquare", "gridsquare"}, {"lat", "lat"}, {"LoN", "lon"}, {"Eqsl_Qsl_Rcvd", "eqsl_qsl_rcvd"},
+        {"DCL_QSL_RCVD", "dcl_qsl_rcvd"}, {"station_CALLSIGN", "station_callsign"},
+        {"KAT", ""}, {"LBT", ""}, {"LAU", ""}, {"L\x01T", ""}, {"LO\x0e", ""}, {"GRIDSQUARF", ""},
+        {"HRIDSQUARE", ""}, {"GRIDS\x11UARE", ""}, {"GRIDSQUAR\x05", ""}, {"STATION_CALLSIGM", ""},
+        {"STATION\x7f" "CALLSIGN", ""}, {"DCL_QSL_RCVE", ""}, {"ECL_QSL_RCVD", ""}, {"DCL_QSL\x7fRCVD", ""},
+        {"APP_TARVEN_ER_NAMF", ""}, {"APP_TARVXN_ANSWER", ""}, {"APP_TARVEM_ER_NAME", ""}, {"APP_TARVEN_ER\x7fNAME", ""}, {"APP_TARVEN_AN\x13WER", ""},
     };
     for (const auto& [name, slot] : cases) EXPECT_EQ(landed(name), slot) << name;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "adif/adif_reader.h"
@@ -50,8 +51,13 @@ TEST(ContactFields, NamesInAnyCaseTheFirstOfEach) {
 }
 
 TEST(ContactFields, AGivenValueHasItsBlanksTakenOff) {
-    EXPECT_EQ(given_value(" 20m "), "20m");
-    EXPECT_FALSE(given_value("  ").has_value());
+    // Blanks on either side, one side alone, none; every kind of blank.
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {" 20m ", "20m"}, {"20m ", "20m"}, {" 20m", "20m"}, {"20m", "20m"}, {"x", "x"},
+        {"\r\n20 m\t", "20 m"}, {"\f20m\v", "20m"}, {"2 0", "2 0"},
+    };
+    for (const auto& [value, given] : cases) EXPECT_EQ(given_value(value), given) << value;
+    for (const std::string_view blank : {"", " ", "  ", "\t\r\n"}) EXPECT_FALSE(given_value(blank).has_value());
     EXPECT_FALSE(given_value(std::nullopt).has_value());
 }
 

@@ -129,6 +129,12 @@ std::string mixed_log() {
         // Special-event calls.
         f("CALL", "DP75HSC") + " " + f("DARC_DOK", "C01") + " <EOR>\n",
         f("CALL", "OE70VIE") + " <EOR>\n",
+        // Positions: one region by two locators and by coordinates, each
+        // status its own.
+        f("CALL", "I1ABC") + " " + f("GRIDSQUARE", "JN35UB") + " <EOR>\n",
+        f("CALL", "I1ABC") + " " + f("GRIDSQUARE", "JN35TC") + " <EOR>\n",
+        f("CALL", "I1ABC") + " " + f("LAT", "N045 04.000") + " " + f("LON", "E007 41.000") + " <EOR>\n",
+        f("CALL", "I1ABC") + " " + f("LAT", "N045 04.000") + " " + f("LON", "E007 41.000") + "\n<EOR>\n",
         // Earlier annotations, removed before the record is judged.
         f("CALL", "I1ABC") + f("STATE", "AO") + f("APP_TARVEN_ER", "1") + "\n<EOR>\n",
         f("CALL", "I1ABC") + f("STATE", "TO") + f("APP_TARVEN_STATUS", "x") + " <EOR>\n",

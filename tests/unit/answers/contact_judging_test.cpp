@@ -10,6 +10,7 @@
 
 #include "answers/contact.h"
 #include "rules/rules.h"
+#include "text/text.h"
 
 namespace tarven {
 namespace {
@@ -197,6 +198,50 @@ TEST(ContactJudge, ReusedForEveryRecordAgreesWithJudgingAfresh) {
             ASSERT_EQ(reused.confirmed, fresh.confirmed) << texts[k];
             ASSERT_EQ(status_text(reused), status_text(fresh)) << texts[k];
         }
+    }
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// A waiting contact's status names its question's prompt, kept for the run
+// once put into UTF-8: every rule's prompt told in turns, twice over, and
+// prompts that lie at one place with other text each time, against putting
+// each prompt into UTF-8 afresh.
+TEST(ContactStatusText, KeptPromptsAgreeWithPuttingEachIntoUtf8) {
+    auto expected = [](const Question& q) {
+        std::string text = "needs_answer: " + std::string(topic_name(q.topic)) + ": ";
+        append_cp850_as_utf8(text, trim_blanks(q.prompt));
+        return text;
+    };
+    auto waiting = [](const Question& q) {
+        Contact c;
+        c.status = ContactStatus::needs_answer;
+        c.resolution.status = Status::needs_answer;
+        c.resolution.question = q;
+        return status_text(c);
+    };
+    std::size_t asked = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (int r = 0; r < kRuleCount; ++r) {
+            const Rule& rule = rule_for(static_cast<RuleId>(r));
+            if (!rule.question) continue;
+            EXPECT_EQ(waiting(*rule.question), expected(*rule.question)) << rule.label;
+            ++asked;
+        }
+    }
+    EXPECT_GT(asked, 20u);
+    // One place, other prompts: of another length, of the same length, with
+    // a character CP 850 writes in two bytes of UTF-8, and blanks alone.
+    std::string place(64, ' ');
+    for (const std::string_view prompt :
+         {"Postal code? ", "Province?    ", "Provinca?    ", "Kommune \x94 ? ", "             ", "County? "}) {
+        place.assign(prompt);
+        const Question q{place, AnswerKind::text, Topic::county};
+        EXPECT_EQ(waiting(q), expected(q)) << prompt;
     }
 }
 

@@ -3,8 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "answers/position_answer.h"
 #include "answers/written_answer.h"
 #include "rules/rules.h"
 #include "text/text.h"
@@ -395,6 +397,75 @@ TEST(WrittenAnswer, SortedNamesAgreeWithTheNamesInOrder) {
         }
     }
     EXPECT_GT(found, 300u);
+}
+
+}  // namespace
+}  // namespace tarven
+
+namespace tarven {
+namespace {
+
+// Answers as written judged through the verdicts kept for the run, against
+// judging each afresh: calls of one rule that differ in the parts it reads
+// (Italy's and Spain's call areas, Portugal's CT1 and CT3) and in those it
+// does not, each answer given to every call in turns, so that each call
+// finds the verdicts the others left. The answers go every way a verdict
+// goes: placed, refused, put into the question's form, padded with the
+// zeros a postal code lost, read as another area's, candidates.
+TEST(WrittenAnswer, KeptVerdictsAgreeWithJudgingAfresh) {
+    using namespace std::string_view_literals;
+    const char* const calls[] = {"I1ABC",  "I8ABC",  "IK8ZZ",  "IZ0ABC", "EA4ABC", "EA3ABC", "EA4ZZ",  "EA8ABC",
+                                 "CT1ABC", "CT3ABC", "F5ABC",  "DL1ABC", "DK5ZZ",  "SM7ABC", "SM5ZZ",  "SP5ABC",
+                                 "OZ1ABC", "ON4ABC", "PA3ABC", "EI5ABC", "G4ABC",  "GM4ABC", "OH1ABC", "SV2ABC",
+                                 "SV8ABC", "SV8AB/A", "SV2AB/A", "SV2AB/B"};
+    const std::string_view answers[] = {"TO",     " to ", "NA",    "ZZ",     "75",       "75001", "F-75001", "2A",
+                                   "8001",   "08",   "28001", "M",      "Madrid",   "C01",   "Z",       "c",
+                                   "F",      "L",    "1000",  "1234 AB", "Co. Cork", "Cork",  "4",      "41.0",
+                                   "9000-1", "x",    "",      "99999",  "OX1 2JD",  "Turin", "B",       "K",
+                                   // Long ones that differ only past their eighth byte.
+                                   "County Cork", "County Corx", "Isle of Wight", "Isle of Wighx",
+                                   "Vlaams-Brabant", "Vlaams-Brabanx", "Kujawsko-Pomorskie",
+                                   // Alike in their first bytes, or but for a zero byte after them.
+                                   "2800A", "015", "0X5", "040", "TO\0"sv, "75\0"sv, "EU-049", "49"};
+    std::size_t placed = 0, refused = 0, padded_seen = 0, differing = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string_view written : answers) {
+            for (const char* call : calls) {
+                const CallsignParts parts = decompose(call);
+                const Resolution alone = resolve_parts(parts, std::nullopt);
+                if (alone.status != Status::needs_answer) continue;
+                bool fresh_padded = false, kept_padded = false;
+                const Resolution fresh = resolve_written(parts, alone, written, &fresh_padded);
+                Resolution kept = alone;
+                judge_written_answer(parts, kept, written, &kept_padded);
+                const std::string what = std::string(call) + " '" + std::string(written) + "'";
+                EXPECT_EQ(kept.status, fresh.status) << what;
+                EXPECT_EQ(kept.region, fresh.region) << what;
+                EXPECT_TRUE(kept.messages == fresh.messages) << what << ": " << message_text(kept.messages)
+                                                             << " / " << message_text(fresh.messages);
+                EXPECT_EQ(kept_padded, fresh_padded) << what;
+                EXPECT_TRUE(kept.notes == fresh.notes && kept.validity == fresh.validity) << what;
+                EXPECT_EQ(kept.rule, fresh.rule) << what;
+                EXPECT_EQ(kept.question, fresh.question) << what;
+                // The same text judged as typed (a position's answer) keeps
+                // a verdict of its own: "75001" is refused typed for France.
+                Resolution typed = alone;
+                judge_position_answer(parts, typed, written);
+                const Resolution typed_fresh = resolve_parts(parts, written);
+                EXPECT_EQ(typed.status, typed_fresh.status) << what << " typed";
+                EXPECT_EQ(typed.region, typed_fresh.region) << what << " typed";
+                EXPECT_TRUE(typed.messages == typed_fresh.messages) << what << " typed";
+                placed += fresh.status == Status::placed;
+                refused += fresh.status == Status::refused;
+                padded_seen += fresh_padded;
+                differing += typed_fresh.status != fresh.status;
+            }
+        }
+    }
+    EXPECT_GT(placed, 0u);
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(padded_seen, 0u);
+    EXPECT_GT(differing, 0u);
 }
 
 }  // namespace
