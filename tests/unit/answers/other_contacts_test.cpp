@@ -52,7 +52,9 @@ TEST(OtherContacts, TheFirstPassGathersWhatJudgingEveryRecordGathers) {
         const auto a = fast.find(call, day);
         const auto b = plain.find(call, day);
         ASSERT_EQ(a.has_value(), b.has_value()) << call;
-        if (a) EXPECT_EQ(a->answer, b->answer) << call;
+        if (a) {
+            EXPECT_EQ(a->answer, b->answer) << call;
+        }
     }
     // Every source was gathered at all.
     for (const char* call : {"DL1ABC", "SV8ABC", "IK1ABC", "G4XYZ"}) EXPECT_TRUE(plain.find(call, day)) << call;
