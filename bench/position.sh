@@ -2,7 +2,8 @@
 # What a station's position costs: `tarven --annotate` on a log of
 # contacts whose every record carries GRIDSQUARE, LAT and LON (placed.adi),
 # against the same log without them (plain.adi) and with them under names
-# the program does not read (hidden.adi: the same bytes), taken in turns;
+# the program does not read (hidden.adi: the same bytes), and with the
+# locator alone (located.adi), taken in turns;
 # and a log placed by each record's STATE (state.adi) against its copy with
 # the field under a name the program does not read (unread.adi).
 #   sh bench/position.sh PROGRAM [ROWS]
@@ -45,6 +46,8 @@ awk -v rows="$rows" -v dir="$logs" 'BEGIN {
         printf "<CALL:%d>%s <QSO_DATE:8>20240101 <EOR>\n", length(call), call > (dir "/plain.adi")
         printf "<CALL:%d>%s <QSO_DATE:8>20240101 <GRIDSQUARE:6>%s <LAT:11>%s <LON:11>%s <EOR>\n",
                length(call), call, grid, alat, alon > (dir "/placed.adi")
+        printf "<CALL:%d>%s <QSO_DATE:8>20240101 <GRIDSQUARE:6>%s <EOR>\n",
+               length(call), call, grid > (dir "/located.adi")
         printf "<CALL:%d>%s <QSO_DATE:8>20240101 <XGRIDSQUAR:6>%s <LAX:11>%s <LOX:11>%s <EOR>\n",
                length(call), call, grid, alat, alon > (dir "/hidden.adi")
         m = split(st[p], codes, " "); code = codes[k % m + 1]
@@ -58,10 +61,11 @@ i=0
 : >"$work/plain.times"
 : >"$work/placed.times"
 : >"$work/hidden.times"
+: >"$work/located.times"
 : >"$work/unread.times"
 : >"$work/state.times"
 while [ "$i" -lt "$runs" ]; do
-    for log in plain hidden placed unread state; do
+    for log in plain hidden placed located unread state; do
         start=$(now)
         "$program" --annotate "$logs/$log.adi" >/dev/null 2>&1
         echo $(( $(now) - start )) >>"$work/$log.times"
@@ -69,7 +73,7 @@ while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
 done
 count() { "$program" --annotate "$logs/$1.adi" 2>/dev/null | grep -c "$2" || true; }
-for log in plain hidden placed unread state; do
+for log in plain hidden placed located unread state; do
     sort -n "$work/$log.times" | awk -v s="$log" -v placed="$(count "$log" APP_TARVEN_ER:)" \
         -v by="$(count "$log" 'placed: by its')" '
         { t[NR] = $1 } END { printf "%s: fastest %.4f s, median %.4f s, %d placed, %d by their position\n", s, t[1] / 1e9, t[int((NR + 1) / 2)] / 1e9, placed, by }'

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace tarven {
 
@@ -127,16 +128,41 @@ std::string_view country_of(std::string_view call) {
 
 }  // namespace
 
+std::uint64_t* OtherContacts::slot_of_square(std::uint32_t square) {
+    return const_cast<std::uint64_t*>(std::as_const(*this).slot_of_square(square));
+}
+
+// The slot of `square`, or the empty slot where it would go; null while
+// the table is empty.
+const std::uint64_t* OtherContacts::slot_of_square(std::uint32_t square) const {
+    if (square_slots_.empty()) return nullptr;
+    const std::size_t mask = square_slots_.size() - 1;
+    const std::uint64_t key = std::uint64_t{square} + 1;
+    for (std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = square_slots_[i];
+        if (slot == 0 || slot >> 32 == key) return &square_slots_[i];
+    }
+}
+
+void OtherContacts::grow_squares() {
+    std::vector<std::uint64_t> old = std::move(square_slots_);
+    square_slots_.assign(old.empty() ? 1024 : old.size() * 2, 0);
+    for (std::uint64_t slot : old)
+        if (slot != 0) *slot_of_square(static_cast<std::uint32_t>((slot >> 32) - 1)) = slot;
+}
+
 void OtherContacts::note_locator(std::string_view call, std::string_view locator) {
     const auto key = square_number(locator);
     if (!key) return;
-    auto [it, added] = locators_.try_emplace(*key);
-    Logged& logged = it->second;
-    if (added) {
-        logged.first = upper_call(call);
+    if ((logged_.size() + 1) * 2 > square_slots_.size()) grow_squares();
+    std::uint64_t& slot = *slot_of_square(*key);
+    if (slot == 0) {
+        slot = (std::uint64_t{*key} + 1) << 32 | logged_.size();
+        logged_.push_back({upper_call(call), {}, {}, false});
         return;
     }
-    if (logged.mixed || logged.others.size() + 1 >= kFillerCalls) return;
+    if (slot & kFillerBit) return;
+    Logged& logged = logged_[slot & (kFillerBit - 1)];
     const std::string up = upper_call(call);
     if (up == logged.first) return;
     const std::uint64_t hash = std::hash<std::string>{}(up);
@@ -144,13 +170,14 @@ void OtherContacts::note_locator(std::string_view call, std::string_view locator
     if (logged.others.empty()) logged.first_country = country_of(logged.first);
     if (country_of(up) != logged.first_country) logged.mixed = true;
     logged.others.push_back(hash);
+    if (logged.mixed || logged.others.size() + 1 >= kFillerCalls) slot |= kFillerBit;
 }
 
 bool OtherContacts::trusted_locator(std::string_view locator) const {
     const auto key = square_number(locator);
     if (!key) return true;
-    const auto it = locators_.find(*key);
-    return it == locators_.end() || (!it->second.mixed && it->second.others.size() + 1 < kFillerCalls);
+    const std::uint64_t* slot = slot_of_square(*key);
+    return slot == nullptr || !(*slot & kFillerBit);
 }
 
 }  // namespace tarven

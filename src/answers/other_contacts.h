@@ -42,7 +42,7 @@ public:
     bool trusted_locator(std::string_view locator) const;
     static constexpr std::size_t kFillerCalls = 50;
 
-    bool empty() const { return carried_.empty() && locators_.empty(); }
+    bool empty() const { return carried_.empty() && logged_.empty(); }
 
 private:
     // Each answer carried, in the order met, chained to the one met before
@@ -76,7 +76,16 @@ private:
         std::string_view first_country;  // once a second call came
         bool mixed = false;
     };
-    std::unordered_map<std::uint32_t, Logged> locators_;
+    // The squares met, in the order met, found through an open table of
+    // slots: the square's number plus one (0 for an empty slot), whether it
+    // is a filler, and its place in logged_. Asking whether a locator is
+    // trusted, once for each record, then reads one slot.
+    static constexpr std::uint64_t kFillerBit = std::uint64_t{1} << 31;
+    std::uint64_t* slot_of_square(std::uint32_t square);
+    const std::uint64_t* slot_of_square(std::uint32_t square) const;
+    void grow_squares();
+    std::vector<Logged> logged_;
+    std::vector<std::uint64_t> square_slots_;  // a power of two of them, at most half used
 };
 
 // The first pass: every contact judged goes to `others`.

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -199,6 +203,48 @@ TEST(PositionAnswer, ALocatorLoggedForCallsOfTwoCountriesOrForManyCallsIsAFiller
                             "JN35UB");
         EXPECT_EQ(centre.trusted_locator("JN35UB"), i + 1 < OtherContacts::kFillerCalls) << i;
     }
+}
+
+// The table of squares against a plain map of each locator's calls and
+// countries, over enough squares to make the table grow and a few logged
+// for many calls: every square's verdict agrees, the unseen ones trusted.
+TEST(PositionAnswer, FillerLocatorsAreThoseOfAPlainMapOfTheirCalls) {
+    std::mt19937 random(20270105);
+    const auto letter = [&random](int count) { return static_cast<char>('A' + random() % count); };
+    std::vector<std::string> locators;
+    for (int i = 0; i < 6000; ++i) {
+        std::string l = {letter(18), letter(18), static_cast<char>('0' + random() % 10),
+                         static_cast<char>('0' + random() % 10)};
+        if (i % 3) l += {letter(24), letter(24)};
+        locators.push_back(l);
+    }
+    struct Plain {
+        std::set<std::string> calls;
+        std::set<char> countries;  // I for Italy, D for Germany
+    };
+    std::map<std::string, Plain> plain;
+    OtherContacts others;
+    for (int i = 0; i < 60000; ++i) {
+        // A tenth of the contacts on ten squares, so that those fill up.
+        const std::string& locator = locators[i % 10 == 0 ? random() % 10 : random() % locators.size()];
+        const bool german = random() % 200 == 0;
+        const std::string call = std::string(german ? "DL1" : "IK1") + letter(26) + letter(26);
+        others.note_locator(call, locator);
+        plain[locator].calls.insert(call);
+        plain[locator].countries.insert(german ? 'D' : 'I');
+    }
+    std::size_t fillers = 0;
+    for (const auto& [locator, logged] : plain) {
+        const bool filler = logged.countries.size() > 1 || logged.calls.size() >= OtherContacts::kFillerCalls;
+        fillers += filler;
+        EXPECT_EQ(others.trusted_locator(locator), !filler) << locator;
+        std::string lower = locator;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(others.trusted_locator(lower), !filler) << lower;
+    }
+    EXPECT_GT(fillers, 10u);
+    EXPECT_LT(fillers, plain.size() / 2);
+    EXPECT_TRUE(others.trusted_locator("RR99XX"));
 }
 
 TEST(PositionAnswer, TheSheetHintsGiveTheCandidates) {
