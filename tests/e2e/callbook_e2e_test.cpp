@@ -158,8 +158,10 @@ TEST(Callbook, LooksUpOverHttpsKeepsEveryAnswerAndTheFrontEndsUseThem) {
     // with the session; the session renewed when it expired.
     const std::string requests = server.requests();
     EXPECT_GE(count_of(requests, R"({"p": "*", "u": "good"})"), 3u) << requests;
-    // Once, or again after the session expired.
-    EXPECT_LE(count_of(requests, R"("callsign": "F5ABC")"), 2u) << requests;
+    // Once, or again each time its session expired under it: with two
+    // connections the other may use up a renewed session first, so a call
+    // may meet expiry more than once, in at most four rounds.
+    EXPECT_LE(count_of(requests, R"("callsign": "F5ABC")"), 4u) << requests;
     EXPECT_GE(count_of(requests, R"("callsign": "F5ABC")"), 1u) << requests;
     EXPECT_EQ(requests.find("F5ABC/P"), std::string::npos) << requests;
     EXPECT_EQ(requests.find("G4XYZ"), std::string::npos) << requests;  // answered by the log
