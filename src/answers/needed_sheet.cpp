@@ -108,15 +108,6 @@ const NeededSheet::Shape& NeededSheet::shape_of(const Entry& entry) const { retu
 
 namespace {
 
-// The first eight bytes of `call`, big-endian, zeros after its end: the
-// order of these numbers is the order of the calls, but where they tie.
-std::uint64_t prefix_of(std::string_view call) {
-    std::uint64_t prefix = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-        prefix = prefix << 8 | (k < call.size() ? static_cast<unsigned char>(call[k]) : 0u);
-    return prefix;
-}
-
 // Tail_ is merged into the rows once it is this long, or as long as they.
 constexpr std::size_t kLeastTail = std::size_t{1} << 16;
 
@@ -146,25 +137,8 @@ void NeededSheet::compact() const {
     // the prefixes at a time from the last, skipping the bytes all share,
     // then whole calls where prefixes tie.
     keys_.resize(tail_.size());
-    sorted_.resize(tail_.size());
-    std::array<std::array<std::uint32_t, 256>, 8> counts{};
-    for (std::uint32_t i = 0; i < tail_.size(); ++i) {
-        const std::uint64_t prefix = tail_[i].prefix;
-        keys_[i] = {prefix, i};
-        for (int b = 0; b < 8; ++b) ++counts[b][(prefix >> (8 * b)) & 0xff];
-    }
-    for (int b = 0; b < 8; ++b) {
-        std::array<std::uint32_t, 256>& c = counts[b];
-        if (std::find(c.begin(), c.end(), tail_.size()) != c.end()) continue;  // one value for all
-        std::uint32_t at = 0;
-        for (std::uint32_t& n : c) {
-            const std::uint32_t here = n;
-            n = at;
-            at += here;
-        }
-        for (const Keyed& k : keys_) sorted_[c[(k.prefix >> (8 * b)) & 0xff]++] = k;
-        keys_.swap(sorted_);
-    }
+    for (std::uint32_t i = 0; i < tail_.size(); ++i) keys_[i] = {tail_[i].prefix, i};
+    radix_sort<8>(keys_, sorted_, [](const Keyed& k, int b) -> unsigned { return (k.prefix >> (8 * b)) & 0xff; });
     const auto call_less = [&](const Keyed& a, const Keyed& b) { return less(tail_[a.at], tail_[b.at]); };
     for (std::size_t i = 0; i < keys_.size();) {
         std::size_t j = i + 1;
@@ -291,7 +265,7 @@ bool NeededSheet::add_entry(const NeededContact& contact, const Choices& choices
     row.call_at = calls_.size();
     row.call_size = static_cast<std::uint32_t>(call.size());
     if (call.size() > kShortCall) calls_ += call;
-    row.prefix = prefix_of(call);
+    row.prefix = call_prefix(call);
     row.shape = texts.shape(shape);
     row.qsos = 1;
     row.first = row.last = contact.date ? packed(*contact.date) : 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rules/rules.h"
+#include "text/byte_sort.h"
 
 namespace tarven {
 
@@ -119,25 +120,6 @@ private:
         // compare as dates do; 0 for none (and for the dates kept in
         // odd_dates_, which do not pack).
         std::uint32_t first, last;
-    };
-    // A vector whose new elements are left uninitialised.
-    template <class T>
-    struct Uninitialised : std::allocator<T> {
-        template <class U>
-        struct rebind {
-            using other = Uninitialised<U>;
-        };
-        Uninitialised() = default;
-        template <class U>
-        Uninitialised(const Uninitialised<U>&) {}
-        template <class U>
-        void construct(U* at) {
-            ::new (static_cast<void*>(at)) U;
-        }
-        template <class U, class... Args>
-        void construct(U* at, Args&&... args) {
-            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-        }
     };
     using Entries = std::vector<Entry, Uninitialised<Entry>>;
     struct Keyed {

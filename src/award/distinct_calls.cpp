@@ -11,48 +11,12 @@ namespace {
 // The tail is merged once it is this long, or as long as what is merged.
 constexpr std::size_t kLeastTail = std::size_t{1} << 16;
 
-std::uint64_t prefix_of(std::string_view call) {
-    std::uint64_t prefix = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-        prefix = prefix << 8 | (k < call.size() ? static_cast<unsigned char>(call[k]) : 0u);
-    return prefix;
-}
-
-// `keys` by group, then prefix, keeping the order of equal ones: a byte at
-// a time from the least, skipping the bytes that all share.
-template <class Keys>
-void sort_keys(Keys& keys, Keys& other) {
-    constexpr int kBytes = 12;  // eight of the prefix, then four of the group
-    using Keyed = typename Keys::value_type;
-    const auto byte = [](const Keyed& k, int b) -> unsigned {
-        return b < 8 ? (k.prefix >> (8 * b)) & 0xff : (k.group >> (8 * (b - 8))) & 0xff;
-    };
-    std::vector<std::array<std::uint32_t, 256>> counts(kBytes);
-    for (auto& c : counts) c.fill(0);
-    for (const Keyed& k : keys) {
-        for (int b = 0; b < kBytes; ++b) ++counts[b][byte(k, b)];
-    }
-    other.resize(keys.size());
-    for (int b = 0; b < kBytes; ++b) {
-        std::array<std::uint32_t, 256>& c = counts[b];
-        if (std::find(c.begin(), c.end(), keys.size()) != c.end()) continue;  // one value for all
-        std::uint32_t at = 0;
-        for (std::uint32_t& n : c) {
-            const std::uint32_t here = n;
-            n = at;
-            at += here;
-        }
-        for (const Keyed& k : keys) other[c[byte(k, b)]++] = k;
-        keys.swap(other);
-    }
-}
-
 }  // namespace
 
 void DistinctCalls::insert(std::uint32_t group, std::string_view call) {
     if (call.empty()) return;
     if (tail_.size() >= std::max(merged_.size(), kLeastTail)) compact();
-    tail_.push_back({prefix_of(call), calls_.size(), group, static_cast<std::uint32_t>(call.size())});
+    tail_.push_back({call_prefix(call), calls_.size(), group, static_cast<std::uint32_t>(call.size())});
     if (call.size() > kShortCall) calls_ += call;
 }
 
@@ -72,7 +36,10 @@ bool DistinctCalls::same(const Pair& a, const Pair& b) const {
 void DistinctCalls::sort_tail() const {
     keys_.resize(tail_.size());
     for (std::uint32_t i = 0; i < tail_.size(); ++i) keys_[i] = {tail_[i].prefix, tail_[i].group, i};
-    sort_keys(keys_, other_);
+    // By group, then prefix: eight bytes of the prefix, then four of the group.
+    radix_sort<12>(keys_, other_, [](const Keyed& k, int b) -> unsigned {
+        return b < 8 ? (k.prefix >> (8 * b)) & 0xff : (k.group >> (8 * (b - 8))) & 0xff;
+    });
     for (std::size_t i = 0; i < keys_.size();) {
         std::size_t j = i + 1;
         while (j < keys_.size() && keys_[j].prefix == keys_[i].prefix && keys_[j].group == keys_[i].group) ++j;

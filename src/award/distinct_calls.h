@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/byte_sort.h"
+
 namespace tarven {
 
 // (group, call) pairs, counted once each. A pair is appended as it comes;
@@ -42,25 +44,6 @@ private:
     // Pairs in the order of their groups, then calls; and alike.
     bool less(const Pair& a, const Pair& b) const;
     bool same(const Pair& a, const Pair& b) const;
-    // A vector whose new elements are left uninitialised.
-    template <class T>
-    struct Uninitialised : std::allocator<T> {
-        template <class U>
-        struct rebind {
-            using other = Uninitialised<U>;
-        };
-        Uninitialised() = default;
-        template <class U>
-        Uninitialised(const Uninitialised<U>&) {}
-        template <class U>
-        void construct(U* at) {
-            ::new (static_cast<void*>(at)) U;
-        }
-        template <class U, class... Args>
-        void construct(U* at, Args&&... args) {
-            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-        }
-    };
     struct Keyed {
         std::uint64_t prefix;
         std::uint32_t group;
