@@ -36,6 +36,16 @@ TEST(DistinctCalls, AgreesWithAPlainSet) {
             EXPECT_EQ(calls.size(), plain.size());
         }
     }
+    // Calls of six to nine characters of three letters: they repeat, and
+    // every byte of their first eight varies, the eighth too.
+    for (int i = 0; i < 60000; ++i) {
+        const std::uint32_t group = random() % 4 * 300;
+        std::string call;
+        const std::size_t length = 6 + random() % 4;
+        for (std::size_t k = 0; k < length; ++k) call += static_cast<char>('A' + random() % 3);
+        calls.insert(group, call);
+        plain.insert({group, call});
+    }
     // Calls new to the table, each given twice, short and long.
     for (int twice = 0; twice < 2; ++twice) {
         for (int i = 0; i < 100; ++i) {
